@@ -1,0 +1,67 @@
+#pragma once
+// Files, folders and names: the services the program takes from the
+// operating system's file layer. Names may use `\` or `/` as separators; on
+// POSIX a name whose letters differ only in case from an existing file finds
+// that file, as on Windows.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tq::platform {
+
+// A name with both separators accepted, mapped to the native form. On POSIX
+// each existing path component is matched without regard to case; a
+// component that does not exist is kept as written.
+std::string NativePath(const std::string& name);
+
+bool FileExists(const std::string& name);        // a regular file
+bool DirectoryExists(const std::string& name);
+bool RemoveFile(const std::string& name);
+bool MakeDirectory(const std::string& name);
+// Atomically replaces `to` with `from` (both in the same folder).
+bool ReplaceFile(const std::string& from, const std::string& to);
+std::int64_t FileSize(const std::string& name);  // -1 when missing
+
+std::string CurrentDirectory();                  // native form, no trailing separator
+bool SetCurrentDirectory(const std::string& name);
+
+// A unique name in the current directory made from a pattern whose trailing
+// X's are replaced (for example "CPXXXXXX"); the file is created empty so that
+// the name stays taken. Answers false when no name could be found.
+bool MakeTempName(const std::string& pattern, std::string& out);
+
+// A file handle in the manner of _lopen/_lcreat/_lread/_lwrite/_llseek.
+class File {
+ public:
+  enum Mode { Read, Write, ReadWrite };
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+
+  bool Open(const std::string& name, Mode mode);   // existing file
+  bool Create(const std::string& name);            // create or truncate, read/write
+  bool IsOpen() const { return fd_ >= 0; }
+  // Answer the count moved, or -1 on error.
+  long Read(void* buf, std::size_t n);
+  long Write(const void* buf, std::size_t n);
+  // origin: 0 start, 1 current, 2 end; answers the new position or -1.
+  std::int64_t Seek(std::int64_t offset, int origin);
+  bool Truncate(std::int64_t size);
+  void Close();
+
+ private:
+  int fd_ = -1;
+};
+
+// Copies `from` onto `to` (created or truncated) in blocks of `block` bytes.
+// Answers false when either file cannot be opened or a transfer fails.
+bool CopyFileBytes(const std::string& from, const std::string& to, std::size_t block = 2048);
+
+// Expands a copy of a file compressed by the Windows compression tool (SZDD
+// format); other files are copied unchanged. Answers false on failure.
+bool ExpandCopy(const std::string& from, const std::string& to);
+
+}  // namespace tq::platform

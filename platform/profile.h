@@ -1,0 +1,36 @@
+#pragma once
+// Private-profile (INI) files, read and written the way the Windows profile
+// functions do, so that files stay interchangeable with programs that use
+// those functions. Our own reader and writer on every platform.
+//
+// `file` is a path (relative names are taken from the current directory;
+// `\` and `/` are both separators). A null `section`, `key` or `value` has
+// the meaning it has for the Windows functions (lists, section deletion,
+// key deletion).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tq::platform {
+
+// Like GetPrivateProfileStringA: copies at most n-1 characters and a NUL into
+// `buf` and answers the number of characters stored. With key == nullptr the
+// section's key names, with section == nullptr the section names, each ended
+// by a NUL, with one more NUL at the end.
+std::size_t ProfileGetString(const char* section, const char* key, const char* def,
+                             char* buf, std::size_t n, const std::string& file);
+
+// Convenience form: the value as a std::string read with a buffer of n bytes.
+std::string ProfileString(const char* section, const char* key, const char* def,
+                          const std::string& file, std::size_t n = 4096);
+
+// Like GetPrivateProfileIntA.
+std::uint32_t ProfileGetInt(const char* section, const char* key, int def, const std::string& file);
+
+// Like WritePrivateProfileStringA: value == nullptr deletes the key,
+// key == nullptr deletes the section. The file is rewritten through a
+// temporary file in the same folder; a failure leaves the old file intact.
+bool ProfileWriteString(const char* section, const char* key, const char* value,
+                        const std::string& file);
+
+}  // namespace tq::platform

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both presets and runs every test:
+# the native core tests (with AddressSanitizer and UBSan), then the Windows
+# build and its tests under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+ctest --preset native -j "$jobs"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$jobs"
+ctest --preset win32 -j "$jobs"

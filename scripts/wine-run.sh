@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in a prefix under the build tree, on the
+# current X display or, when there is none, on a private virtual one.
+#   wine-run.sh PROGRAM.exe [ARGS...]
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${TQ_BUILD_DIR:-$here/build/win32}
+export WINEPREFIX=${TQ_WINEPREFIX:-$build/wineprefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+for t in wine Xvfb; do command -v $t >/dev/null || { echo "wine-run: missing $t (run scripts/install-deps.sh)" >&2; exit 2; }; done
+
+xpid=""
+cleanup() { [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ] || [ -n "${TQ_PRIVATE_DISPLAY:-}" ]; then
+  disp=""
+  for n in $(seq 120 220); do
+    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { disp=":$n"; break; }
+  done
+  [ -n "$disp" ] || { echo "wine-run: no free X display" >&2; exit 2; }
+  Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xpid=$!
+  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X${disp#:} ] && break; sleep 0.1; done
+  export DISPLAY=$disp
+fi
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w 2>/dev/null
+fi
+wine "$@"
+rc=$?
+exit $rc
