@@ -1,0 +1,2 @@
+# Empty dependencies file for tq_datafile.
+# This may be replaced when dependencies are built.
