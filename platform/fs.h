@@ -7,11 +7,23 @@
 #include <cstdint>
 #include <string>
 
+// <windows.h> maps these names onto its own ANSI/wide functions; code that
+// includes it should do so before this header, whose names then stay ours.
+#ifdef ReplaceFile
+#undef ReplaceFile
+#endif
+#ifdef SetCurrentDirectory
+#undef SetCurrentDirectory
+#endif
+
 namespace tq::platform {
 
 // A name with both separators accepted, mapped to the native form. On POSIX
-// each existing path component is matched without regard to case; a
-// component that does not exist is kept as written.
+// each existing path component is matched without regard to case (when
+// several names match, the exact one wins, else the first in byte order); a
+// component that does not exist is kept as written, and so is everything
+// after it. A drive prefix such as "C:" has no meaning on POSIX and is kept
+// as an ordinary component.
 std::string NativePath(const std::string& name);
 
 bool FileExists(const std::string& name);        // a regular file
@@ -24,16 +36,21 @@ std::int64_t FileSize(const std::string& name);  // -1 when missing
 
 std::string CurrentDirectory();                  // native form, no trailing separator
 bool SetCurrentDirectory(const std::string& name);
+// The folder that holds the running program, native form; empty when unknown.
+std::string ProgramDirectory();
 
 // A unique name in the current directory made from a pattern whose trailing
-// X's are replaced (for example "CPXXXXXX"); the file is created empty so that
-// the name stays taken. Answers false when no name could be found.
+// X's are replaced (for example "CPXXXXXX") by upper-case letters and digits;
+// the file is created empty so that the name stays taken. `out` is the
+// pattern with its X's replaced. Answers false when the pattern has no
+// trailing X or no free name could be found.
 bool MakeTempName(const std::string& pattern, std::string& out);
 
 // A file handle in the manner of _lopen/_lcreat/_lread/_lwrite/_llseek.
 class File {
  public:
-  enum Mode { Read, Write, ReadWrite };
+  // Access modes (named apart from the Read and Write methods).
+  enum Mode { ReadOnly, WriteOnly, ReadWrite };
   File() = default;
   ~File();
   File(const File&) = delete;
@@ -43,6 +60,9 @@ class File {
 
   bool Open(const std::string& name, Mode mode);   // existing file
   bool Create(const std::string& name);            // create or truncate, read/write
+  // Creates a file that must not exist yet, read/write. On failure `exists`
+  // (when given) tells whether the name was already taken.
+  bool CreateNew(const std::string& name, bool* exists = nullptr);
   bool IsOpen() const { return fd_ >= 0; }
   // Answer the count moved, or -1 on error.
   long Read(void* buf, std::size_t n);
@@ -57,11 +77,13 @@ class File {
 };
 
 // Copies `from` onto `to` (created or truncated) in blocks of `block` bytes.
-// Answers false when either file cannot be opened or a transfer fails.
+// Answers false when either file cannot be opened or a transfer fails, and
+// when both names are the same file (which is left untouched).
 bool CopyFileBytes(const std::string& from, const std::string& to, std::size_t block = 2048);
 
 // Expands a copy of a file compressed by the Windows compression tool (SZDD
-// format); other files are copied unchanged. Answers false on failure.
+// format); other files are copied unchanged. Answers false on failure,
+// including compressed data that ends before its recorded length.
 bool ExpandCopy(const std::string& from, const std::string& to);
 
 }  // namespace tq::platform

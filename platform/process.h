@@ -15,10 +15,18 @@ struct StartedProgram {
 
 // Starts `command` (program name, a blank, arguments; quotes group words).
 // `show` is a Windows show command (1 = normal); ignored on POSIX.
+// On POSIX a program name without a folder is looked for beside the running
+// program, in the current directory and along PATH, each without regard to
+// case; a name ending in ".exe" also finds the same name without it. A file
+// that is neither a native executable nor a script gives 11, one that may not
+// be executed 5.
 StartedProgram StartProgram(const std::string& command, int show = 1);
 
-// Answers true when the program has ended, with its exit code.
-// With wait set, blocks until it ends.
+// Answers true when the program has ended, with its exit code (on POSIX a
+// program ended by a signal gives 128 plus the signal). With wait set, blocks
+// until it ends. A program that was never started, or whose end cannot be
+// learnt (under Wine, a Linux program: its handle cannot be waited on),
+// counts as ended with exit code -1.
 bool ProgramEnded(const StartedProgram& p, bool wait, int& exit_code);
 
 }  // namespace tq::platform

@@ -1,0 +1,243 @@
+// The file layer on POSIX systems. Names written for Windows work here: `\`
+// is a separator like `/`, and a name whose letters differ only in case from
+// an existing file or folder finds it.
+#include "platform/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+namespace tq::platform {
+
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of folder `dir` that matches `name` without regard to case:
+// the first in byte order; empty when none.
+std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return {};
+  std::string best;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string entry = e->d_name;
+    if (SameIgnoringCase(entry, name) && (best.empty() || entry < best)) best = entry;
+  }
+  ::closedir(d);
+  return best;
+}
+
+}  // namespace
+
+std::string NativePath(const std::string& name) {
+  std::string path = name;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.empty() || EntryExists(path)) return path;
+
+  // Walk the components; `out` is the resolved prefix. Empty components
+  // (doubled or trailing separators) and "." and ".." are kept as they are.
+  std::string out;
+  std::size_t i = 0;
+  if (path[0] == '/') {
+    out = "/";
+    i = 1;
+  }
+  bool found = true;  // every component so far exists
+  while (i <= path.size()) {
+    std::size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string part = path.substr(i, j - i);
+    if (found && !part.empty() && part != "." && part != "..") {
+      const std::string exact = out + part;
+      if (!EntryExists(exact)) {
+        const std::string match = FindIgnoringCase(out, part);
+        if (match.empty())
+          found = false;
+        else
+          part = match;
+      }
+    }
+    out += part;
+    if (j < path.size()) out += '/';
+    i = j + 1;
+  }
+  return out;
+}
+
+bool FileExists(const std::string& name) {
+  struct stat st;
+  return ::stat(NativePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& name) {
+  struct stat st;
+  return ::stat(NativePath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool RemoveFile(const std::string& name) { return ::unlink(NativePath(name).c_str()) == 0; }
+
+bool MakeDirectory(const std::string& name) {
+  return ::mkdir(NativePath(name).c_str(), 0777) == 0;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  const std::string src = NativePath(from);
+  const std::string dst = NativePath(to);
+  // The new content reaches the disk before it takes the old one's name, so
+  // that a crash leaves one or the other, never an empty file.
+  const int fd = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::fsync(fd);
+  ::close(fd);
+  if (::rename(src.c_str(), dst.c_str()) != 0) return false;
+  const std::size_t slash = dst.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dst.substr(0, slash);
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+std::int64_t FileSize(const std::string& name) {
+  struct stat st;
+  if (::stat(NativePath(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+std::string CurrentDirectory() {
+  std::vector<char> buf(512);
+  while (!::getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return {};
+    buf.resize(buf.size() * 2);
+  }
+  return buf.data();
+}
+
+bool SetCurrentDirectory(const std::string& name) {
+  return ::chdir(NativePath(name).c_str()) == 0;
+}
+
+std::string ProgramDirectory() {
+  std::vector<char> buf(PATH_MAX);
+  const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return {};
+  std::string exe(buf.data(), static_cast<std::size_t>(n));
+  const std::size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+// --- File ---------------------------------------------------------------
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+bool File::Open(const std::string& name, Mode mode) {
+  Close();
+  const int flags = mode == ReadOnly ? O_RDONLY : mode == WriteOnly ? O_WRONLY : O_RDWR;
+  do fd_ = ::open(NativePath(name).c_str(), flags | O_CLOEXEC);
+  while (fd_ < 0 && errno == EINTR);
+  return fd_ >= 0;
+}
+
+bool File::Create(const std::string& name) {
+  Close();
+  do fd_ = ::open(NativePath(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  while (fd_ < 0 && errno == EINTR);
+  return fd_ >= 0;
+}
+
+bool File::CreateNew(const std::string& name, bool* exists) {
+  Close();
+  do fd_ = ::open(NativePath(name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  while (fd_ < 0 && errno == EINTR);
+  if (exists) *exists = fd_ < 0 && errno == EEXIST;
+  return fd_ >= 0;
+}
+
+long File::Read(void* buf, std::size_t n) {
+  if (fd_ < 0) return -1;
+  if (n > LONG_MAX) n = LONG_MAX;
+  std::size_t done = 0;
+  char* p = static_cast<char*>(buf);
+  while (done < n) {
+    const ssize_t got = ::read(fd_, p + done, n - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<long>(done);
+}
+
+long File::Write(const void* buf, std::size_t n) {
+  if (fd_ < 0) return -1;
+  if (n > LONG_MAX) n = LONG_MAX;
+  std::size_t done = 0;
+  const char* p = static_cast<const char*>(buf);
+  while (done < n) {
+    const ssize_t put = ::write(fd_, p + done, n - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (put == 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  return static_cast<long>(done);
+}
+
+std::int64_t File::Seek(std::int64_t offset, int origin) {
+  if (fd_ < 0) return -1;
+  const int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : -1;
+  if (whence < 0) return -1;
+  const off_t at = ::lseek(fd_, static_cast<off_t>(offset), whence);
+  return at < 0 ? -1 : static_cast<std::int64_t>(at);
+}
+
+bool File::Truncate(std::int64_t size) {
+  return fd_ >= 0 && size >= 0 && ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+}
+
+void File::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace tq::platform

@@ -1,0 +1,178 @@
+// The file layer on Windows. File names are compared without regard to case
+// by the system itself; only `/` needs turning into `\`. File handles are the
+// C run-time's descriptors, opened in binary mode and not inherited by
+// started programs.
+#include <windows.h>
+
+#include "platform/fs.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+namespace tq::platform {
+
+std::string NativePath(const std::string& name) {
+  std::string path = name;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+namespace {
+
+DWORD Attributes(const std::string& name) {
+  return ::GetFileAttributesA(NativePath(name).c_str());
+}
+
+}  // namespace
+
+bool FileExists(const std::string& name) {
+  const DWORD a = Attributes(name);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(const std::string& name) {
+  const DWORD a = Attributes(name);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool RemoveFile(const std::string& name) { return ::DeleteFileA(NativePath(name).c_str()) != 0; }
+
+bool MakeDirectory(const std::string& name) {
+  return ::CreateDirectoryA(NativePath(name).c_str(), nullptr) != 0;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  return ::MoveFileExA(NativePath(from).c_str(), NativePath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+std::int64_t FileSize(const std::string& name) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExA(NativePath(name).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return -1;
+  return static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
+std::string CurrentDirectory() {
+  const DWORD need = ::GetCurrentDirectoryA(0, nullptr);
+  if (need == 0) return {};
+  std::vector<char> buf(need + 1);
+  const DWORD n = ::GetCurrentDirectoryA(static_cast<DWORD>(buf.size()), buf.data());
+  if (n == 0 || n >= buf.size()) return {};
+  std::string dir(buf.data(), n);
+  // A drive's root keeps its separator ("C:\"); other folders have none.
+  if (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
+  return dir;
+}
+
+bool SetCurrentDirectory(const std::string& name) {
+  return ::SetCurrentDirectoryA(NativePath(name).c_str()) != 0;
+}
+
+std::string ProgramDirectory() {
+  std::vector<char> buf(MAX_PATH);
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return {};
+    if (n < buf.size()) {
+      std::string exe(buf.data(), n);
+      const std::size_t slash = exe.find_last_of("\\/");
+      if (slash == std::string::npos) return {};
+      return exe.substr(0, slash == 2 && exe[1] == ':' ? 3 : slash);
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+// --- File ---------------------------------------------------------------
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+bool File::Open(const std::string& name, Mode mode) {
+  Close();
+  const int flags = mode == ReadOnly ? _O_RDONLY : mode == WriteOnly ? _O_WRONLY : _O_RDWR;
+  fd_ = ::_open(NativePath(name).c_str(), flags | _O_BINARY | _O_NOINHERIT);
+  return fd_ >= 0;
+}
+
+bool File::Create(const std::string& name) {
+  Close();
+  fd_ = ::_open(NativePath(name).c_str(), _O_RDWR | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                _S_IREAD | _S_IWRITE);
+  return fd_ >= 0;
+}
+
+bool File::CreateNew(const std::string& name, bool* exists) {
+  Close();
+  fd_ = ::_open(NativePath(name).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                _S_IREAD | _S_IWRITE);
+  if (exists) *exists = fd_ < 0 && errno == EEXIST;
+  return fd_ >= 0;
+}
+
+long File::Read(void* buf, std::size_t n) {
+  if (fd_ < 0) return -1;
+  std::size_t done = 0;
+  char* p = static_cast<char*>(buf);
+  while (done < n) {
+    const std::size_t chunk = std::min<std::size_t>(n - done, INT_MAX);
+    const int got = ::_read(fd_, p + done, static_cast<unsigned>(chunk));
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+    if (done >= static_cast<std::size_t>(LONG_MAX)) break;
+  }
+  return static_cast<long>(done);
+}
+
+long File::Write(const void* buf, std::size_t n) {
+  if (fd_ < 0) return -1;
+  std::size_t done = 0;
+  const char* p = static_cast<const char*>(buf);
+  while (done < n) {
+    const std::size_t chunk = std::min<std::size_t>(n - done, INT_MAX);
+    const int put = ::_write(fd_, p + done, static_cast<unsigned>(chunk));
+    if (put < 0) return -1;
+    if (put == 0) break;
+    done += static_cast<std::size_t>(put);
+    if (done >= static_cast<std::size_t>(LONG_MAX)) break;
+  }
+  return static_cast<long>(done);
+}
+
+std::int64_t File::Seek(std::int64_t offset, int origin) {
+  if (fd_ < 0) return -1;
+  const int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : -1;
+  if (whence < 0) return -1;
+  const __int64 at = ::_lseeki64(fd_, offset, whence);
+  return at < 0 ? -1 : static_cast<std::int64_t>(at);
+}
+
+bool File::Truncate(std::int64_t size) {
+  return fd_ >= 0 && size >= 0 && ::_chsize_s(fd_, size) == 0;
+}
+
+void File::Close() {
+  if (fd_ >= 0) ::_close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace tq::platform
