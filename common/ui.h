@@ -77,8 +77,9 @@ UserInterface& UI();
 // Installs `ui` (not owned); nullptr reinstalls the console one.
 void SetUI(UserInterface* ui);
 
-// Messages to stderr; questions answered with their default button (Yes for
-// questions, OK otherwise); dialogs cancelled; meters silent.
+// Messages to stderr as "caption: text"; questions answered with their
+// default button (Yes for questions, OK otherwise); file dialogs and inputs
+// cancelled; meters silent, counting their steps, never cancelled by a user.
 class ConsoleUI : public UserInterface {
  public:
   int Show(const MessageRequest& m) override;
@@ -107,13 +108,16 @@ class ScriptedUI : public UserInterface {
 
   // Scripted answers, used front to back; when a queue is empty the default
   // applies (the first button of the box, a cancelled dialog, a cancelled input).
+  // A meter opened here must not outlive this object: it counts into it.
   std::vector<int> answers;
   std::vector<std::string> file_answers;   // an empty string cancels
   std::vector<std::string> input_answers;  // a value "\x18" cancels
   long cancel_meter_at = -1;               // step number at which the meter is cancelled
 
   ScriptedUI();                            // installs itself
-  ~ScriptedUI() override;                  // reinstalls the console UI
+  ~ScriptedUI() override;                  // reinstalls the UI it replaced
+  ScriptedUI(const ScriptedUI&) = delete;
+  ScriptedUI& operator=(const ScriptedUI&) = delete;
 
   int Show(const MessageRequest& m) override;
   bool FileDialog(const FileDialogRequest& r, std::string& name) override;
@@ -126,6 +130,9 @@ class ScriptedUI : public UserInterface {
   // Helpers for assertions.
   std::vector<int> Numbers() const;        // string numbers shown, in order
   const MessageRequest* Last() const;
+
+ private:
+  UserInterface* previous_ = nullptr;
 };
 
 }  // namespace tq
