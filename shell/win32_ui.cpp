@@ -1,0 +1,216 @@
+#include "shell/win32_ui.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <cctype>
+#include <cstdint>
+#include <vector>
+
+#include "common/messages.h"
+#include "resource.h"
+#include "shell/application.h"
+
+namespace tq::shell {
+namespace {
+
+constexpr int kCommonDialogError = 1002;   // "Common Dialog Error# %ld"
+constexpr std::size_t kFileNameMax = 155;
+
+HWND ToHwnd(tq::Owner owner) { return reinterpret_cast<HWND>(owner); }
+
+// Dialogs given no owner belong to the frame, so that it cannot be used
+// behind them.
+HWND DialogOwner(tq::Owner owner) { return owner ? ToHwnd(owner) : MainWindow(); }
+
+UINT BoxStyle(tq::BoxKind kind) {
+  switch (kind) {
+    case tq::BoxKind::Plain: return MB_OK;
+    case tq::BoxKind::Error: return MB_OK | MB_ICONSTOP;
+    case tq::BoxKind::Warning: return MB_OK | MB_ICONEXCLAMATION;
+    case tq::BoxKind::Information: return MB_OK | MB_ICONINFORMATION;
+    case tq::BoxKind::Question: return MB_YESNO | MB_ICONQUESTION;
+    case tq::BoxKind::QuestionCancel: return MB_YESNOCANCEL | MB_ICONQUESTION;
+    case tq::BoxKind::WarningCancel: return MB_YESNOCANCEL | MB_ICONEXCLAMATION;
+    case tq::BoxKind::SystemError: return MB_OK | MB_SYSTEMMODAL;
+    case tq::BoxKind::Assertion: return MB_OKCANCEL | MB_ICONSTOP;
+  }
+  return MB_OK;
+}
+
+// A default extension is only useful when it could be one: the filter of
+// "All Files" would otherwise give "*)".
+std::string UsableExtension(const std::string& ext) {
+  if (ext.empty()) return ext;
+  for (unsigned char c : ext)
+    if (!std::isalnum(c)) return std::string();
+  return ext;
+}
+
+// ---- input dialog
+
+struct InputData {
+  const std::string* title;
+  const std::string* prompt;
+  std::string* text;
+  std::size_t max_len;
+};
+
+INT_PTR CALLBACK InputProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
+  auto* data = reinterpret_cast<InputData*>(GetWindowLongPtrA(dlg, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG: {
+      data = reinterpret_cast<InputData*>(lparam);
+      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
+      SetWindowTextA(dlg, data->title->c_str());
+      SetDlgItemTextA(dlg, ID_INPUT_PROMPT, data->prompt->c_str());
+      HWND edit = GetDlgItem(dlg, ID_INPUT_EDIT);
+      SendMessageA(edit, EM_LIMITTEXT, data->max_len, 0);
+      SetWindowTextA(edit, data->text->substr(0, data->max_len).c_str());
+      SendMessageA(edit, EM_SETSEL, 0, -1);
+      SetFocus(edit);
+      return FALSE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wparam) == IDOK) {
+        HWND edit = GetDlgItem(dlg, ID_INPUT_EDIT);
+        std::vector<char> buf(GetWindowTextLengthA(edit) + 1);
+        GetWindowTextA(edit, buf.data(), static_cast<int>(buf.size()));
+        *data->text = buf.data();
+        EndDialog(dlg, IDOK);
+        return TRUE;
+      }
+      if (LOWORD(wparam) == IDCANCEL) {
+        EndDialog(dlg, IDCANCEL);
+        return TRUE;
+      }
+      break;
+    default:
+      break;
+  }
+  return FALSE;
+}
+
+// ---- progress meter
+
+// A modeless dialog with a progress bar. The bar is the standard progress
+// control until the meter control library replaces it; it takes the position
+// with WM_USER+2 like that control, its range with PBM_SETRANGE32.
+class Win32Meter : public tq::Meter {
+ public:
+  Win32Meter(HINSTANCE resources, HWND owner, long steps, const std::string& caption, int kind) {
+    const char* name = kind == 0 ? "METER_NM_DIALOG" : "METER_DIALOG";
+    dialog_ = CreateDialogParamA(resources, name, owner, Proc, reinterpret_cast<LPARAM>(this));
+    if (!dialog_) return;
+    SetWindowTextA(dialog_, caption.c_str());
+    SendDlgItemMessageA(dialog_, ID_METER, PBM_SETRANGE32, 0, steps);
+    SendDlgItemMessageA(dialog_, ID_METER, PBM_SETPOS, 0, 0);
+    ShowWindow(dialog_, SW_SHOW);
+    UpdateWindow(dialog_);
+  }
+  ~Win32Meter() override {
+    if (dialog_) DestroyWindow(dialog_);
+  }
+  Win32Meter(const Win32Meter&) = delete;
+  Win32Meter& operator=(const Win32Meter&) = delete;
+
+  bool Step() override {
+    ++position_;
+    if (dialog_) SendDlgItemMessageA(dialog_, ID_METER, PBM_SETPOS, position_, 0);
+    PumpWaitingMessages();
+    return cancelled_;
+  }
+  void Cancel() override { cancelled_ = true; }
+  bool Cancelled() const override { return cancelled_; }
+  long Position() const override { return position_; }
+
+ private:
+  static INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == WM_INITDIALOG) {
+      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
+      return TRUE;
+    }
+    auto* self = reinterpret_cast<Win32Meter*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    if (!self) return FALSE;
+    switch (msg) {
+      case WM_ACTIVATE:
+        ModelessDialogActivated(dlg, wparam);
+        return FALSE;
+      case WM_COMMAND:
+        if (LOWORD(wparam) == IDCANCEL) self->Cancel();
+        return TRUE;
+      case WM_DESTROY:
+        ModelessDialogGone(dlg);
+        self->dialog_ = nullptr;
+        return FALSE;
+      default:
+        return FALSE;
+    }
+  }
+
+  HWND dialog_ = nullptr;
+  long position_ = 0;
+  bool cancelled_ = false;
+};
+
+}  // namespace
+
+int Win32UI::Show(const tq::MessageRequest& m) {
+  UINT style = BoxStyle(m.kind);
+  if (m.kind != tq::BoxKind::SystemError && !m.owner) style |= MB_TASKMODAL;
+  const char* caption = m.caption.empty() ? tq::kAppCaption : m.caption.c_str();
+  return MessageBoxA(ToHwnd(m.owner), m.text.c_str(), caption, style);
+}
+
+bool Win32UI::FileDialog(const tq::FileDialogRequest& r, std::string& name) {
+  // The filter's items are NUL-ended; the list ends with an empty item.
+  std::string filter = r.filter;
+  filter.append(2, '\0');
+  char file[kFileNameMax + 1] = {};
+  r.initial.copy(file, kFileNameMax);
+  const std::string ext = UsableExtension(r.default_ext);
+
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = DialogOwner(r.owner);
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrTitle = r.title.empty() ? nullptr : r.title.c_str();
+  ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
+  ofn.Flags = r.flags | (r.save ? OFN_OVERWRITEPROMPT | OFN_SHOWHELP
+                                : OFN_PATHMUSTEXIST | OFN_HIDEREADONLY);
+  const BOOL ok = r.save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+  if (!ok) {
+    const DWORD error = CommDlgExtendedError();
+    if (error && !r.silent)
+      tq::MessageWarning(kCommonDialogError, static_cast<std::int32_t>(error), r.owner);
+    return false;
+  }
+  name = file;
+  // The chosen folder becomes current unless the caller keeps its own.
+  if (!(r.flags & OFN_NOCHANGEDIR) && ofn.nFileOffset > 0) {
+    const std::string folder = name.substr(0, ofn.nFileOffset);
+    SetCurrentDirectoryA(folder.c_str());
+  }
+  return true;
+}
+
+bool Win32UI::Input(tq::Owner owner, const std::string& title, const std::string& prompt,
+                    std::string& text, std::size_t max_len) {
+  InputData data{&title, &prompt, &text, max_len};
+  return DialogBoxParamA(resources_, "INPUT_DIALOG", DialogOwner(owner), InputProc,
+                         reinterpret_cast<LPARAM>(&data)) == IDOK;
+}
+
+void Win32UI::Beep() { MessageBeep(0); }
+
+std::unique_ptr<tq::Meter> Win32UI::OpenMeter(tq::Owner owner, long steps,
+                                              const std::string& caption, int kind) {
+  return std::make_unique<Win32Meter>(resources_, DialogOwner(owner), steps, caption, kind);
+}
+
+void Win32UI::WaitCursor(bool on) { SetCursor(LoadCursor(nullptr, on ? IDC_WAIT : IDC_ARROW)); }
+
+}  // namespace tq::shell
