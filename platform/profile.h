@@ -6,7 +6,11 @@
 // `file` is a path (relative names are taken from the current directory;
 // `\` and `/` are both separators). A null `section`, `key` or `value` has
 // the meaning it has for the Windows functions (lists, section deletion,
-// key deletion).
+// key deletion). The file is read again on every call: nothing is cached.
+//
+// Files with a UTF-8 or UTF-16 byte-order mark are read and kept in their
+// encoding; the strings passed in and handed back are always bytes of the
+// ANSI code page 1252.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,15 +25,19 @@ std::size_t ProfileGetString(const char* section, const char* key, const char* d
                              char* buf, std::size_t n, const std::string& file);
 
 // Convenience form: the value as a std::string read with a buffer of n bytes.
+// A list comes back with the NUL after each name (the final NUL is left out).
 std::string ProfileString(const char* section, const char* key, const char* def,
                           const std::string& file, std::size_t n = 4096);
 
-// Like GetPrivateProfileIntA.
+// Like GetPrivateProfileIntA. A null section or key answers the default.
 std::uint32_t ProfileGetInt(const char* section, const char* key, int def, const std::string& file);
 
 // Like WritePrivateProfileStringA: value == nullptr deletes the key,
 // key == nullptr deletes the section. The file is rewritten through a
 // temporary file in the same folder; a failure leaves the old file intact.
+// A write that would not read back as written is refused (false, nothing
+// changed): a CR or LF anywhere, an empty section or key name, a key that
+// holds `=` or starts with `;` or `[`, or a string of more than 32766 bytes.
 bool ProfileWriteString(const char* section, const char* key, const char* value,
                         const std::string& file);
 
