@@ -1,0 +1,54 @@
+#pragma once
+// Small text rules shared by the definition code: comparisons without regard
+// to letter case and the C library's way of reading a leading number.
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tq::textrules {
+
+inline char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+inline char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+inline bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+inline std::string UpperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Upper(c);
+  return out;
+}
+
+// Reads a number as atol does: leading blanks, a sign, then digits; anything
+// after them is ignored. Answers false when no digit comes. The value is held
+// within the 32-bit range instead of overflowing.
+inline bool ParseLeadingLong(std::string_view s, std::int32_t& value) {
+  std::size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
+  std::int64_t v = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+    if (v <= INT32_MAX) v = v * 10 + (s[i] - '0');
+  if (negative) v = -v;
+  value = static_cast<std::int32_t>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+  return true;
+}
+
+// atol: 0 when no number stands at the start.
+inline std::int32_t LeadingLong(std::string_view s) {
+  std::int32_t v = 0;
+  return ParseLeadingLong(s, v) ? v : 0;
+}
+
+}  // namespace tq::textrules
