@@ -43,6 +43,8 @@
 #include <unistd.h>
 #endif
 
+#include "fs.h"
+
 namespace tq::platform {
 namespace {
 
@@ -375,17 +377,9 @@ std::size_t FindKey(const std::vector<Line>& lines, const Section& s, std::strin
 // Files. Small private helpers on the C library so that this layer stands on
 // its own.
 
-#ifdef _WIN32
-std::string NativeName(const std::string& name) { return name; }
-#else
-// Both separators are accepted in names.
-std::string NativeName(const std::string& name) {
-  std::string out = name;
-  for (char& c : out)
-    if (c == '\\') c = '/';
-  return out;
-}
-#endif
+// Both separators are accepted, and on POSIX a name that differs only in
+// letter case from an existing file finds that file, as on Windows.
+std::string NativeName(const std::string& name) { return NativePath(name); }
 
 enum class Read { Ok, Missing, Failed };
 

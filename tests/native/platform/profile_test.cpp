@@ -131,6 +131,19 @@ TEST_F(Profile, BackslashAndRelativeNames) {
   EXPECT_EQ(Get("S", "k", kDef, 256, "./sub/../sub\\x.ini"), "v");
 }
 
+// A desktop named in another letter case is the same file, as on Windows:
+// the write lands in the existing file rather than in a second one.
+TEST_F(Profile, NamesInAnotherCaseFindTheExistingFile) {
+  std::filesystem::create_directory("Proj");
+  WriteAll("Proj/Budget.TQN", "[Generic App]\r\nTitle=Old\r\n");
+  ASSERT_TRUE(ProfileWriteString("Generic App", "Title", "New", "proj\\BUDGET.tqn"));
+  EXPECT_EQ(ReadAll("Proj/Budget.TQN"), "[Generic App]\r\nTitle=New\r\n");
+  EXPECT_EQ(Get("generic app", "title", kDef, 256, "PROJ/budget.tqn"), "New");
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator("Proj")) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);
+}
+
 // --- Values, defaults and the buffer ---------------------------------------
 
 TEST_F(Profile, QuotesAndEmptyValues) {

@@ -69,31 +69,239 @@ include CMakeFiles/tq_common.dir/progress.make
 # Include the compile flags for this target's objects.
 include CMakeFiles/tq_common.dir/flags.make
 
-CMakeFiles/tq_common.dir/empty.cpp.o: CMakeFiles/tq_common.dir/flags.make
-CMakeFiles/tq_common.dir/empty.cpp.o: empty.cpp
-CMakeFiles/tq_common.dir/empty.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object CMakeFiles/tq_common.dir/empty.cpp.o"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/empty.cpp.o -MF CMakeFiles/tq_common.dir/empty.cpp.o.d -o CMakeFiles/tq_common.dir/empty.cpp.o -c /work/main/build/native/empty.cpp
+CMakeFiles/tq_common.dir/common/bitmap.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/bitmap.cpp.o: /work/main/common/bitmap.cpp
+CMakeFiles/tq_common.dir/common/bitmap.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object CMakeFiles/tq_common.dir/common/bitmap.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/bitmap.cpp.o -MF CMakeFiles/tq_common.dir/common/bitmap.cpp.o.d -o CMakeFiles/tq_common.dir/common/bitmap.cpp.o -c /work/main/common/bitmap.cpp
 
-CMakeFiles/tq_common.dir/empty.cpp.i: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/empty.cpp.i"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/build/native/empty.cpp > CMakeFiles/tq_common.dir/empty.cpp.i
+CMakeFiles/tq_common.dir/common/bitmap.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/bitmap.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/bitmap.cpp > CMakeFiles/tq_common.dir/common/bitmap.cpp.i
 
-CMakeFiles/tq_common.dir/empty.cpp.s: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/empty.cpp.s"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/build/native/empty.cpp -o CMakeFiles/tq_common.dir/empty.cpp.s
+CMakeFiles/tq_common.dir/common/bitmap.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/bitmap.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/bitmap.cpp -o CMakeFiles/tq_common.dir/common/bitmap.cpp.s
+
+CMakeFiles/tq_common.dir/common/compare.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/compare.cpp.o: /work/main/common/compare.cpp
+CMakeFiles/tq_common.dir/common/compare.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Building CXX object CMakeFiles/tq_common.dir/common/compare.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/compare.cpp.o -MF CMakeFiles/tq_common.dir/common/compare.cpp.o.d -o CMakeFiles/tq_common.dir/common/compare.cpp.o -c /work/main/common/compare.cpp
+
+CMakeFiles/tq_common.dir/common/compare.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/compare.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/compare.cpp > CMakeFiles/tq_common.dir/common/compare.cpp.i
+
+CMakeFiles/tq_common.dir/common/compare.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/compare.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/compare.cpp -o CMakeFiles/tq_common.dir/common/compare.cpp.s
+
+CMakeFiles/tq_common.dir/common/filecopy.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/filecopy.cpp.o: /work/main/common/filecopy.cpp
+CMakeFiles/tq_common.dir/common/filecopy.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Building CXX object CMakeFiles/tq_common.dir/common/filecopy.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/filecopy.cpp.o -MF CMakeFiles/tq_common.dir/common/filecopy.cpp.o.d -o CMakeFiles/tq_common.dir/common/filecopy.cpp.o -c /work/main/common/filecopy.cpp
+
+CMakeFiles/tq_common.dir/common/filecopy.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/filecopy.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/filecopy.cpp > CMakeFiles/tq_common.dir/common/filecopy.cpp.i
+
+CMakeFiles/tq_common.dir/common/filecopy.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/filecopy.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/filecopy.cpp -o CMakeFiles/tq_common.dir/common/filecopy.cpp.s
+
+CMakeFiles/tq_common.dir/common/filenames.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/filenames.cpp.o: /work/main/common/filenames.cpp
+CMakeFiles/tq_common.dir/common/filenames.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_4) "Building CXX object CMakeFiles/tq_common.dir/common/filenames.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/filenames.cpp.o -MF CMakeFiles/tq_common.dir/common/filenames.cpp.o.d -o CMakeFiles/tq_common.dir/common/filenames.cpp.o -c /work/main/common/filenames.cpp
+
+CMakeFiles/tq_common.dir/common/filenames.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/filenames.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/filenames.cpp > CMakeFiles/tq_common.dir/common/filenames.cpp.i
+
+CMakeFiles/tq_common.dir/common/filenames.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/filenames.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/filenames.cpp -o CMakeFiles/tq_common.dir/common/filenames.cpp.s
+
+CMakeFiles/tq_common.dir/common/linefile.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/linefile.cpp.o: /work/main/common/linefile.cpp
+CMakeFiles/tq_common.dir/common/linefile.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_5) "Building CXX object CMakeFiles/tq_common.dir/common/linefile.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/linefile.cpp.o -MF CMakeFiles/tq_common.dir/common/linefile.cpp.o.d -o CMakeFiles/tq_common.dir/common/linefile.cpp.o -c /work/main/common/linefile.cpp
+
+CMakeFiles/tq_common.dir/common/linefile.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/linefile.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/linefile.cpp > CMakeFiles/tq_common.dir/common/linefile.cpp.i
+
+CMakeFiles/tq_common.dir/common/linefile.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/linefile.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/linefile.cpp -o CMakeFiles/tq_common.dir/common/linefile.cpp.s
+
+CMakeFiles/tq_common.dir/common/menuflags.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/menuflags.cpp.o: /work/main/common/menuflags.cpp
+CMakeFiles/tq_common.dir/common/menuflags.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_6) "Building CXX object CMakeFiles/tq_common.dir/common/menuflags.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/menuflags.cpp.o -MF CMakeFiles/tq_common.dir/common/menuflags.cpp.o.d -o CMakeFiles/tq_common.dir/common/menuflags.cpp.o -c /work/main/common/menuflags.cpp
+
+CMakeFiles/tq_common.dir/common/menuflags.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/menuflags.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/menuflags.cpp > CMakeFiles/tq_common.dir/common/menuflags.cpp.i
+
+CMakeFiles/tq_common.dir/common/menuflags.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/menuflags.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/menuflags.cpp -o CMakeFiles/tq_common.dir/common/menuflags.cpp.s
+
+CMakeFiles/tq_common.dir/common/messages.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/messages.cpp.o: /work/main/common/messages.cpp
+CMakeFiles/tq_common.dir/common/messages.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_7) "Building CXX object CMakeFiles/tq_common.dir/common/messages.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/messages.cpp.o -MF CMakeFiles/tq_common.dir/common/messages.cpp.o.d -o CMakeFiles/tq_common.dir/common/messages.cpp.o -c /work/main/common/messages.cpp
+
+CMakeFiles/tq_common.dir/common/messages.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/messages.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/messages.cpp > CMakeFiles/tq_common.dir/common/messages.cpp.i
+
+CMakeFiles/tq_common.dir/common/messages.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/messages.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/messages.cpp -o CMakeFiles/tq_common.dir/common/messages.cpp.s
+
+CMakeFiles/tq_common.dir/common/paths.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/paths.cpp.o: /work/main/common/paths.cpp
+CMakeFiles/tq_common.dir/common/paths.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_8) "Building CXX object CMakeFiles/tq_common.dir/common/paths.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/paths.cpp.o -MF CMakeFiles/tq_common.dir/common/paths.cpp.o.d -o CMakeFiles/tq_common.dir/common/paths.cpp.o -c /work/main/common/paths.cpp
+
+CMakeFiles/tq_common.dir/common/paths.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/paths.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/paths.cpp > CMakeFiles/tq_common.dir/common/paths.cpp.i
+
+CMakeFiles/tq_common.dir/common/paths.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/paths.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/paths.cpp -o CMakeFiles/tq_common.dir/common/paths.cpp.s
+
+CMakeFiles/tq_common.dir/common/qgetdate.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/qgetdate.cpp.o: /work/main/common/qgetdate.cpp
+CMakeFiles/tq_common.dir/common/qgetdate.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_9) "Building CXX object CMakeFiles/tq_common.dir/common/qgetdate.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/qgetdate.cpp.o -MF CMakeFiles/tq_common.dir/common/qgetdate.cpp.o.d -o CMakeFiles/tq_common.dir/common/qgetdate.cpp.o -c /work/main/common/qgetdate.cpp
+
+CMakeFiles/tq_common.dir/common/qgetdate.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/qgetdate.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/qgetdate.cpp > CMakeFiles/tq_common.dir/common/qgetdate.cpp.i
+
+CMakeFiles/tq_common.dir/common/qgetdate.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/qgetdate.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/qgetdate.cpp -o CMakeFiles/tq_common.dir/common/qgetdate.cpp.s
+
+CMakeFiles/tq_common.dir/common/settings.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/settings.cpp.o: /work/main/common/settings.cpp
+CMakeFiles/tq_common.dir/common/settings.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_10) "Building CXX object CMakeFiles/tq_common.dir/common/settings.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/settings.cpp.o -MF CMakeFiles/tq_common.dir/common/settings.cpp.o.d -o CMakeFiles/tq_common.dir/common/settings.cpp.o -c /work/main/common/settings.cpp
+
+CMakeFiles/tq_common.dir/common/settings.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/settings.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/settings.cpp > CMakeFiles/tq_common.dir/common/settings.cpp.i
+
+CMakeFiles/tq_common.dir/common/settings.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/settings.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/settings.cpp -o CMakeFiles/tq_common.dir/common/settings.cpp.s
+
+CMakeFiles/tq_common.dir/common/strdup.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/strdup.cpp.o: /work/main/common/strdup.cpp
+CMakeFiles/tq_common.dir/common/strdup.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_11) "Building CXX object CMakeFiles/tq_common.dir/common/strdup.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/strdup.cpp.o -MF CMakeFiles/tq_common.dir/common/strdup.cpp.o.d -o CMakeFiles/tq_common.dir/common/strdup.cpp.o -c /work/main/common/strdup.cpp
+
+CMakeFiles/tq_common.dir/common/strdup.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/strdup.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/strdup.cpp > CMakeFiles/tq_common.dir/common/strdup.cpp.i
+
+CMakeFiles/tq_common.dir/common/strdup.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/strdup.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/strdup.cpp -o CMakeFiles/tq_common.dir/common/strdup.cpp.s
+
+CMakeFiles/tq_common.dir/common/string_table.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/string_table.cpp.o: /work/main/common/string_table.cpp
+CMakeFiles/tq_common.dir/common/string_table.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_12) "Building CXX object CMakeFiles/tq_common.dir/common/string_table.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/string_table.cpp.o -MF CMakeFiles/tq_common.dir/common/string_table.cpp.o.d -o CMakeFiles/tq_common.dir/common/string_table.cpp.o -c /work/main/common/string_table.cpp
+
+CMakeFiles/tq_common.dir/common/string_table.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/string_table.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/string_table.cpp > CMakeFiles/tq_common.dir/common/string_table.cpp.i
+
+CMakeFiles/tq_common.dir/common/string_table.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/string_table.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/string_table.cpp -o CMakeFiles/tq_common.dir/common/string_table.cpp.s
+
+CMakeFiles/tq_common.dir/common/strings.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/strings.cpp.o: /work/main/common/strings.cpp
+CMakeFiles/tq_common.dir/common/strings.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_13) "Building CXX object CMakeFiles/tq_common.dir/common/strings.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/strings.cpp.o -MF CMakeFiles/tq_common.dir/common/strings.cpp.o.d -o CMakeFiles/tq_common.dir/common/strings.cpp.o -c /work/main/common/strings.cpp
+
+CMakeFiles/tq_common.dir/common/strings.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/strings.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/strings.cpp > CMakeFiles/tq_common.dir/common/strings.cpp.i
+
+CMakeFiles/tq_common.dir/common/strings.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/strings.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/strings.cpp -o CMakeFiles/tq_common.dir/common/strings.cpp.s
+
+CMakeFiles/tq_common.dir/common/ui.cpp.o: CMakeFiles/tq_common.dir/flags.make
+CMakeFiles/tq_common.dir/common/ui.cpp.o: /work/main/common/ui.cpp
+CMakeFiles/tq_common.dir/common/ui.cpp.o: CMakeFiles/tq_common.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_14) "Building CXX object CMakeFiles/tq_common.dir/common/ui.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_common.dir/common/ui.cpp.o -MF CMakeFiles/tq_common.dir/common/ui.cpp.o.d -o CMakeFiles/tq_common.dir/common/ui.cpp.o -c /work/main/common/ui.cpp
+
+CMakeFiles/tq_common.dir/common/ui.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_common.dir/common/ui.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/common/ui.cpp > CMakeFiles/tq_common.dir/common/ui.cpp.i
+
+CMakeFiles/tq_common.dir/common/ui.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_common.dir/common/ui.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/common/ui.cpp -o CMakeFiles/tq_common.dir/common/ui.cpp.s
 
 # Object files for target tq_common
 tq_common_OBJECTS = \
-"CMakeFiles/tq_common.dir/empty.cpp.o"
+"CMakeFiles/tq_common.dir/common/bitmap.cpp.o" \
+"CMakeFiles/tq_common.dir/common/compare.cpp.o" \
+"CMakeFiles/tq_common.dir/common/filecopy.cpp.o" \
+"CMakeFiles/tq_common.dir/common/filenames.cpp.o" \
+"CMakeFiles/tq_common.dir/common/linefile.cpp.o" \
+"CMakeFiles/tq_common.dir/common/menuflags.cpp.o" \
+"CMakeFiles/tq_common.dir/common/messages.cpp.o" \
+"CMakeFiles/tq_common.dir/common/paths.cpp.o" \
+"CMakeFiles/tq_common.dir/common/qgetdate.cpp.o" \
+"CMakeFiles/tq_common.dir/common/settings.cpp.o" \
+"CMakeFiles/tq_common.dir/common/strdup.cpp.o" \
+"CMakeFiles/tq_common.dir/common/string_table.cpp.o" \
+"CMakeFiles/tq_common.dir/common/strings.cpp.o" \
+"CMakeFiles/tq_common.dir/common/ui.cpp.o"
 
 # External object files for target tq_common
 tq_common_EXTERNAL_OBJECTS =
 
-libtq_common.a: CMakeFiles/tq_common.dir/empty.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/bitmap.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/compare.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/filecopy.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/filenames.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/linefile.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/menuflags.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/messages.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/paths.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/qgetdate.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/settings.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/strdup.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/string_table.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/strings.cpp.o
+libtq_common.a: CMakeFiles/tq_common.dir/common/ui.cpp.o
 libtq_common.a: CMakeFiles/tq_common.dir/build.make
 libtq_common.a: CMakeFiles/tq_common.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX static library libtq_common.a"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_15) "Linking CXX static library libtq_common.a"
 	$(CMAKE_COMMAND) -P CMakeFiles/tq_common.dir/cmake_clean_target.cmake
 	$(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/tq_common.dir/link.txt --verbose=$(VERBOSE)
 

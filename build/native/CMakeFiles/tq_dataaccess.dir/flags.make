@@ -6,5 +6,5 @@ CXX_DEFINES =
 
 CXX_INCLUDES = -I/work/main
 
-CXX_FLAGS = -g -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -std=c++20
+CXX_FLAGS = -g -fPIC -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -std=c++20
 

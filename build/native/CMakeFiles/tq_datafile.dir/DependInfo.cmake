@@ -8,7 +8,12 @@ set(CMAKE_DEPENDS_LANGUAGES
 
 # The set of dependency files which are needed:
 set(CMAKE_DEPENDS_DEPENDENCY_FILES
-  "/work/main/build/native/empty.cpp" "CMakeFiles/tq_datafile.dir/empty.cpp.o" "gcc" "CMakeFiles/tq_datafile.dir/empty.cpp.o.d"
+  "/work/main/datafile/aux_file.cpp" "CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.o" "gcc" "CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.o.d"
+  "/work/main/datafile/aux_format.cpp" "CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.o" "gcc" "CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.o.d"
+  "/work/main/datafile/field_types.cpp" "CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.o" "gcc" "CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.o.d"
+  "/work/main/datafile/keys.cpp" "CMakeFiles/tq_datafile.dir/datafile/keys.cpp.o" "gcc" "CMakeFiles/tq_datafile.dir/datafile/keys.cpp.o.d"
+  "/work/main/datafile/pictures.cpp" "CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.o" "gcc" "CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.o.d"
+  "/work/main/datafile/strings_datafile.cpp" "CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.o" "gcc" "CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.o.d"
   )
 
 # Targets to which this target links.

@@ -69,31 +69,111 @@ include CMakeFiles/tq_datafile.dir/progress.make
 # Include the compile flags for this target's objects.
 include CMakeFiles/tq_datafile.dir/flags.make
 
-CMakeFiles/tq_datafile.dir/empty.cpp.o: CMakeFiles/tq_datafile.dir/flags.make
-CMakeFiles/tq_datafile.dir/empty.cpp.o: empty.cpp
-CMakeFiles/tq_datafile.dir/empty.cpp.o: CMakeFiles/tq_datafile.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object CMakeFiles/tq_datafile.dir/empty.cpp.o"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_datafile.dir/empty.cpp.o -MF CMakeFiles/tq_datafile.dir/empty.cpp.o.d -o CMakeFiles/tq_datafile.dir/empty.cpp.o -c /work/main/build/native/empty.cpp
+CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.o: CMakeFiles/tq_datafile.dir/flags.make
+CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.o: /work/main/datafile/aux_file.cpp
+CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.o: CMakeFiles/tq_datafile.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.o -MF CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.o.d -o CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.o -c /work/main/datafile/aux_file.cpp
 
-CMakeFiles/tq_datafile.dir/empty.cpp.i: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_datafile.dir/empty.cpp.i"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/build/native/empty.cpp > CMakeFiles/tq_datafile.dir/empty.cpp.i
+CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/datafile/aux_file.cpp > CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.i
 
-CMakeFiles/tq_datafile.dir/empty.cpp.s: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_datafile.dir/empty.cpp.s"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/build/native/empty.cpp -o CMakeFiles/tq_datafile.dir/empty.cpp.s
+CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/datafile/aux_file.cpp -o CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.s
+
+CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.o: CMakeFiles/tq_datafile.dir/flags.make
+CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.o: /work/main/datafile/aux_format.cpp
+CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.o: CMakeFiles/tq_datafile.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Building CXX object CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.o -MF CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.o.d -o CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.o -c /work/main/datafile/aux_format.cpp
+
+CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/datafile/aux_format.cpp > CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.i
+
+CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/datafile/aux_format.cpp -o CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.s
+
+CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.o: CMakeFiles/tq_datafile.dir/flags.make
+CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.o: /work/main/datafile/field_types.cpp
+CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.o: CMakeFiles/tq_datafile.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Building CXX object CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.o -MF CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.o.d -o CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.o -c /work/main/datafile/field_types.cpp
+
+CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/datafile/field_types.cpp > CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.i
+
+CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/datafile/field_types.cpp -o CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.s
+
+CMakeFiles/tq_datafile.dir/datafile/keys.cpp.o: CMakeFiles/tq_datafile.dir/flags.make
+CMakeFiles/tq_datafile.dir/datafile/keys.cpp.o: /work/main/datafile/keys.cpp
+CMakeFiles/tq_datafile.dir/datafile/keys.cpp.o: CMakeFiles/tq_datafile.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_4) "Building CXX object CMakeFiles/tq_datafile.dir/datafile/keys.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_datafile.dir/datafile/keys.cpp.o -MF CMakeFiles/tq_datafile.dir/datafile/keys.cpp.o.d -o CMakeFiles/tq_datafile.dir/datafile/keys.cpp.o -c /work/main/datafile/keys.cpp
+
+CMakeFiles/tq_datafile.dir/datafile/keys.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_datafile.dir/datafile/keys.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/datafile/keys.cpp > CMakeFiles/tq_datafile.dir/datafile/keys.cpp.i
+
+CMakeFiles/tq_datafile.dir/datafile/keys.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_datafile.dir/datafile/keys.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/datafile/keys.cpp -o CMakeFiles/tq_datafile.dir/datafile/keys.cpp.s
+
+CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.o: CMakeFiles/tq_datafile.dir/flags.make
+CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.o: /work/main/datafile/pictures.cpp
+CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.o: CMakeFiles/tq_datafile.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_5) "Building CXX object CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.o -MF CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.o.d -o CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.o -c /work/main/datafile/pictures.cpp
+
+CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/datafile/pictures.cpp > CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.i
+
+CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/datafile/pictures.cpp -o CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.s
+
+CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.o: CMakeFiles/tq_datafile.dir/flags.make
+CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.o: /work/main/datafile/strings_datafile.cpp
+CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.o: CMakeFiles/tq_datafile.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_6) "Building CXX object CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.o -MF CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.o.d -o CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.o -c /work/main/datafile/strings_datafile.cpp
+
+CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/datafile/strings_datafile.cpp > CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.i
+
+CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/datafile/strings_datafile.cpp -o CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.s
 
 # Object files for target tq_datafile
 tq_datafile_OBJECTS = \
-"CMakeFiles/tq_datafile.dir/empty.cpp.o"
+"CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.o" \
+"CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.o" \
+"CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.o" \
+"CMakeFiles/tq_datafile.dir/datafile/keys.cpp.o" \
+"CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.o" \
+"CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.o"
 
 # External object files for target tq_datafile
 tq_datafile_EXTERNAL_OBJECTS =
 
-libtq_datafile.a: CMakeFiles/tq_datafile.dir/empty.cpp.o
+libtq_datafile.a: CMakeFiles/tq_datafile.dir/datafile/aux_file.cpp.o
+libtq_datafile.a: CMakeFiles/tq_datafile.dir/datafile/aux_format.cpp.o
+libtq_datafile.a: CMakeFiles/tq_datafile.dir/datafile/field_types.cpp.o
+libtq_datafile.a: CMakeFiles/tq_datafile.dir/datafile/keys.cpp.o
+libtq_datafile.a: CMakeFiles/tq_datafile.dir/datafile/pictures.cpp.o
+libtq_datafile.a: CMakeFiles/tq_datafile.dir/datafile/strings_datafile.cpp.o
 libtq_datafile.a: CMakeFiles/tq_datafile.dir/build.make
 libtq_datafile.a: CMakeFiles/tq_datafile.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX static library libtq_datafile.a"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_7) "Linking CXX static library libtq_datafile.a"
 	$(CMAKE_COMMAND) -P CMakeFiles/tq_datafile.dir/cmake_clean_target.cmake
 	$(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/tq_datafile.dir/link.txt --verbose=$(VERBOSE)
 

@@ -8,7 +8,7 @@ set(CMAKE_DEPENDS_LANGUAGES
 
 # The set of dependency files which are needed:
 set(CMAKE_DEPENDS_DEPENDENCY_FILES
-  "/work/main/build/native/empty.cpp" "CMakeFiles/tq_desktop.dir/empty.cpp.o" "gcc" "CMakeFiles/tq_desktop.dir/empty.cpp.o.d"
+  "/work/main/desktop/desktop_file.cpp" "CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.o" "gcc" "CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.o.d"
   )
 
 # Targets to which this target links.

@@ -69,28 +69,28 @@ include CMakeFiles/tq_desktop.dir/progress.make
 # Include the compile flags for this target's objects.
 include CMakeFiles/tq_desktop.dir/flags.make
 
-CMakeFiles/tq_desktop.dir/empty.cpp.o: CMakeFiles/tq_desktop.dir/flags.make
-CMakeFiles/tq_desktop.dir/empty.cpp.o: empty.cpp
-CMakeFiles/tq_desktop.dir/empty.cpp.o: CMakeFiles/tq_desktop.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object CMakeFiles/tq_desktop.dir/empty.cpp.o"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_desktop.dir/empty.cpp.o -MF CMakeFiles/tq_desktop.dir/empty.cpp.o.d -o CMakeFiles/tq_desktop.dir/empty.cpp.o -c /work/main/build/native/empty.cpp
+CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.o: CMakeFiles/tq_desktop.dir/flags.make
+CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.o: /work/main/desktop/desktop_file.cpp
+CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.o: CMakeFiles/tq_desktop.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.o -MF CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.o.d -o CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.o -c /work/main/desktop/desktop_file.cpp
 
-CMakeFiles/tq_desktop.dir/empty.cpp.i: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_desktop.dir/empty.cpp.i"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/build/native/empty.cpp > CMakeFiles/tq_desktop.dir/empty.cpp.i
+CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/desktop/desktop_file.cpp > CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.i
 
-CMakeFiles/tq_desktop.dir/empty.cpp.s: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_desktop.dir/empty.cpp.s"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/build/native/empty.cpp -o CMakeFiles/tq_desktop.dir/empty.cpp.s
+CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/desktop/desktop_file.cpp -o CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.s
 
 # Object files for target tq_desktop
 tq_desktop_OBJECTS = \
-"CMakeFiles/tq_desktop.dir/empty.cpp.o"
+"CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.o"
 
 # External object files for target tq_desktop
 tq_desktop_EXTERNAL_OBJECTS =
 
-libtq_desktop.a: CMakeFiles/tq_desktop.dir/empty.cpp.o
+libtq_desktop.a: CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.o
 libtq_desktop.a: CMakeFiles/tq_desktop.dir/build.make
 libtq_desktop.a: CMakeFiles/tq_desktop.dir/link.txt
 	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX static library libtq_desktop.a"

@@ -1,6 +1,6 @@
 file(REMOVE_RECURSE
-  "CMakeFiles/tq_desktop.dir/empty.cpp.o"
-  "CMakeFiles/tq_desktop.dir/empty.cpp.o.d"
+  "CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.o"
+  "CMakeFiles/tq_desktop.dir/desktop/desktop_file.cpp.o.d"
   "libtq_desktop.a"
   "libtq_desktop.pdb"
 )

@@ -8,7 +8,12 @@ set(CMAKE_DEPENDS_LANGUAGES
 
 # The set of dependency files which are needed:
 set(CMAKE_DEPENDS_DEPENDENCY_FILES
-  "/work/main/build/native/empty.cpp" "CMakeFiles/tq_platform.dir/empty.cpp.o" "gcc" "CMakeFiles/tq_platform.dir/empty.cpp.o.d"
+  "/work/main/platform/fs.cpp" "CMakeFiles/tq_platform.dir/platform/fs.cpp.o" "gcc" "CMakeFiles/tq_platform.dir/platform/fs.cpp.o.d"
+  "/work/main/platform/lzexpand.cpp" "CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.o" "gcc" "CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.o.d"
+  "/work/main/platform/posix/dynlib_posix.cpp" "CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.o" "gcc" "CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.o.d"
+  "/work/main/platform/posix/fs_posix.cpp" "CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.o" "gcc" "CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.o.d"
+  "/work/main/platform/posix/process_posix.cpp" "CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.o" "gcc" "CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.o.d"
+  "/work/main/platform/profile.cpp" "CMakeFiles/tq_platform.dir/platform/profile.cpp.o" "gcc" "CMakeFiles/tq_platform.dir/platform/profile.cpp.o.d"
   )
 
 # Targets to which this target links.

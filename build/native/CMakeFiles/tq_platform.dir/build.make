@@ -69,31 +69,111 @@ include CMakeFiles/tq_platform.dir/progress.make
 # Include the compile flags for this target's objects.
 include CMakeFiles/tq_platform.dir/flags.make
 
-CMakeFiles/tq_platform.dir/empty.cpp.o: CMakeFiles/tq_platform.dir/flags.make
-CMakeFiles/tq_platform.dir/empty.cpp.o: empty.cpp
-CMakeFiles/tq_platform.dir/empty.cpp.o: CMakeFiles/tq_platform.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object CMakeFiles/tq_platform.dir/empty.cpp.o"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_platform.dir/empty.cpp.o -MF CMakeFiles/tq_platform.dir/empty.cpp.o.d -o CMakeFiles/tq_platform.dir/empty.cpp.o -c /work/main/build/native/empty.cpp
+CMakeFiles/tq_platform.dir/platform/fs.cpp.o: CMakeFiles/tq_platform.dir/flags.make
+CMakeFiles/tq_platform.dir/platform/fs.cpp.o: /work/main/platform/fs.cpp
+CMakeFiles/tq_platform.dir/platform/fs.cpp.o: CMakeFiles/tq_platform.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object CMakeFiles/tq_platform.dir/platform/fs.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_platform.dir/platform/fs.cpp.o -MF CMakeFiles/tq_platform.dir/platform/fs.cpp.o.d -o CMakeFiles/tq_platform.dir/platform/fs.cpp.o -c /work/main/platform/fs.cpp
 
-CMakeFiles/tq_platform.dir/empty.cpp.i: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_platform.dir/empty.cpp.i"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/build/native/empty.cpp > CMakeFiles/tq_platform.dir/empty.cpp.i
+CMakeFiles/tq_platform.dir/platform/fs.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_platform.dir/platform/fs.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/platform/fs.cpp > CMakeFiles/tq_platform.dir/platform/fs.cpp.i
 
-CMakeFiles/tq_platform.dir/empty.cpp.s: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_platform.dir/empty.cpp.s"
-	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/build/native/empty.cpp -o CMakeFiles/tq_platform.dir/empty.cpp.s
+CMakeFiles/tq_platform.dir/platform/fs.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_platform.dir/platform/fs.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/platform/fs.cpp -o CMakeFiles/tq_platform.dir/platform/fs.cpp.s
+
+CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.o: CMakeFiles/tq_platform.dir/flags.make
+CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.o: /work/main/platform/lzexpand.cpp
+CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.o: CMakeFiles/tq_platform.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Building CXX object CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.o -MF CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.o.d -o CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.o -c /work/main/platform/lzexpand.cpp
+
+CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/platform/lzexpand.cpp > CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.i
+
+CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/platform/lzexpand.cpp -o CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.s
+
+CMakeFiles/tq_platform.dir/platform/profile.cpp.o: CMakeFiles/tq_platform.dir/flags.make
+CMakeFiles/tq_platform.dir/platform/profile.cpp.o: /work/main/platform/profile.cpp
+CMakeFiles/tq_platform.dir/platform/profile.cpp.o: CMakeFiles/tq_platform.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Building CXX object CMakeFiles/tq_platform.dir/platform/profile.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_platform.dir/platform/profile.cpp.o -MF CMakeFiles/tq_platform.dir/platform/profile.cpp.o.d -o CMakeFiles/tq_platform.dir/platform/profile.cpp.o -c /work/main/platform/profile.cpp
+
+CMakeFiles/tq_platform.dir/platform/profile.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_platform.dir/platform/profile.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/platform/profile.cpp > CMakeFiles/tq_platform.dir/platform/profile.cpp.i
+
+CMakeFiles/tq_platform.dir/platform/profile.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_platform.dir/platform/profile.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/platform/profile.cpp -o CMakeFiles/tq_platform.dir/platform/profile.cpp.s
+
+CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.o: CMakeFiles/tq_platform.dir/flags.make
+CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.o: /work/main/platform/posix/dynlib_posix.cpp
+CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.o: CMakeFiles/tq_platform.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_4) "Building CXX object CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.o -MF CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.o.d -o CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.o -c /work/main/platform/posix/dynlib_posix.cpp
+
+CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/platform/posix/dynlib_posix.cpp > CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.i
+
+CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/platform/posix/dynlib_posix.cpp -o CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.s
+
+CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.o: CMakeFiles/tq_platform.dir/flags.make
+CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.o: /work/main/platform/posix/fs_posix.cpp
+CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.o: CMakeFiles/tq_platform.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_5) "Building CXX object CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.o -MF CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.o.d -o CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.o -c /work/main/platform/posix/fs_posix.cpp
+
+CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/platform/posix/fs_posix.cpp > CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.i
+
+CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/platform/posix/fs_posix.cpp -o CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.s
+
+CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.o: CMakeFiles/tq_platform.dir/flags.make
+CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.o: /work/main/platform/posix/process_posix.cpp
+CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.o: CMakeFiles/tq_platform.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_6) "Building CXX object CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.o -MF CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.o.d -o CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.o -c /work/main/platform/posix/process_posix.cpp
+
+CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/platform/posix/process_posix.cpp > CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.i
+
+CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/platform/posix/process_posix.cpp -o CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.s
 
 # Object files for target tq_platform
 tq_platform_OBJECTS = \
-"CMakeFiles/tq_platform.dir/empty.cpp.o"
+"CMakeFiles/tq_platform.dir/platform/fs.cpp.o" \
+"CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.o" \
+"CMakeFiles/tq_platform.dir/platform/profile.cpp.o" \
+"CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.o" \
+"CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.o" \
+"CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.o"
 
 # External object files for target tq_platform
 tq_platform_EXTERNAL_OBJECTS =
 
-libtq_platform.a: CMakeFiles/tq_platform.dir/empty.cpp.o
+libtq_platform.a: CMakeFiles/tq_platform.dir/platform/fs.cpp.o
+libtq_platform.a: CMakeFiles/tq_platform.dir/platform/lzexpand.cpp.o
+libtq_platform.a: CMakeFiles/tq_platform.dir/platform/profile.cpp.o
+libtq_platform.a: CMakeFiles/tq_platform.dir/platform/posix/dynlib_posix.cpp.o
+libtq_platform.a: CMakeFiles/tq_platform.dir/platform/posix/fs_posix.cpp.o
+libtq_platform.a: CMakeFiles/tq_platform.dir/platform/posix/process_posix.cpp.o
 libtq_platform.a: CMakeFiles/tq_platform.dir/build.make
 libtq_platform.a: CMakeFiles/tq_platform.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX static library libtq_platform.a"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_7) "Linking CXX static library libtq_platform.a"
 	$(CMAKE_COMMAND) -P CMakeFiles/tq_platform.dir/cmake_clean_target.cmake
 	$(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/tq_platform.dir/link.txt --verbose=$(VERBOSE)
 

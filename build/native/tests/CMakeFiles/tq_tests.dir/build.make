@@ -69,10 +69,318 @@ include tests/CMakeFiles/tq_tests.dir/progress.make
 # Include the compile flags for this target's objects.
 include tests/CMakeFiles/tq_tests.dir/flags.make
 
+tests/CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.o: /work/main/tests/native/common/bitmap_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.o -c /work/main/tests/native/common/bitmap_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/common/bitmap_test.cpp > CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/common/bitmap_test.cpp -o CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.o: /work/main/tests/native/common/compare_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.o -c /work/main/tests/native/common/compare_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/common/compare_test.cpp > CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/common/compare_test.cpp -o CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.o: /work/main/tests/native/common/filecopy_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.o -c /work/main/tests/native/common/filecopy_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/common/filecopy_test.cpp > CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/common/filecopy_test.cpp -o CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.o: /work/main/tests/native/common/filenames_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_4) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.o -c /work/main/tests/native/common/filenames_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/common/filenames_test.cpp > CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/common/filenames_test.cpp -o CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.o: /work/main/tests/native/common/linefile_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_5) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.o -c /work/main/tests/native/common/linefile_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/common/linefile_test.cpp > CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/common/linefile_test.cpp -o CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.o: /work/main/tests/native/common/menuflags_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_6) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.o -c /work/main/tests/native/common/menuflags_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/common/menuflags_test.cpp > CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/common/menuflags_test.cpp -o CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.o: /work/main/tests/native/common/messages_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_7) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.o -c /work/main/tests/native/common/messages_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/common/messages_test.cpp > CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/common/messages_test.cpp -o CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.o: /work/main/tests/native/common/paths_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_8) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.o -c /work/main/tests/native/common/paths_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/common/paths_test.cpp > CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/common/paths_test.cpp -o CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.o: /work/main/tests/native/common/qgetdate_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_9) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.o -c /work/main/tests/native/common/qgetdate_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/common/qgetdate_test.cpp > CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/common/qgetdate_test.cpp -o CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.o: /work/main/tests/native/common/settings_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_10) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.o -c /work/main/tests/native/common/settings_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/common/settings_test.cpp > CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/common/settings_test.cpp -o CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.o: /work/main/tests/native/common/string_table_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_11) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.o -c /work/main/tests/native/common/string_table_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/common/string_table_test.cpp > CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/common/string_table_test.cpp -o CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.o: /work/main/tests/native/common/ui_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_12) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.o -c /work/main/tests/native/common/ui_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/common/ui_test.cpp > CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/common/ui_test.cpp -o CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.o: /work/main/tests/native/datafile/aux_file_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_13) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.o -c /work/main/tests/native/datafile/aux_file_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/datafile/aux_file_test.cpp > CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/datafile/aux_file_test.cpp -o CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.o: /work/main/tests/native/datafile/aux_format_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_14) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.o -c /work/main/tests/native/datafile/aux_format_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/datafile/aux_format_test.cpp > CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/datafile/aux_format_test.cpp -o CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.o: /work/main/tests/native/datafile/field_rules_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_15) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.o -c /work/main/tests/native/datafile/field_rules_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/datafile/field_rules_test.cpp > CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/datafile/field_rules_test.cpp -o CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.o: /work/main/tests/native/desktop/desktop_file_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_16) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.o -c /work/main/tests/native/desktop/desktop_file_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/desktop/desktop_file_test.cpp > CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/desktop/desktop_file_test.cpp -o CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.o: /work/main/tests/native/platform/dynlib_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_17) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.o -c /work/main/tests/native/platform/dynlib_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/platform/dynlib_test.cpp > CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/platform/dynlib_test.cpp -o CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.o: /work/main/tests/native/platform/fs_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_18) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.o -c /work/main/tests/native/platform/fs_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/platform/fs_test.cpp > CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/platform/fs_test.cpp -o CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.o: /work/main/tests/native/platform/lzexpand_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_19) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.o -c /work/main/tests/native/platform/lzexpand_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/platform/lzexpand_test.cpp > CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/platform/lzexpand_test.cpp -o CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.o: /work/main/tests/native/platform/process_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_20) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.o -c /work/main/tests/native/platform/process_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/platform/process_test.cpp > CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/platform/process_test.cpp -o CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.o: /work/main/tests/native/platform/profile_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_21) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.o -c /work/main/tests/native/platform/profile_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/platform/profile_test.cpp > CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/platform/profile_test.cpp -o CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.s
+
+tests/CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
+tests/CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.o: /work/main/tests/native/windowdesign/keywords_test.cpp
+tests/CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_22) "Building CXX object tests/CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.o"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.o -MF CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.o.d -o CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.o -c /work/main/tests/native/windowdesign/keywords_test.cpp
+
+tests/CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.i"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/native/windowdesign/keywords_test.cpp > CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.i
+
+tests/CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.s"
+	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/native/windowdesign/keywords_test.cpp -o CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.s
+
 tests/CMakeFiles/tq_tests.dir/support/test_support.cpp.o: tests/CMakeFiles/tq_tests.dir/flags.make
 tests/CMakeFiles/tq_tests.dir/support/test_support.cpp.o: /work/main/tests/support/test_support.cpp
 tests/CMakeFiles/tq_tests.dir/support/test_support.cpp.o: tests/CMakeFiles/tq_tests.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object tests/CMakeFiles/tq_tests.dir/support/test_support.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_23) "Building CXX object tests/CMakeFiles/tq_tests.dir/support/test_support.cpp.o"
 	cd /work/main/build/native/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/tq_tests.dir/support/test_support.cpp.o -MF CMakeFiles/tq_tests.dir/support/test_support.cpp.o.d -o CMakeFiles/tq_tests.dir/support/test_support.cpp.o -c /work/main/tests/support/test_support.cpp
 
 tests/CMakeFiles/tq_tests.dir/support/test_support.cpp.i: cmake_force
@@ -85,13 +393,61 @@ tests/CMakeFiles/tq_tests.dir/support/test_support.cpp.s: cmake_force
 
 # Object files for target tq_tests
 tq_tests_OBJECTS = \
+"CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.o" \
+"CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.o" \
 "CMakeFiles/tq_tests.dir/support/test_support.cpp.o"
 
 # External object files for target tq_tests
 tq_tests_EXTERNAL_OBJECTS =
 
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/common/bitmap_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/common/compare_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/common/filecopy_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/common/filenames_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/common/linefile_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/common/menuflags_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/common/messages_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/common/paths_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/common/qgetdate_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/common/settings_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/common/string_table_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/common/ui_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/datafile/aux_file_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/datafile/aux_format_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/datafile/field_rules_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/desktop/desktop_file_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/platform/dynlib_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/platform/fs_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/platform/lzexpand_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/platform/process_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/platform/profile_test.cpp.o
+bin/tq_tests: tests/CMakeFiles/tq_tests.dir/native/windowdesign/keywords_test.cpp.o
 bin/tq_tests: tests/CMakeFiles/tq_tests.dir/support/test_support.cpp.o
 bin/tq_tests: tests/CMakeFiles/tq_tests.dir/build.make
+bin/tq_tests: libtq_generator.a
+bin/tq_tests: libtq_menudesign.a
+bin/tq_tests: libtq_windowdesign.a
+bin/tq_tests: libtq_formula.a
 bin/tq_tests: libtq_dataaccess.a
 bin/tq_tests: libtq_datafile.a
 bin/tq_tests: libtq_desktop.a
@@ -101,7 +457,7 @@ bin/tq_tests: /usr/lib/x86_64-linux-gnu/libgtest.a
 bin/tq_tests: /usr/lib/x86_64-linux-gnu/libgtest_main.a
 bin/tq_tests: /usr/lib/x86_64-linux-gnu/libgtest.a
 bin/tq_tests: tests/CMakeFiles/tq_tests.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX executable ../bin/tq_tests"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/native/CMakeFiles --progress-num=$(CMAKE_PROGRESS_24) "Linking CXX executable ../bin/tq_tests"
 	cd /work/main/build/native/tests && $(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/tq_tests.dir/link.txt --verbose=$(VERBOSE)
 	cd /work/main/build/native/tests && /usr/bin/cmake -D TEST_TARGET=tq_tests -D TEST_EXECUTABLE=/work/main/build/native/bin/tq_tests -D TEST_EXECUTOR= -D TEST_WORKING_DIR=/work/main/build/native/tests -D TEST_EXTRA_ARGS= -D "TEST_PROPERTIES=ENVIRONMENT;TQ_TEST_DATA=/work/main/tests/data" -D TEST_PREFIX= -D TEST_SUFFIX= -D TEST_FILTER= -D NO_PRETTY_TYPES=FALSE -D NO_PRETTY_VALUES=FALSE -D TEST_LIST=tq_tests_TESTS -D CTEST_FILE=/work/main/build/native/tests/tq_tests[1]_tests.cmake -D TEST_DISCOVERY_TIMEOUT=60 -D TEST_XML_OUTPUT_DIR= -P /usr/share/cmake-3.25/Modules/GoogleTestAddTests.cmake
 
