@@ -12,3 +12,7 @@ ctest --preset native -j "$jobs"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 ctest --preset win32 -j "$jobs"
+# The fuzz targets, each run briefly (clang with libFuzzer).
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+ctest --preset fuzz -j "$jobs"
