@@ -1,10 +1,8 @@
 #pragma once
 // The numbered strings of the data file definitions: the state names, the key
 // filter list with its key functions, and the messages of the definition and
-// field rules. They are looked up through DatafileString, the single lookup
-// point of this folder, which falls back to the program's string table.
+// field rules, all in the program's string table.
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,11 +27,8 @@ enum DatafileStringNumber : int {
   kStrNeedIndexedUnique = 1245,      // "At Least One Field Must Be Indexed And Unique"
 };
 
-// This folder's own numbered strings, sorted by number.
-std::span<const StringEntry> DatafileStringTable();
-
-// The string with number n: this folder's table first, then the program's.
-std::string_view DatafileString(int n);
+// The string with number n.
+inline std::string_view DatafileString(int n) { return StringText(n); }
 
 // Message boxes with the fixed caption whose text is string n formatted with
 // one argument.

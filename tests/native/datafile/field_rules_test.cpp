@@ -342,13 +342,12 @@ TEST(Keys, WirelessNeedsAnIndexedUniqueField) {
   EXPECT_EQ(ui.messages[0].message.caption, "Tarquil For Windows!");
 }
 
-TEST(DatafileStrings, TableIsSortedAndDistinctFromTheProgramTable) {
-  const auto table = DatafileStringTable();
-  for (std::size_t i = 1; i < table.size(); ++i)
-    EXPECT_LT(table[i - 1].number, table[i].number) << table[i].number;
-  // Until the two tables are one, no number may be in both.
-  for (const StringEntry& e : table) EXPECT_FALSE(HasString(e.number)) << e.number;
+TEST(DatafileStrings, NumbersReachTheProgramTable) {
   EXPECT_EQ(DatafileString(kStrUnableToOpenFile), "Unable To Open File: %s");
+  EXPECT_EQ(DatafileString(kStrStateNameFirst), "Alabama");
+  // Each key filter's key function stands 16 numbers after its display name.
+  for (int n = kStrKeyFilterFirst; n < kStrKeyFilterFirst + 10; ++n)
+    EXPECT_TRUE(HasString(n)) << n;
 }
 
 }  // namespace
