@@ -1,2 +1,0 @@
-# Empty dependencies file for tq_dataaccess.
-# This may be replaced when dependencies are built.

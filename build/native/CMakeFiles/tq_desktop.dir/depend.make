@@ -1,2 +1,0 @@
-# Empty dependencies file for tq_desktop.
-# This may be replaced when dependencies are built.

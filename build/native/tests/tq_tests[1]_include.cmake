@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/native/tests/tq_tests[1]_tests.cmake")
-  include("/work/main/build/native/tests/tq_tests[1]_tests.cmake")
-else()
-  add_test(tq_tests_NOT_BUILT tq_tests_NOT_BUILT)
-endif()
