@@ -1,0 +1,286 @@
+// The database declarations: N.db0 with the record limit, N.db with one
+// AddFile call per data file in link order and the index declarations of
+// each file's fields; file numbers handed out in the order of declaration.
+#include "generator/database_pass.h"
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+
+#include "common/messages.h"
+#include "common/string_table.h"
+#include "dataaccess/registry.h"
+#include "datafile/aux_file.h"
+#include "datafile/aux_format.h"
+#include "generator/code_text.h"
+#include "generator/file_header.h"
+#include "generator/link_list.h"
+#include "generator/output_file.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kNoDllEntry = 597;          // "No DLL Entry For ... %s"
+constexpr int kDatabasesIndex = 200;      // "Databases[(unsigned short)"
+constexpr int kAssignKeyFunc = 201;
+constexpr int kAssignFileNumber = 202;
+constexpr int kAssignSegFields = 203;
+constexpr int kAssignSegSizes = 204;
+constexpr int kMaxRecordsMessage = 863;   // LPSTR MaxRecordsMsg = ...
+
+constexpr char kRootParent[] = "ROOT";
+constexpr char kSegmentedKeyFunction[] = "KfSegmentedKey";
+
+struct KeyFilterEntry {
+  std::string_view description;
+  std::string_view function;   // empty: no key filter
+};
+
+// The descriptions of the field dialog's key filter list and the run-time
+// functions they stand for.
+constexpr std::array<KeyFilterEntry, 10> kKeyFilters{{
+    {"Alpha Reverse", "KfAlphaRev"},
+    {"Date", "KfDate"},
+    {"Date Reverse", "KfDateRev"},
+    {"LowerCase", "KfLowerCase"},
+    {"LowerCase Reverse", "KfLowerCaseRev"},
+    {"None", ""},
+    {"Numeric Reverse", "KfNumericRev"},
+    {"Segmented Key", kSegmentedKeyFunction},
+    {"UpperCase", "KfUpperCase"},
+    {"UpperCase Reverse", "KfUpperCaseRev"},
+}};
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
+  if (start.size() > text.size()) return false;
+  for (std::size_t i = 0; i < start.size(); ++i)
+    if (Upper(text[i]) != Upper(start[i])) return false;
+  return true;
+}
+
+std::string Str(int n) { return std::string(StringText(n)); }
+
+// The library of the first registry entry whose extension ends the name,
+// compared exactly (letter case too).
+std::optional<std::string> LibraryFor(const DriverRegistry& registry, std::string_view file) {
+  for (const DriverEntry& e : registry.Entries())
+    if (!e.extension.empty() && file.ends_with(e.extension)) return e.library;
+  return std::nullopt;
+}
+
+// The parts of an Index line after "Index:": indexed, unique, key size and
+// the key filter description, which runs to the end of the line.
+struct IndexLine {
+  bool indexed = false;
+  bool unique = false;
+  std::string filter;
+};
+
+IndexLine ParseIndexLine(std::string_view text) {
+  IndexLine out;
+  constexpr std::string_view kIndex = "Index:";
+  if (!text.starts_with(kIndex)) return out;
+  text.remove_prefix(kIndex.size());
+  std::array<std::string_view, 3> parts{};
+  for (std::string_view& part : parts) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+      part = text;
+      text = {};
+      break;
+    }
+    part = text.substr(0, comma);
+    text.remove_prefix(comma + 1);
+  }
+  out.indexed = StartsWithIgnoringCase(parts[0], "Yes");
+  out.unique = StartsWithIgnoringCase(parts[1], "Unique");
+  out.filter = std::string(text);
+  return out;
+}
+
+// The items of a segmented key's Index line after its first "(", split at
+// commas; empty items (the stored text ends in ",") are skipped.
+std::vector<std::string_view> SegmentTokens(std::string_view line) {
+  std::vector<std::string_view> tokens;
+  const std::size_t open = line.find('(');
+  if (open == std::string_view::npos) return tokens;
+  std::string_view rest = line.substr(open + 1);
+  // A text stored in its shown form ends in ")": that is no part of a size.
+  if (rest.ends_with(')')) rest.remove_suffix(1);
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view token = rest.substr(0, comma);
+    if (!token.empty()) tokens.push_back(token);
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return tokens;
+}
+
+void WriteSegmentBlock(gen::OutputFile& out, std::string_view index_line, int n,
+                       const std::string& field) {
+  const std::vector<std::string_view> tokens = SegmentTokens(index_line);
+  const std::string db = Str(kDatabasesIndex);
+  out.Write("{\r\nchar *cSegFields[]={\r\n");
+  for (std::size_t i = 0; i < tokens.size(); i += 2)
+    out.Print("\t\"%s\",\r\n", gen::CppLiteralText(tokens[i]).c_str());
+  out.Write("\tNULL\r\n};\r\n");
+  out.Write("int iSegSizes[]={\r\n");
+  // A size is written as the number it begins with, so that a damaged text
+  // gives a wrong size rather than foreign code.
+  for (std::size_t i = 1; i < tokens.size(); i += 2)
+    out.Print("\t%ld,\r\n", std::strtol(std::string(tokens[i]).c_str(), nullptr, 10));
+  out.Write("\t0\r\n};\r\n");
+  out.Print("%s%i]->%s(\"%s\", %i);\r\n", db.c_str(), n, Str(kAssignFileNumber).c_str(),
+            field.c_str(), n);
+  out.Print("%s%i]->%s(\"%s\", cSegFields);\r\n", db.c_str(), n, Str(kAssignSegFields).c_str(),
+            field.c_str());
+  out.Print("%s%i]->%s(\"%s\", iSegSizes);\r\n", db.c_str(), n, Str(kAssignSegSizes).c_str(),
+            field.c_str());
+  out.Write("}\r\n\r\n");
+}
+
+// The index declarations of file number n, field by field in the order of
+// its definition; nothing when the definition cannot be read.
+void WriteIndexDeclarations(const AppGenerator& gen, gen::OutputFile& out,
+                            const std::string& file, int n) {
+  AuxDocument doc;
+  if (AuxFile::LoadDocument(file, doc) != AuxFile::Lookup::Found) return;
+  bool any_unique = false;
+  for (const AuxBlock& block : doc.Blocks()) {
+    const std::vector<std::string>& lines = block.Lines();
+    if (lines.size() < 4) break;   // the block ends before its Index line
+    if (!LineText(lines[0]).starts_with("Names:")) continue;
+    const std::string_view index_line = LineText(lines[3]);
+    const IndexLine index = ParseIndexLine(index_line);
+    if (!index.indexed) continue;
+    const std::string field = gen::CppLiteralText(block.Name());
+    if (index.unique) {
+      out.Print("Databases[(unsigned short)%i]->AssignUnique(\"%s\", %s);\r\n", n, field.c_str(),
+                "TRUE");
+      any_unique = true;
+    }
+    const std::string function = KeyFilterFunction(index.filter);
+    if (function.empty()) continue;
+    if (function == kSegmentedKeyFunction) WriteSegmentBlock(out, index_line, n, field);
+    out.Print("%s%i]->%s(\"%s\", %s);\r\n", Str(kDatabasesIndex).c_str(), n,
+              Str(kAssignKeyFunc).c_str(), field.c_str(), function.c_str());
+  }
+  if (!any_unique) return;
+  const bool marked =
+      doc.HasPrimaryLine() && ParsePrimaryLine(doc.PrimaryLine()).wireless != 0;
+  if (gen.wireless_option == 1 || (gen.wireless_option == 0 && marked))
+    out.Print("Databases[(unsigned short)%i]->EnableWireless();\r\n", n);
+}
+
+// Declares one file: its AddFile call, its record in the roots or the
+// children with the next number, then its index declarations.
+int DeclareFile(AppGenerator& gen, gen::OutputFile& out, const std::string& file,
+                const std::string& library, const std::string& parent,
+                const std::string& parent_field, const std::string& link_field,
+                std::string_view link_type) {
+  // A type the link file does not know counts as a root; only the first
+  // root of the run keeps LT_ROOT, every later one becomes LT_NONE.
+  std::string type(LinkTypeName(LinkTypeNumber(link_type)));
+  if (type == LinkTypeName(LT_ROOT)) {
+    if (gen.root_written) type = std::string(LinkTypeName(LT_NONE));
+    gen.root_written = true;
+  }
+  const std::string multi_user = gen.multi_user.empty() ? "FALSE" : gen.multi_user;
+  out.Print("\tDatabases.AddFile(\"%s\", \"%s\", \"%s\",\r\n", gen::CppPathText(file).c_str(),
+            gen::CppLiteralText(library).c_str(), gen::CppLiteralText(link_field).c_str());
+  out.Print("\t\t\"%s\", \"%s\", %s, %s);\r\n", gen::CppPathText(parent).c_str(),
+            gen::CppLiteralText(parent_field).c_str(), type.c_str(), multi_user.c_str());
+
+  DeclaredFile record;
+  record.file = file;
+  record.parent = parent;
+  record.link_type = type;
+  record.link_field = link_field;
+  const int number = gen.DataFileCount();
+  record.number = static_cast<std::int16_t>(number);
+  (parent == kRootParent ? gen.roots : gen.children).push_back(std::move(record));
+
+  WriteIndexDeclarations(gen, out, file, number);
+  return number;
+}
+
+bool WriteRecordLimits(AppGenerator& gen, std::int32_t max_records) {
+  gen::OutputFile out;
+  const std::string& name = gen.Names().db0;
+  if (!gen::CreateOutput(out, name)) return false;
+  gen::WriteFileHeader(out, name);
+  out.Print("unsigned long MaxRecords = %liL;\r\n\r\n", static_cast<long>(max_records));
+  out.Write(StringText(kMaxRecordsMessage));
+  return out.Close();
+}
+
+}  // namespace
+
+std::string KeyFilterFunction(std::string_view description) {
+  const KeyFilterEntry* best = nullptr;
+  for (const KeyFilterEntry& e : kKeyFilters)
+    if (StartsWithIgnoringCase(description, e.description) &&
+        (!best || e.description.size() > best->description.size()))
+      best = &e;
+  return best ? std::string(best->function) : std::string();
+}
+
+bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records) {
+  gen.roots.clear();
+  gen.children.clear();
+  gen.root_written = false;
+  if (!WriteRecordLimits(gen, max_records)) return false;
+
+  gen::OutputFile out;
+  const std::string& name = gen.Names().db;
+  if (!gen::CreateOutput(out, name)) return false;
+  gen::WriteFileHeader(out, name);
+
+  LinkList links;
+  links.Load(gen.Names().lnk, false);
+  const DriverRegistry registry = LoadDriverRegistry();
+
+  // Declares one side of a link unless it is declared already; a file
+  // without a driver is warned about at every link that names it.
+  const auto declare = [&](const std::string& file, const std::string& parent,
+                           const std::string& parent_field, const std::string& link_field,
+                           std::string_view type) {
+    if (gen.FindDeclared(file)) return;
+    const std::optional<std::string> library = LibraryFor(registry, file);
+    if (!library) {
+      MessageWarning(kNoDllEntry, file.c_str());
+      return;
+    }
+    DeclareFile(gen, out, file, *library, parent, parent_field, link_field, type);
+  };
+
+  LinkRecord link;
+  while (links.TakeFirst(link)) {
+    declare(link.parent_file, kRootParent, "", "", LinkTypeName(LT_ROOT));
+    declare(link.child_file, link.parent_file, link.parent_field, link.child_field,
+            link.link_type);
+  }
+  return out.Close();
+}
+
+int FileNumber(AppGenerator& gen, const std::string& file) {
+  if (const DeclaredFile* d = gen.FindDeclared(file)) return d->number;
+  const std::optional<std::string> library = LibraryFor(LoadDriverRegistry(), file);
+  if (!library) {
+    MessageWarning(kNoDllEntry, file.c_str());
+    return -1;
+  }
+  gen::OutputFile out;
+  if (!gen::AppendOutput(out, gen.Names().db)) return -1;
+  const int number =
+      DeclareFile(gen, out, file, *library, kRootParent, "", "", LinkTypeName(LT_ROOT));
+  out.Close();
+  return number;
+}
+
+}  // namespace tq

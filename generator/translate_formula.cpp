@@ -1,0 +1,59 @@
+// Field references of formulas: FIELD(file,field) becomes FIELD(number,"field").
+#include "generator/translate_formula.h"
+
+#include "common/messages.h"
+#include "generator/app_generator.h"
+#include "generator/code_text.h"
+#include "generator/database_pass.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kInvalidFieldExpression = 149;   // "Invalid Field Expression: %s"
+constexpr std::string_view kFieldCall = "FIELD(";
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string TranslateFormula(AppGenerator& gen, std::string_view formula) {
+  std::string out;
+  out.reserve(formula.size() + 16);
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t call = formula.find(kFieldCall, pos);
+    if (call == std::string_view::npos) break;
+    const std::size_t start = call + kFieldCall.size();
+    out.append(formula.substr(pos, start - pos));
+    const std::size_t close = formula.find(')', start);
+    if (close == std::string_view::npos) {
+      // Nothing can be made of the rest: it is left out.
+      MessageWarning(kInvalidFieldExpression, std::string(formula).c_str());
+      return out;
+    }
+    // The file runs to the first comma, the field from there to the ")".
+    const std::string_view args = formula.substr(start, close - start);
+    const std::size_t comma = args.find(',');
+    const std::string_view file =
+        comma == std::string_view::npos ? std::string_view() : TrimBlanks(args.substr(0, comma));
+    const std::string_view field =
+        comma == std::string_view::npos ? std::string_view() : TrimBlanks(args.substr(comma + 1));
+    if (file.empty() || field.empty()) {
+      MessageWarning(kInvalidFieldExpression, std::string(formula).c_str());
+      out.append(args);
+    } else {
+      const int number = FileNumber(gen, std::string(file));
+      out.append(gen::Printf("%i,\"%s\"", number, gen::CppLiteralText(field).c_str()));
+    }
+    pos = close;
+  }
+  out.append(formula.substr(pos));
+  return out;
+}
+
+}  // namespace tq
