@@ -1,0 +1,522 @@
+// The menu pass: menu resource, command identifiers, dispatch cases, item
+// list and help strings, from one reading of the menu definition file.
+#include "generator/menu_pass.h"
+
+#include <array>
+
+#include "common/linefile.h"
+#include "common/menuflags.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "generator/app_generator.h"
+#include "generator/code_text.h"
+#include "generator/file_header.h"
+#include "generator/output_file.h"
+#include "generator/translate_formula.h"
+#include "platform/fs.h"
+#include "windowdesign/keywords.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kUnableToOpen = 665;     // "Unable To Open File: %s"
+constexpr int kUnableToCreate = 672;   // "Unable To Create File: %s"
+constexpr int kWindowNotFound = 272;   // "Window  %s  Not Found ... Final App Will Not Work Properly"
+
+constexpr std::size_t kIdentifierMax = 63;
+constexpr std::size_t kCaptionMax = 80;
+constexpr int kDepthMax = 99;          // the deepest level a menu file stores
+constexpr int kSecurityMax = 9;
+constexpr char kItemListPattern[] = "aucXXXXXXX";
+
+// The pop-up numbers after IDS_FRAME: counted for the life of the program.
+int g_next_popup = 1;
+
+// ---- Reading the menu file ----
+
+// A decimal integer after optional blanks, with an optional sign. `ok`
+// tells whether there was a number at all.
+int ParseInteger(std::string_view s, std::size_t& pos, bool& ok) {
+  while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t')) ++pos;
+  bool negative = false;
+  if (pos < s.size() && (s[pos] == '-' || s[pos] == '+')) negative = s[pos++] == '-';
+  long value = 0;
+  ok = false;
+  while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
+    ok = true;
+    if (value < 100000000) value = value * 10 + (s[pos] - '0');
+    ++pos;
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+int ParseInteger(std::string_view s) {
+  std::size_t pos = 0;
+  bool ok = false;
+  const int n = ParseInteger(s, pos, ok);
+  return ok ? n : 0;
+}
+
+// One item of the menu file, as the pass reads it.
+struct MenuItemLines {
+  std::string text;          // line 1 before the first comma
+  int level = 0;             // line 1 after it
+  std::string parameter;     // line 2 after the action word
+  int action = kKwNothing;
+  int security = 0;          // line 3 "LEVEL%i", 0..9
+  bool disables = false;     // line 3 holds ITEM_DISABLED (else the level hides)
+  std::string help;          // line 4; empty for NoHelp
+  std::string options_line;  // line 5 as written
+  unsigned options = 0;      // the option words found in it
+};
+
+// Reads the items one by one: five lines each, empty lines between them
+// (and before the first) passed over.
+class MenuFileReader {
+ public:
+  bool Open(const std::string& path) {
+    if (!in_.Open(path)) return false;
+    SkipEmptyLines();
+    return true;
+  }
+  bool HasItem() const { return have_line_; }
+
+  bool Next(MenuItemLines& item) {
+    if (!have_line_) return false;
+    std::array<std::string, 5> lines;
+    lines[0] = in_.LineView();
+    // A file that ends inside an item leaves the missing lines empty.
+    for (std::size_t i = 1; i < lines.size(); ++i)
+      if (!at_end_ && in_.ReadLine()) lines[i] = in_.LineView(); else at_end_ = true;
+    Parse(lines, item);
+    SkipEmptyLines();
+    return true;
+  }
+
+ private:
+  void SkipEmptyLines() {
+    have_line_ = false;
+    while (!at_end_) {
+      if (!in_.ReadLine()) {
+        at_end_ = true;
+        break;
+      }
+      if (!in_.LineView().empty()) {
+        have_line_ = true;
+        break;
+      }
+    }
+  }
+
+  static void Parse(const std::array<std::string, 5>& lines, MenuItemLines& item) {
+    item = MenuItemLines{};
+
+    // Line 1: the text up to the first comma, then the level. The level is
+    // read as a decimal number (the file writes it with a leading zero, as
+    // in "08") and kept within the depths a menu file can hold.
+    const std::string& l1 = lines[0];
+    const std::size_t comma = l1.find(',');
+    item.text = l1.substr(0, comma);
+    if (comma != std::string::npos) item.level = ParseInteger(std::string_view(l1).substr(comma + 1));
+    if (item.level < 0) item.level = 0;
+    if (item.level > kDepthMax) item.level = kDepthMax;
+
+    // Line 2: the action word, ended by a comma or a blank, and the rest.
+    const std::string& l2 = lines[1];
+    const std::size_t end = l2.find_first_of(", ");
+    item.action = KeywordIndex(std::string_view(l2).substr(0, end));
+    if (end != std::string::npos) item.parameter = l2.substr(end + 1);
+
+    // Line 3: LEVELn at the start; ITEM_DISABLED anywhere.
+    const std::string& l3 = lines[2];
+    if (l3.starts_with("LEVEL")) {
+      const int level = ParseInteger(std::string_view(l3).substr(5));
+      item.security = level >= 0 && level <= kSecurityMax ? level : 0;
+    }
+    item.disables = l3.find("ITEM_DISABLED") != std::string::npos;
+
+    // Line 4: the help text, unless NoHelp.
+    if (!lines[3].starts_with("NoHelp")) item.help = lines[3];
+
+    // Line 5: the option words.
+    item.options_line = lines[4];
+    item.options = MenuFlagsFromText(item.options_line);
+  }
+
+  LineReader in_;
+  bool have_line_ = false;
+  bool at_end_ = false;
+};
+
+// ---- Pieces of the output ----
+
+std::string Tabs(int count) { return std::string(count > 0 ? static_cast<std::size_t>(count) : 0, '\t'); }
+
+bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// True when the line is nothing but option words, each after a comma: the
+// form the menu designer writes. Such a line goes into the resource script
+// as it stands; anything else there could end the menu statement early.
+bool IsOptionWordList(std::string_view line) {
+  static constexpr std::string_view kWords[] = {"SEPARATOR", "CHECKED",      "DISABLED",
+                                                "GRAYED",    "HELP",         "MENUBARBREAK",
+                                                "MENUBREAK", "OWNERDRAW"};
+  while (!line.empty()) {
+    if (line.front() != ',') return false;
+    line.remove_prefix(1);
+    const std::size_t end = line.find(',');
+    const std::string_view word = line.substr(0, end);
+    bool known = false;
+    for (std::string_view w : kWords) known = known || word == w;
+    if (!known) return false;
+    line.remove_prefix(word.size());
+  }
+  return true;
+}
+
+// The options text of a POPUP or MENUITEM line: a blank and the options
+// line, or nothing for an empty line. A line that is not a plain list of
+// option words is written as the list of the words found in it. A pop-up
+// takes no SEPARATOR (no resource compiler accepts it there), so its line
+// is written without that word.
+std::string OptionsText(const MenuItemLines& item, bool popup) {
+  if (item.options_line.empty()) return std::string();
+  const bool separator = (item.options & kMenuSeparator) != 0;
+  if (IsOptionWordList(item.options_line) && !(popup && separator)) return " " + item.options_line;
+  const std::string words = MenuFlagsToText(popup ? item.options & ~kMenuSeparator : item.options);
+  return words.empty() ? std::string() : " " + words;
+}
+
+// The caption and the rectangle of a window, read from its definition file.
+struct WindowPlacement {
+  std::string caption;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+bool StartsWithFont(std::string_view line) {
+  static constexpr std::string_view kFont = "Font:";
+  if (line.size() < kFont.size()) return false;
+  for (std::size_t i = 0; i < kFont.size(); ++i) {
+    char c = line[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    char k = kFont[i];
+    if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
+    if (c != k) return false;
+  }
+  return true;
+}
+
+// The caption is the text after the first comma of line 1; the rectangle
+// "x, y, width, height" is the fourth line after the window's "Font:" line
+// (after its Color, Security and style lines). Numbers that cannot be read
+// are 0.
+void ReadWindowPlacement(LineReader& in, WindowPlacement& w) {
+  if (!in.ReadLine()) return;
+  const std::string_view first = in.LineView();
+  const std::size_t comma = first.find(',');
+  if (comma != std::string_view::npos) w.caption = std::string(first.substr(comma + 1, kCaptionMax));
+  bool found = false;
+  while (!found && in.ReadLine()) found = StartsWithFont(in.LineView());
+  if (!found) return;
+  for (int i = 0; i < 4; ++i)
+    if (!in.ReadLine()) return;
+  const std::string_view line = in.LineView();
+  int* values[] = {&w.x, &w.y, &w.width, &w.height};
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (i > 0) {
+      if (pos >= line.size() || line[pos] != ',') return;
+      ++pos;
+    }
+    bool ok = false;
+    const int n = ParseInteger(line, pos, ok);
+    if (!ok) return;
+    *values[i] = n;
+  }
+}
+
+// The outputs of the pass. A file that could not be created stays closed
+// and takes no text.
+struct MenuOutputs {
+  gen::OutputFile men, h, rc, list, stb;
+};
+
+class MenuPass {
+ public:
+  MenuPass(AppGenerator& gen, MenuOutputs& out) : gen_(gen), out_(out) {}
+
+  void Item(const MenuItemLines& item) {
+    ++number_;
+    const std::string_view fixed = FixedMenuIdentifier(item.action);
+    const std::string id = fixed.empty() ? MenuCommandIdentifier(item.text, number_) : std::string(fixed);
+    Definition(item, id);
+    ResourceMenu(item, id);
+    out_.stb.Print("\t%s,\t\t\"%s\"\r\n", id.c_str(), gen::RcLiteralText(item.help).c_str());
+    gen_.security_sum += item.security;
+  }
+
+  void Finish() {
+    for (; open_popups_ > 0; --open_popups_) out_.rc.Write("\tEND\r\n");
+    out_.rc.Write("END\r\n");
+    out_.list.Write("0\r\n};\r\n");
+    out_.stb.Write("END\r\n\r\n");
+  }
+
+ private:
+  void Definition(const MenuItemLines& item, const std::string& id) {
+    switch (item.action) {
+      case kKwPopup:
+        out_.h.Print("#define %s\t\tIDS_FRAME + %i\r\n", id.c_str(), g_next_popup++);
+        return;
+      case kKwReport:
+      case kKwWindow:
+      case kKwExe:
+      case kKwExit:
+      case kKwDoFunction:
+        Dispatch(item, id);
+        break;
+      default:
+        // The kit defines the fixed identifiers. Every other identifier gets
+        // its number here: the menu resource and the help strings name it,
+        // so an action without a case of its own (NOTHING, or a word such as
+        // TOGGLE written into the file by hand) still compiles.
+        if (!FixedMenuIdentifier(item.action).empty()) return;
+        break;
+    }
+    out_.h.Print("#define %s\t\t%i\r\n", id.c_str(), number_ + 100);
+  }
+
+  void Dispatch(const MenuItemLines& item, const std::string& id) {
+    gen::OutputFile& men = out_.men;
+    men.Write("\t//handles action for this menu item\r\n");
+    men.Print("\t\tcase %s:\r\n", id.c_str());
+    switch (item.action) {
+      case kKwReport:
+      case kKwExe:
+        men.Print("\t\tQ_WinExec(\"%s\", SW_SHOWNORMAL);\r\n", gen::CppLiteralText(item.parameter).c_str());
+        break;
+      case kKwExit:
+        men.Write("\t\tSendMessage( hwnd, WM_CLOSE, 0, 0);\r\n");
+        break;
+      case kKwDoFunction:
+        // A formula is a C++ expression: it goes into the code as the
+        // translation gives it.
+        men.Write(TranslateFormula(gen_, item.parameter));
+        men.Write(";\r\n");
+        break;
+      case kKwWindow:
+        WindowOpener(item.parameter);
+        break;
+    }
+    men.Write("\t\t\tbreak;\r\n");
+  }
+
+  void WindowOpener(const std::string& parameter) {
+    // The work set gets the window even when its file is missing: the
+    // window pass reports it again.
+    if (!parameter.empty()) gen_.window_work_set.insert(parameter);
+    const std::string window_file = PathWithoutExtension(parameter) + ".TQW";
+    LineReader in;
+    if (!in.Open(window_file)) {
+      const int code = gen::LastOpenError();
+      MessageWarning(kWindowNotFound, window_file.c_str());
+      gen::ShowOpenError(code);
+      return;
+    }
+    WindowPlacement w;
+    ReadWindowPlacement(in, w);
+    in.Close();
+    gen::OutputFile& men = out_.men;
+    men.Write("\t\t\tSetIgnore( TRUE );\r\n");
+    men.Print("\t\t\tCreateMDIChild(\"Database\", \"%s\", 0,\r\n", gen::CppLiteralText(w.caption).c_str());
+    men.Print("\t\t\t\t%i, %i, %i, %i, _hWndMDIClient,\r\n", w.x, w.y, w.width, w.height);
+    men.Print("\t\t\t\t _hInstance, (long)Init%s, %d);\r\n", WindowInitialiserName(parameter).c_str(),
+              gen_.WindowNumber(window_file));
+    men.Write("\t\t\tif( hwFirst )\r\n\t\t\t\tSetFocus( hwFirst );\r\n");
+    men.Write("\t\t\tSetIgnore( FALSE );\r\n");
+  }
+
+  // The item in the menu resource, with the END lines of the pop-ups it
+  // leaves. An END is written only for a pop-up that is open, so a file
+  // whose levels jump still gives a balanced menu.
+  void ResourceMenu(const MenuItemLines& item, const std::string& id) {
+    gen::OutputFile& rc = out_.rc;
+    std::int16_t& open_level = gen_.open_menu_level;
+    const bool popup = item.action == kKwPopup;
+    const int depth = popup ? item.level + 1 : item.level;
+    const std::string indent = Tabs(depth);
+    while (depth < open_level) {
+      if (open_popups_ > 0) {
+        rc.Print("%sEND\r\n", Tabs(open_level).c_str());
+        --open_popups_;
+      }
+      --open_level;
+    }
+    std::string options = OptionsText(item, popup);
+    const std::string text = gen::RcLiteralText(item.text);
+    if (popup) {
+      if (depth == open_level && open_popups_ > 0) {
+        rc.Print("%sEND\r\n", indent.c_str());
+        --open_popups_;
+      }
+      rc.Print("%sPOPUP \"%s\"\t\t%s\r\n%sBEGIN\r\n", indent.c_str(), text.c_str(), options.c_str(),
+               indent.c_str());
+      ++open_popups_;
+    } else {
+      const bool separator = (item.options & kMenuSeparator) != 0;
+      if (separator) options = MenuFlagsToText(item.options & ~kMenuSeparator);
+      rc.Print("%s\tMENUITEM \"%s\",\t\t%s%s\r\n", indent.c_str(), text.c_str(), id.c_str(), options.c_str());
+      if (separator) rc.Print("%s\tMENUITEM SEPARATOR\r\n", indent.c_str());
+      out_.list.Print("%s, %i, %i,\r\n", id.c_str(), item.disables ? item.security : 0,
+                      item.disables ? 0 : item.security);
+    }
+    open_level = static_cast<std::int16_t>(depth);
+  }
+
+  AppGenerator& gen_;
+  MenuOutputs& out_;
+  int number_ = 0;
+  int open_popups_ = 0;
+};
+
+// Creates an output with its standard header; false when it could not be
+// created (already reported).
+bool CreateWithHeader(gen::OutputFile& out, const std::string& name) {
+  if (!gen::CreateOutput(out, name)) return false;
+  gen::WriteFileHeader(out, name);
+  return true;
+}
+
+}  // namespace
+
+std::string MenuCommandIdentifier(std::string_view text, int item_number) {
+  std::string name(text);
+  const std::size_t amp = name.find('&');
+  if (amp != std::string::npos) name.erase(amp, 1);
+  for (char& c : name)
+    if (!IsLetterOrDigit(c)) c = '_';
+  std::string id = gen::UpperText(gen::Printf("CM_%s%i", name.c_str(), item_number));
+  if (id.size() > kIdentifierMax) id.resize(kIdentifierMax);
+  return id;
+}
+
+std::string_view FixedMenuIdentifier(int action) {
+  static constexpr std::string_view kFixed[] = {
+      "ID_MENUREINDEX",       // 5 REINDEX
+      "ID_MENUWINDOWTILE",    // 6 TILE
+      "ID_MENUWINDOWCASCADE", // 7 CASCADE
+      "ID_MENUWINDOWARRANGE", // 8 ARRANGE
+      "ID_INDEX",             // 9 INDEX_ORDER
+      "ID_NATURAL",           // 10 NATURAL_ORDER
+      "ID_FIND",              // 11 FIND_ORDER
+      "ID_DELETED",           // 12 DELETED_RECS
+      "ID_MENU_IMPORT",       // 13 IMPORT/EXPORT
+      "",                     // 14 DO_FUNCTION has a case of its own
+      "ID_RESET_LOCKS",       // 15 RESET_LOCKS
+      "ID_RESET_USERS",       // 16 RESET_USERS
+      "ID_PACK_FILE",         // 17 PACK_FILE
+      "ID_CALLER_ID_DIAL",    // 18 CALL_ID_DIAL
+      "ID_CALLER_ID_RECV",    // 19 CALL_ID_RECV
+      "ID_WIRELESS_SEND",     // 20 WRLESS_SEND
+      "ID_WIRELESS_RECV",     // 21 WRLESS_RECV
+      "ID_UNDO",              // 22 UNDO
+      "ID_CUT",               // 23 CUT
+      "ID_COPY",              // 24 COPY
+      "ID_PASTE",             // 25 PASTE
+      "ID_DELETE",            // 26 DELETE
+      "ID_CLEAR",             // 27 CLEAR
+      "IDADD",                // 28 ADD_RECORD
+  };
+  if (action < kKwReindex || action > kKwAddRecord) return {};
+  return kFixed[action - kKwReindex];
+}
+
+std::string WindowInitialiserName(const std::string& window_file) {
+  std::string name = "DLG_" + gen::IdentifierText(gen::UpperText(BareName(window_file)));
+  if (name.size() > kIdentifierMax) name.resize(kIdentifierMax);
+  return name;
+}
+
+int NextPopupNumber() { return g_next_popup; }
+void SetNextPopupNumber(int number) { g_next_popup = number; }
+
+bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::string& icon,
+                 std::int32_t max_users) {
+  // The menu file first: without items there is nothing to write.
+  MenuFileReader menu;
+  if (!menu.Open(menu_file)) {
+    const int code = gen::LastOpenError();
+    MessageWarning(kUnableToOpen, menu_file.c_str());
+    gen::ShowOpenError(code);
+    return false;
+  }
+  if (!menu.HasItem()) return false;
+
+  // The names follow from the application name alone, so the pass does not
+  // depend on the step of the run that forms them.
+  const OutputNames names = FormOutputNames(gen.Name());
+  MenuOutputs out;
+
+  // 1. The dispatch fragment: its cases follow item by item.
+  CreateWithHeader(out.men, names.men);
+  if (!gen.Check()) return false;
+
+  // 2. The identifier header.
+  if (CreateWithHeader(out.h, names.id_header)) {
+    out.h.Write("// This file contains ID's for the apps' menu items\r\n\r\n");
+    out.h.Write("#include \"Status.H\"\r\n\r\n");
+    out.h.Print("#define USERS_ALLOWED %li\r\n\r\n", static_cast<long>(max_users));
+    if (max_users != 1) out.h.Write("#define MULTIUSER\r\n\r\n");
+  }
+  if (!gen.Check()) return false;
+
+  // 3. The resource script up to the start of the menu.
+  const bool have_rc = CreateWithHeader(out.rc, names.rc);
+  if (have_rc) {
+    out.rc.Write("// This file defines the menu for the application\r\n\r\n");
+    out.rc.Print("%s <WINDOWS.H>\r\n", "#include");
+    out.rc.Print("%s \"Generic.rc\"\r\n", "#include");
+    out.rc.Print("%s \"%s\"\r\n", "#include", names.id_header.c_str());
+    out.rc.Print("%s \"%s\"\r\n", "#include", names.stb.c_str());
+    if (icon.empty())
+      out.rc.Write("AppIcon ICON \"Default.ico\"\r\n");
+    else
+      out.rc.Print("AppIcon ICON \"%s\"\r\n", gen::RcPathText(icon).c_str());
+    out.rc.Write("\r\nAppMenu MENU\r\nBEGIN\r\n");
+    out.rc.Close();
+  }
+  if (!gen.Check()) return false;
+
+  // 4. The item list, in a temporary file that the frame file embeds.
+  if (!gen.item_list_file.empty()) platform::RemoveFile(gen.item_list_file);
+  gen.item_list_file.clear();
+  std::string list_name;
+  if (!platform::MakeTempName(kItemListPattern, list_name)) {
+    MessageWarning(kUnableToCreate, kItemListPattern);
+  } else {
+    gen.item_list_file = list_name;
+    if (gen::CreateOutput(out.list, list_name)) out.list.Write("const int iItemList[] = {\r\n");
+  }
+  if (!gen.Check()) return false;
+
+  // 5. The help strings.
+  if (CreateWithHeader(out.stb, names.stb)) {
+    out.stb.Write("// This File Contains a StringTable for Menu Help Messages\r\n\r\n");
+    out.stb.Write("STRINGTABLE\r\nBEGIN\r\n");
+    out.stb.Write("\tIDS_FRAME + 0,\t\t\"Move, Size, or Close\"\r\n");
+  }
+
+  // The items.
+  if (have_rc) gen::AppendOutput(out.rc, names.rc);
+  gen.open_menu_level = 0;
+  MenuPass pass(gen, out);
+  MenuItemLines item;
+  while (menu.Next(item)) pass.Item(item);
+  pass.Finish();
+  return true;
+}
+
+}  // namespace tq
