@@ -1,0 +1,836 @@
+#include "dataaccess/data_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/messages.h"
+#include "dataaccess/strings_dataaccess.h"
+#include "platform/fs.h"
+
+namespace tq {
+namespace {
+
+// The field list comes from the driver through this allocator and is freed
+// by walking it, so every block is one malloc'ed block.
+void* TQ_DRIVER_CALL Allocate(std::int32_t kind, std::uint32_t size) {
+  switch (kind) {
+    case TQ_ALLOC_DESCRIPTOR: return std::calloc(1, sizeof(FieldDescriptor));
+    case TQ_ALLOC_NODE: return std::calloc(1, sizeof(FieldNode));
+    case TQ_ALLOC_BLOCK: return std::calloc(1, size ? size : 1);
+    default: return nullptr;
+  }
+}
+
+char* CopyText(std::string_view text) {
+  auto* p = static_cast<char*>(std::malloc(text.size() + 1));
+  if (!p) return nullptr;
+  std::memcpy(p, text.data(), text.size());
+  p[text.size()] = '\0';
+  return p;
+}
+
+// A list longer than this is not a list but a driver's mistake (a cycle).
+constexpr int kMaxListLength = 65536;
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+FieldInfo InfoOf(const FieldNode* node) {
+  FieldInfo f;
+  const FieldDescriptor* d = node->field;
+  if (!d) return f;
+  f.name = d->name ? d->name : "";
+  f.number = d->number;
+  f.type = d->type;
+  f.picture = d->picture ? d->picture : "";
+  f.width = d->width;
+  f.decimals = d->decimals;
+  f.indexed = d->indexed != 0;
+  f.offset = node->offset;
+  return f;
+}
+
+bool FillDescriptor(FieldDescriptor& d, const FieldInfo& f) {
+  char* name = CopyText(f.name);
+  char* picture = CopyText(f.picture);
+  if (!name || !picture) {
+    std::free(name);
+    std::free(picture);
+    return false;
+  }
+  std::free(d.name);
+  std::free(d.picture);
+  d.name = name;
+  d.picture = picture;
+  d.type = f.type;
+  d.width = static_cast<std::uint16_t>(std::clamp(f.width, 0, 0xFFFF));
+  d.decimals = static_cast<std::uint8_t>(std::clamp(f.decimals, 0, 0xFF));
+  d.indexed = f.indexed ? 1 : 0;
+  return true;
+}
+
+void FreeNode(FieldNode* node) {
+  if (node->field) {
+    std::free(node->field->name);
+    std::free(node->field->picture);
+    std::free(node->field);
+  }
+  std::free(node);
+}
+
+// The error code of a file that could not be opened or created.
+std::int32_t OpenFailure(const std::string& name) {
+  return platform::FileExists(name) ? 5 : 2;   // access denied, file not found
+}
+
+std::int32_t CreateFailure(const std::string& name) {
+  std::string dir = name.substr(0, name.find_last_of("\\/") == std::string::npos
+                                       ? 0
+                                       : name.find_last_of("\\/"));
+  return dir.empty() || platform::DirectoryExists(dir) ? 5 : 3;   // access denied, path not found
+}
+
+}  // namespace
+
+bool SameStructure(const std::vector<FieldInfo>& a, const std::vector<FieldInfo>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const FieldInfo& x = a[i];
+    const FieldInfo& y = b[i];
+    if (x.number != y.number || x.type != y.type || x.width != y.width ||
+        x.decimals != y.decimals || !SameName(x.name, y.name) || x.picture != y.picture ||
+        x.indexed != y.indexed)
+      return false;
+  }
+  return true;
+}
+
+std::string NumberedIndexName(const std::string& data_path, int number) {
+  std::size_t cut = data_path.find_last_of("\\/:");
+  std::size_t dot = data_path.rfind('.');
+  if (dot == std::string::npos || (cut != std::string::npos && dot < cut)) dot = data_path.size();
+  return data_path.substr(0, dot) + "." + std::to_string(number);
+}
+
+int KeyKindOf(std::int32_t type) {
+  return type == TQ_FT_NUMERIC || type == TQ_FT_DATE || type == TQ_FT_TIME ? TQ_KEY_NUMERIC
+                                                                           : TQ_KEY_STRING;
+}
+
+bool FormatNumber(std::string_view text, int width, int decimals, std::string& out) {
+  out.clear();
+  if (width <= 0 || decimals < 0) return false;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.empty()) {
+    out.assign(static_cast<std::size_t>(width), ' ');
+    return true;
+  }
+  bool negative = false;
+  if (text.front() == '-' || text.front() == '+') {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  std::string whole, fraction;
+  bool point = false;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      (point ? fraction : whole) += c;
+    } else {
+      return false;
+    }
+  }
+  if (whole.empty() && fraction.empty()) return false;
+  // Round at the last kept place, half away from zero.
+  bool round_up = static_cast<int>(fraction.size()) > decimals &&
+                  fraction[static_cast<std::size_t>(decimals)] >= '5';
+  fraction.resize(static_cast<std::size_t>(decimals), '0');
+  std::string digits = whole + fraction;
+  if (digits.empty()) digits.assign(1, '0');
+  if (round_up) {
+    int i = static_cast<int>(digits.size()) - 1;
+    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+    if (i < 0)
+      digits.insert(digits.begin(), '1');
+    else
+      ++digits[static_cast<std::size_t>(i)];
+  }
+  std::size_t split = digits.size() - static_cast<std::size_t>(decimals);
+  whole = digits.substr(0, split);
+  fraction = digits.substr(split);
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  if (whole.empty()) whole.assign(1, '0');
+  const bool zero = whole == "0" && fraction.find_first_not_of('0') == std::string::npos;
+  std::string value = (negative && !zero ? "-" : "") + whole;
+  if (decimals > 0) value += "." + fraction;
+  if (static_cast<int>(value.size()) > width) return false;
+  out.assign(static_cast<std::size_t>(width) - value.size(), ' ');
+  out += value;
+  return true;
+}
+
+// ---- Construction ----------------------------------------------------------
+
+DataFile::DataFile(const std::string& library, const std::string& path, bool with_indexes,
+                   Owner owner)
+    : owner_(owner), library_(library), path_(path), memo_path_(path) {
+  // 1. The driver.
+  if (int code = driver_.Load(library)) {
+    last_error_ = TQ_LOAD_ERROR_BASE + code;
+    MessageDriverError(library.c_str(), ErrorText(last_error_).c_str());
+    return;
+  }
+  // 2. Names and the capability record.
+  if (path.empty() || path.size() > kMaxPath) {
+    Fail("CreateFile", TQ_ERR_BAD_POINTER);
+    return;
+  }
+  order_ = kNaturalOrder;
+  if (std::int32_t rc = driver_.GetFileCaps(&caps_)) {
+    Fail("GetFileCaps", rc);
+    return;
+  }
+  // 3. The header, or an empty file.
+  if (platform::FileExists(path_)) {
+    if (!data_file_.Open(path_, platform::File::ReadOnly)) {
+      Fail("ReOpenDataFile", OpenFailure(path_));
+      return;
+    }
+    std::int32_t rc = driver_.ReadHeader(data_file_.get(), path_.c_str(), &fields_,
+                                         &record_length_, &header_data_, &count_, &Allocate);
+    data_file_.Close();
+    if (rc != TQ_OK) {
+      Fail("ReadHeader", rc);
+      return;
+    }
+    Renumber();
+    SizeBuffers();
+  } else {
+    if (!data_file_.Create(path_)) {
+      Fail("CreateFile", CreateFailure(path_));
+      return;
+    }
+    if (!data_file_.Close()) {
+      Fail("CloseFile", TQ_ERR_WRITE_FAULT);
+      return;
+    }
+  }
+  // 4. The memo file.
+  SetUpMemo();
+  if (has_memo_ && !PrepareMemoFile()) return;
+  // 5. The first field is current.
+  current_field_ = fields_;
+  // 6. The indexes.
+  if (with_indexes) OpenIndexes();
+}
+
+DataFile::~DataFile() {
+  batch_ = 0;
+  data_file_.Close();
+  memo_file_.Close();
+  indexes_.clear();   // DeleteIndex for each
+  FreeFieldList();
+  std::free(header_data_);
+}
+
+bool DataFile::Fail(const char* operation, std::int32_t code) {
+  last_error_ = code;
+  ShowDriverError(operation, code);
+  return false;
+}
+
+void DataFile::FreeFieldList() {
+  FieldNode* node = fields_;
+  for (int n = 0; node && n < kMaxListLength; ++n) {
+    FieldNode* next = node->next;
+    FreeNode(node);
+    node = next;
+  }
+  fields_ = current_field_ = nullptr;
+  field_count_ = 0;
+}
+
+void DataFile::Renumber() {
+  int n = 0;
+  FieldNode* last = nullptr;
+  for (FieldNode* node = fields_; node && n < kMaxListLength; node = node->next) {
+    node->prev = last;
+    last = node;
+    ++n;
+    if (node->field) node->field->number = n;
+  }
+  if (last && n >= kMaxListLength) last->next = nullptr;   // a cycle ends here
+  field_count_ = n;
+}
+
+void DataFile::SizeBuffers() {
+  const auto size = static_cast<std::size_t>(std::max(record_length_, 1)) + 1;
+  record_.assign(size, ' ');
+  record_[size - 1] = '\0';
+  saved_record_ = record_;
+  memos_.assign(static_cast<std::size_t>(field_count_), std::string());
+  memo_reference_.assign(static_cast<std::size_t>(caps_.memo_ref_width) + 1, '\0');
+}
+
+void DataFile::SetUpMemo() {
+  has_memo_ = separate_memo_ = false;
+  memo_path_ = path_;
+  bool memo_field = false;
+  for (FieldNode* n = fields_; n; n = n->next)
+    if (n->field && n->field->type == TQ_FT_MEMO) memo_field = true;
+  if (!memo_field) return;
+  char name[TQ_MAX_PATH] = {};
+  std::memcpy(name, path_.c_str(), std::min(path_.size(), kMaxPath));
+  if (driver_.GetMemoFileName(name) != TQ_OK) return;
+  has_memo_ = true;
+  memo_path_ = name;
+  separate_memo_ = memo_path_ != path_;
+}
+
+bool DataFile::PrepareMemoFile() {
+  const bool exists = !separate_memo_ || platform::FileExists(memo_path_);
+  CachedFile& file = separate_memo_ ? memo_file_ : data_file_;
+  if (exists) {
+    if (!file.Open(memo_path_, platform::File::ReadOnly))
+      return Fail(separate_memo_ ? "ReOpenMemoFile" : "ReOpenDataFile", OpenFailure(memo_path_));
+    std::int32_t rc = driver_.MemoFileReadHeader(file.get(), memo_path_.c_str());
+    file.Close();
+    if (rc != TQ_OK) {
+      last_error_ = rc;
+      ShowOperationFailed("MemoFileReadHeader");
+      return false;
+    }
+    return true;
+  }
+  if (!file.Create(memo_path_)) return Fail("CreateMemoFile", CreateFailure(memo_path_));
+  std::int32_t rc = driver_.MemoFileWriteHeader(file.get(), memo_path_.c_str());
+  const bool closed = file.Close();
+  if (rc != TQ_OK) {
+    last_error_ = rc;
+    ShowOperationFailed("MemoFileWriteHeader");
+    return false;
+  }
+  if (!closed) {
+    last_error_ = TQ_ERR_WRITE_FAULT;
+    ShowOperationFailed("CloseMemoFile");
+    return false;
+  }
+  return true;
+}
+
+bool DataFile::OpenIndexes() {
+  indexes_.clear();
+  bool created = false;
+  int position = 0;
+  for (FieldNode* n = fields_; n; n = n->next, ++position) {
+    const FieldDescriptor* d = n->field;
+    if (!d || !d->indexed || !d->name) continue;
+    DataFileIndex entry;
+    entry.file_name = IndexFileName(InfoOf(n));
+    entry.field_name = d->name;
+    entry.field_position = position;
+    entry.key_length = std::min<int>(d->width, TQ_MAX_KEY_LENGTH);
+    if (entry.key_length < 1) entry.key_length = 1;
+    entry.key_kind = KeyKindOf(d->type);
+    entry.handle = std::make_unique<IndexHandle>(driver_);
+    bool fresh = !platform::FileExists(entry.file_name);
+    if (!entry.handle->Create(entry.file_name, entry.key_length, entry.key_kind, fresh)) {
+      last_error_ = TQ_ERR_NOT_ENOUGH_MEMORY;
+      ShowIndexError(TQ_ERR_NOT_ENOUGH_MEMORY);
+      return false;
+    }
+    std::int32_t error = entry.handle->GetKeyError();
+    // A file of another version (or damaged beyond reading) is replaced by a
+    // new one, which the re-index below fills again.
+    if (!fresh && (error == TQ_ERR_INDEX_VERSION || error == TQ_ERR_INDEX_READ)) {
+      if (error == TQ_ERR_INDEX_READ) ShowIndexError(error);
+      fresh = entry.handle->Create(entry.file_name, entry.key_length, entry.key_kind, true);
+      error = entry.handle->GetKeyError();
+    }
+    if (error != 0) {
+      ShowIndexError(error);
+      entry.handle->SetKeyError(0);
+    }
+    // Every record keeps its key, also where two have the same value.
+    entry.handle->SetKeyDupes(true);
+    created = created || fresh;
+    indexes_.push_back(std::move(entry));
+    order_ = kIndexOrder;
+  }
+  if (!created) return true;
+  filled_on_open_ = ReIndex();
+  return filled_on_open_;
+}
+
+// ---- The field list --------------------------------------------------------
+
+bool DataFile::FirstField() {
+  current_field_ = fields_;
+  return current_field_ != nullptr;
+}
+
+bool DataFile::NextField() {
+  if (!current_field_ || !current_field_->next) return false;
+  current_field_ = current_field_->next;
+  return true;
+}
+
+bool DataFile::FindField(std::string_view name) {
+  for (FieldNode* n = fields_; n; n = n->next) {
+    if (n->field && n->field->name && SameName(n->field->name, name)) {
+      current_field_ = n;
+      return true;
+    }
+  }
+  return false;
+}
+
+FieldInfo DataFile::CurrentField() const {
+  return current_field_ ? InfoOf(current_field_) : FieldInfo{};
+}
+
+std::vector<FieldInfo> DataFile::Fields() const {
+  std::vector<FieldInfo> out;
+  for (FieldNode* n = fields_; n; n = n->next) out.push_back(InfoOf(n));
+  return out;
+}
+
+int DataFile::FieldIndex(std::string_view name) const {
+  int i = 0;
+  for (FieldNode* n = fields_; n; n = n->next, ++i)
+    if (n->field && n->field->name && SameName(n->field->name, name)) return i;
+  return -1;
+}
+
+FieldNode* DataFile::NodeAt(int index) const {
+  FieldNode* n = fields_;
+  for (int i = 0; n && i < index; ++i) n = n->next;
+  return index >= 0 ? n : nullptr;
+}
+
+bool DataFile::AppendField(const FieldInfo& field) {
+  auto* node = static_cast<FieldNode*>(Allocate(TQ_ALLOC_NODE, 0));
+  auto* d = static_cast<FieldDescriptor*>(Allocate(TQ_ALLOC_DESCRIPTOR, 0));
+  if (!node || !d || !FillDescriptor(*d, field)) {
+    std::free(node);
+    std::free(d);
+    ShowDriverError("AppendField", TQ_ERR_NOT_ENOUGH_MEMORY);
+    return false;
+  }
+  node->field = d;
+  FieldNode* last = fields_;
+  while (last && last->next) last = last->next;
+  if (last)
+    last->next = node;
+  else
+    fields_ = node;
+  node->prev = last;
+  if (!current_field_) current_field_ = node;
+  Renumber();
+  memos_.resize(static_cast<std::size_t>(field_count_));
+  return true;
+}
+
+bool DataFile::ReplaceField(int position, const FieldInfo& field) {
+  FieldNode* n = NodeAt(position - 1);
+  if (!n || !n->field) return false;
+  if (!FillDescriptor(*n->field, field)) {
+    ShowDriverError("ReplaceField", TQ_ERR_NOT_ENOUGH_MEMORY);
+    return false;
+  }
+  n->field->number = position;
+  return true;
+}
+
+bool DataFile::RemoveField(std::string_view name) {
+  for (FieldNode* n = fields_; n; n = n->next) {
+    if (!n->field || !n->field->name || !SameName(n->field->name, name)) continue;
+    if (n->prev)
+      n->prev->next = n->next;
+    else
+      fields_ = n->next;
+    if (n->next) n->next->prev = n->prev;
+    if (current_field_ == n) current_field_ = n->next ? n->next : n->prev;
+    FreeNode(n);
+    int count = 0;
+    for (FieldNode* m = fields_; m; m = m->next) ++count;
+    field_count_ = count;
+    memos_.resize(static_cast<std::size_t>(field_count_));
+    return true;
+  }
+  return false;
+}
+
+// ---- Files ------------------------------------------------------------------
+
+bool DataFile::OpenFile(bool write) {
+  if (batch_ && (batch_ == 2 || !write)) return true;
+  const auto mode = write ? platform::File::ReadWrite : platform::File::ReadOnly;
+  if (!data_file_.Open(path_, mode)) return Fail("ReOpenDataFile", OpenFailure(path_));
+  if (has_memo_ && separate_memo_ && !memo_file_.Open(memo_path_, mode)) {
+    data_file_.Close();
+    return Fail("ReOpenMemoFile", OpenFailure(memo_path_));
+  }
+  open_for_write_ = write;
+  return true;
+}
+
+bool DataFile::CloseFile() {
+  if (batch_) return true;
+  bool ok = true;
+  if (!data_file_.Close()) ok = Fail("CloseFile", TQ_ERR_WRITE_FAULT);
+  if (!memo_file_.Close()) {
+    last_error_ = TQ_ERR_WRITE_FAULT;
+    ShowOperationFailed("CloseMemoFile");
+    ok = false;
+  }
+  return ok;
+}
+
+bool DataFile::BeginBatch(bool write) {
+  if (batch_) return false;
+  if (!OpenFile(write)) return false;
+  batch_ = write ? 2 : 1;
+  return true;
+}
+
+bool DataFile::EndBatch() {
+  if (!batch_) return true;
+  batch_ = 0;
+  return CloseFile();
+}
+
+std::int32_t DataFile::RecordCount() {
+  if (!OpenFile(false)) return -1;
+  std::int32_t count = 0;
+  std::int32_t rc = TQ_OK;
+  if (record_length_ > 0 || platform::FileSize(path_) > 0)
+    rc = driver_.GetNumberofRecords(data_file_.get(), &count);
+  CloseFile();
+  if (rc != TQ_OK) {
+    Fail("GetNumberofRecords", rc);
+    return -1;
+  }
+  count_ = count;
+  return count;
+}
+
+bool DataFile::WriteHeader() {
+  if (!fields_) return Fail("WriteHeader", TQ_ERR_BAD_POINTER);
+  if (!header_data_) {
+    header_data_ = Allocate(TQ_ALLOC_BLOCK, TQ_HEADER_DATA_SIZE);
+    if (!header_data_) return Fail("WriteHeader", TQ_ERR_NOT_ENOUGH_MEMORY);
+  }
+  if (!OpenFile(true)) return false;
+  std::int32_t count = 0;
+  std::int32_t rc = TQ_OK;
+  if (data_file_.get()->size(data_file_.get()->context) > 0)
+    rc = driver_.GetNumberofRecords(data_file_.get(), &count);
+  if (rc == TQ_OK)
+    rc = driver_.WriteHeader(data_file_.get(), path_.c_str(), &fields_, &record_length_,
+                             &header_data_, &count);
+  const bool closed = CloseFile();
+  if (rc != TQ_OK) return Fail("WriteHeader", rc);
+  if (!closed) return false;
+  count_ = count;
+  Renumber();
+  SizeBuffers();
+  // A file with memo fields gets its memo file now, so that the file is
+  // whole for every reader.
+  SetUpMemo();
+  if (has_memo_ && separate_memo_ && !platform::FileExists(memo_path_)) return PrepareMemoFile();
+  return true;
+}
+
+bool DataFile::ReCreate() {
+  if (platform::FileExists(path_) && !platform::RemoveFile(path_)) {
+    ShowOperationFailed("DeleteFile");
+    return false;
+  }
+  ClearIndexes();
+  SetUpMemo();
+  if (has_memo_ && separate_memo_) {
+    if (!memo_file_.Create(memo_path_)) return Fail("CreateMemoFile", CreateFailure(memo_path_));
+    std::int32_t rc = driver_.MemoFileWriteHeader(memo_file_.get(), memo_path_.c_str());
+    const bool closed = memo_file_.Close();
+    if (rc != TQ_OK) {
+      last_error_ = rc;
+      ShowOperationFailed("MemoFileWriteHeader");
+      return false;
+    }
+    if (!closed) {
+      last_error_ = TQ_ERR_WRITE_FAULT;
+      ShowOperationFailed("CloseMemoFile");
+      return false;
+    }
+  }
+  if (!data_file_.Create(path_)) return Fail("CreateFile", CreateFailure(path_));
+  if (!data_file_.Close()) return Fail("CloseFile", TQ_ERR_WRITE_FAULT);
+  count_ = 0;
+  current_ = 0;
+  return WriteHeader();
+}
+
+void DataFile::ClearIndexes() {
+  for (DataFileIndex& index : indexes_) index.handle->ClearKeyFile();
+}
+
+std::string DataFile::IndexFileName(const FieldInfo& field) const {
+  char buffer[TQ_MAX_INDEX_NAME] = {};
+  if (driver_.GetIndexFileName(buffer, path_.c_str(), field.name.c_str()) != 0) {
+    buffer[TQ_MAX_INDEX_NAME - 1] = '\0';
+    return buffer;
+  }
+  return NumberedIndexName(path_, field.number);
+}
+
+int DataFile::IndexOf(std::string_view field_name) const {
+  for (std::size_t i = 0; i < indexes_.size(); ++i)
+    if (SameName(indexes_[i].field_name, field_name)) return static_cast<int>(i);
+  return -1;
+}
+
+void DataFile::SetOrder(Order order, int index) {
+  order_ = order == kIndexOrder && !indexes_.empty() ? kIndexOrder : kNaturalOrder;
+  order_index_ = index >= 0 && index < static_cast<int>(indexes_.size()) ? index : 0;
+}
+
+std::string DataFile::KeyOf(const DataFileIndex& index) const {
+  std::string key = Value(index.field_position);
+  if (static_cast<int>(key.size()) > index.key_length)
+    key.resize(static_cast<std::size_t>(index.key_length));
+  return key;
+}
+
+bool DataFile::AddKeys(std::int32_t record) {
+  bool ok = true;
+  for (DataFileIndex& index : indexes_) {
+    const std::string key = KeyOf(index);
+    std::int32_t rc = index.handle->AddKey(key.c_str(), record);
+    if (rc != TQ_OK) {
+      ShowIndexError(rc);
+      index.handle->SetKeyError(0);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool DataFile::CheckIndexes() {
+  bool ok = true;
+  for (DataFileIndex& index : indexes_) {
+    if (std::int32_t error = index.handle->GetKeyError()) {
+      ShowIndexError(error);
+      index.handle->SetKeyError(0);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool DataFile::ReIndex() {
+  const std::int32_t count = RecordCount();
+  if (count <= 0) return count == 0;
+  const Order order = order_;
+  order_ = kNaturalOrder;
+  ClearIndexes();
+  if (!OpenFile(false)) {
+    order_ = order;
+    return false;
+  }
+  std::unique_ptr<Meter> meter =
+      UI().OpenMeter(owner_, count, std::string(DataAccessString(kStrReIndexing)), 1);
+  bool ok = true;
+  for (std::int32_t n = 1; n <= count; ++n) {
+    std::int32_t number = n;
+    std::int32_t deleted = 0;
+    std::int32_t rc = driver_.ReadRecord(data_file_.get(), &number, record_.data(), &record_length_,
+                                         &header_data_, &count_, &deleted);
+    if (rc == TQ_OK && !deleted) {
+      if (has_memo_ && !ReadMemos()) {
+        ok = false;
+        break;
+      }
+      for (DataFileIndex& index : indexes_) {
+        const std::string key = KeyOf(index);
+        if (std::int32_t krc = index.handle->AddKey(key.c_str(), n)) {
+          ShowIndexError(krc);
+          index.handle->SetKeyError(0);
+        }
+      }
+    } else if (rc != TQ_OK && rc != TQ_NO_RECORD) {
+      ok = Fail("ReadRecord", rc);
+      break;
+    }
+    if (meter && meter->Step()) {
+      ok = false;
+      break;
+    }
+  }
+  meter.reset();
+  if (!ok) ClearIndexes();
+  CheckIndexes();
+  CloseFile();
+  order_ = order;
+  current_ = 0;
+  if (ok) First();
+  return ok;
+}
+
+// ---- Records ----------------------------------------------------------------
+
+bool DataFile::ReadMemos() {
+  static thread_local std::vector<char> buffer(TQ_MEMO_BUFFER_SIZE);
+  TqFile* memo = separate_memo_ ? memo_file_.get() : data_file_.get();
+  int i = 0;
+  for (FieldNode* n = fields_; n; n = n->next, ++i) {
+    if (!n->field || n->field->type != TQ_FT_MEMO) continue;
+    buffer[0] = '\0';
+    std::int32_t rc = driver_.ReadMemo(memo, buffer.data(), record_.data() + n->offset,
+                                       n->field->width);
+    if (rc != TQ_OK) return Fail("ReadMemo", rc);
+    buffer[TQ_MEMO_BUFFER_SIZE - 1] = '\0';
+    memos_[static_cast<std::size_t>(i)] = buffer.data();
+  }
+  return true;
+}
+
+bool DataFile::ReadRecord(std::int32_t record) {
+  if (!Usable() || record_length_ <= 0 || !header_data_ || record < 1) return false;
+  if (!OpenFile(false)) return false;
+  std::int32_t number = record;
+  std::int32_t deleted = 0;
+  std::int32_t rc = driver_.ReadRecord(data_file_.get(), &number, record_.data(), &record_length_,
+                                       &header_data_, &count_, &deleted);
+  bool ok = rc == TQ_OK;
+  if (rc != TQ_OK && rc != TQ_NO_RECORD) Fail("ReadRecord", rc);
+  if (ok && has_memo_) ok = ReadMemos();
+  CloseFile();
+  if (!ok) return false;
+  current_ = number;
+  deleted_ = deleted != 0;
+  saved_record_ = record_;
+  return true;
+}
+
+bool DataFile::First() {
+  current_ = 0;
+  if (order_ == kIndexOrder && !indexes_.empty()) {
+    DataFileIndex& index = indexes_[static_cast<std::size_t>(order_index_)];
+    std::vector<char> key(static_cast<std::size_t>(index.key_length) + 1);
+    std::int32_t record = 0;
+    if (!index.handle->FirstKey(key.data(), record)) return false;
+    if (ReadRecord(record) && !deleted_) return true;
+    return Next();
+  }
+  if (RecordCount() < 0) return false;
+  for (std::int32_t n = 1; n <= count_; ++n)
+    if (ReadRecord(n) && !deleted_) return true;
+  if (last_error_ == 0) current_ = 0;
+  return false;
+}
+
+bool DataFile::Next() {
+  if (order_ == kIndexOrder && !indexes_.empty()) {
+    DataFileIndex& index = indexes_[static_cast<std::size_t>(order_index_)];
+    std::vector<char> key(static_cast<std::size_t>(index.key_length) + 1);
+    std::int32_t record = 0;
+    while (index.handle->NextKey(key.data(), record)) {
+      if (ReadRecord(record) && !deleted_) return true;
+      if (last_error_ != 0) return false;
+    }
+    return false;
+  }
+  for (std::int32_t n = current_ + 1; n <= count_; ++n) {
+    if (ReadRecord(n) && !deleted_) return true;
+    if (last_error_ != 0) return false;
+  }
+  return false;
+}
+
+std::string DataFile::Value(int field) const {
+  const FieldNode* n = NodeAt(field);
+  if (!n || !n->field) return {};
+  if (n->field->type == TQ_FT_MEMO) return memos_[static_cast<std::size_t>(field)];
+  const int width = n->field->width;
+  if (width <= 0 || n->offset < 0 || n->offset + width > record_length_) return {};
+  std::string value(record_.data() + n->offset, static_cast<std::size_t>(width));
+  value.push_back('\0');
+  driver_.ProcessFieldRead(value.data(), width, n->field->type);
+  value.resize(static_cast<std::size_t>(width));
+  return value;
+}
+
+bool DataFile::SetValue(int field, std::string_view value) {
+  FieldNode* n = NodeAt(field);
+  if (!n || !n->field) return false;
+  if (n->field->type == TQ_FT_MEMO) {
+    memos_[static_cast<std::size_t>(field)] = value.substr(0, TQ_MEMO_BUFFER_SIZE - 1);
+    return true;
+  }
+  const int width = n->field->width;
+  if (width <= 0 || n->offset < 0 || n->offset + width > record_length_) return false;
+  std::string text;
+  if (n->field->type == TQ_FT_NUMERIC) {
+    if (!FormatNumber(value, width, n->field->decimals, text)) return false;
+  } else {
+    text = value.substr(0, static_cast<std::size_t>(width));
+  }
+  text.resize(static_cast<std::size_t>(width) + 1, '\0');
+  if (std::int32_t rc = driver_.ProcessFieldWrite(text.data(), width, n->field->type))
+    return Fail("ProcessFieldWrite", rc);
+  std::memcpy(record_.data() + n->offset, text.data(), static_cast<std::size_t>(width));
+  return true;
+}
+
+void DataFile::BlankRecord() {
+  if (record_.empty()) SizeBuffers();
+  std::fill(record_.begin(), record_.end() - 1, ' ');
+  record_.back() = '\0';
+  for (std::string& m : memos_) m.clear();
+  current_ = 0;
+  deleted_ = false;
+}
+
+bool DataFile::Append() {
+  if (!Usable() || record_length_ <= 0 || !header_data_) return false;
+  if (!OpenFile(true)) return false;
+  bool ok = true;
+  if (has_memo_) {
+    TqFile* memo = separate_memo_ ? memo_file_.get() : data_file_.get();
+    int i = 0;
+    for (FieldNode* n = fields_; n && ok; n = n->next, ++i) {
+      if (!n->field || n->field->type != TQ_FT_MEMO) continue;
+      const std::string& text = memos_[static_cast<std::size_t>(i)];
+      std::int32_t rc = driver_.WriteMemo(memo, text.c_str(), record_.data() + n->offset,
+                                          n->field->width);
+      if (rc != TQ_OK) ok = Fail("WriteMemo", rc);
+    }
+  }
+  std::int32_t number = 0;
+  std::int32_t deleted = 0;
+  if (ok) {
+    std::int32_t rc = driver_.WriteRecord(data_file_.get(), &number, record_.data(),
+                                          &record_length_, &header_data_, &count_, &deleted);
+    if (rc != TQ_OK) ok = Fail("WriteRecord", rc);
+  }
+  if (!CloseFile()) ok = false;
+  if (!ok) return false;
+  current_ = number;
+  deleted_ = false;
+  saved_record_ = record_;
+  AddKeys(number);
+  return true;
+}
+
+}  // namespace tq

@@ -1,0 +1,215 @@
+#pragma once
+// DataFile: the program's only way into a data file. It loads the driver of
+// the file's type, reads the header into a field list, lets the designer
+// edit that list and writes it back, re-creates the file empty, keeps the
+// file's indexes and re-indexes its records; the import program and tqdata
+// also read and append records through it.
+//
+// Files are open only during an operation (or a batch, see BeginBatch), so
+// that another program may work on them in between. Every failure is shown
+// to the user where it happens and leaves its code in LastError().
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/ui.h"
+#include "dataaccess/data_file_cache.h"
+#include "dataaccess/driver_abi.h"
+#include "dataaccess/file_access_driver.h"
+#include "dataaccess/index_handle.h"
+
+namespace tq {
+
+// One field as the program sees it.
+struct FieldInfo {
+  std::string name;
+  std::int32_t number = 0;    // 1-based position
+  std::int32_t type = 0;      // TQ_FT_ code
+  std::string picture;
+  int width = 0;
+  int decimals = 0;
+  bool indexed = false;
+  std::int32_t offset = 0;    // in the record buffer, from the driver
+};
+
+// The descriptor parts that decide a file's structure: number, type, width,
+// decimals, name, picture and the indexed flag.
+bool SameStructure(const std::vector<FieldInfo>& a, const std::vector<FieldInfo>& b);
+
+// One index of the file, on one indexed field.
+struct DataFileIndex {
+  std::string file_name;      // at most 81 characters
+  std::string field_name;
+  int key_length = 0;         // the field's width, at most 40
+  int key_kind = TQ_KEY_STRING;
+  int field_position = 0;     // 0-based, in the field list the index was opened with
+  std::unique_ptr<IndexHandle> handle;
+};
+
+class DataFile {
+ public:
+  enum Order : int { kNaturalOrder = 0, kIndexOrder = 2 };
+  static constexpr std::size_t kMaxPath = TQ_MAX_PATH - 1;   // 79 characters
+
+  // Loads the driver and reads the file; a file that does not exist is
+  // created empty. With indexes, every indexed field's index file is opened,
+  // or created and filled. LastError() tells whether the object is usable.
+  DataFile(const std::string& library, const std::string& path, bool with_indexes,
+           Owner owner = 0);
+  ~DataFile();
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+
+  std::int32_t LastError() const { return last_error_; }
+  bool Usable() const { return last_error_ == 0; }
+  const FileCaps& Capabilities() const { return caps_; }
+  const std::string& LibraryName() const { return library_; }
+  const std::string& Path() const { return path_; }
+  const std::string& MemoFileName() const { return memo_path_; }
+  bool HasMemo() const { return has_memo_; }
+  bool SeparateMemo() const { return separate_memo_; }
+  const FileAccessDriver& Driver() const { return driver_; }
+
+  // ---- The field list ----
+  bool FirstField();
+  // False after the last field (the current field stays the last one).
+  bool NextField();
+  int FieldCount() const { return field_count_; }
+  // Makes the named field current (letter case ignored); false when absent,
+  // the current field then unchanged.
+  bool FindField(std::string_view name);
+  // The current field; empty info when the list is empty.
+  FieldInfo CurrentField() const;
+  std::vector<FieldInfo> Fields() const;
+  // The 0-based position of the named field, or -1.
+  int FieldIndex(std::string_view name) const;
+  // Adds at the end and renumbers all fields 1..n.
+  bool AppendField(const FieldInfo& field);
+  // Overwrites the field at a 1-based position.
+  bool ReplaceField(int position, const FieldInfo& field);
+  // Unlinks and frees the named field; false when absent.
+  bool RemoveField(std::string_view name);
+
+  // ---- The file ----
+  // GetNumberofRecords on the file opened read-only; -1 after a failure.
+  std::int32_t RecordCount();
+  // The header from the field list, on the file opened read-write.
+  bool WriteHeader();
+  // Deletes the file, clears the indexes, re-creates a separate memo file and
+  // creates the file anew with the header of the field list.
+  bool ReCreate();
+  void ClearIndexes();
+  // Fills every index from the records, with the "Re-Indexing DataFile"
+  // meter; cancelling it leaves every index empty and answers false.
+  bool ReIndex();
+
+  // ---- Indexes ----
+  const std::vector<DataFileIndex>& Indexes() const { return indexes_; }
+  // True when opening made an index file anew and filled it from the records.
+  bool IndexesFilledOnOpen() const { return filled_on_open_; }
+  // The name of the index file of a field: the driver's, or the data file
+  // path with the field's number as extension.
+  std::string IndexFileName(const FieldInfo& field) const;
+  // The index on the named field, or -1.
+  int IndexOf(std::string_view field_name) const;
+  Order CurrentOrder() const { return order_; }
+  // Index order follows the chosen index (the first one unless set).
+  void SetOrder(Order order, int index = 0);
+
+  // ---- Records ----
+  // Keeps the data and memo files open across record calls (read-write when
+  // `write`) until EndBatch, which answers false when writing back failed.
+  bool BeginBatch(bool write);
+  bool EndBatch();
+
+  std::int32_t CurrentRecord() const { return current_; }
+  bool CurrentDeleted() const { return deleted_; }
+  // Reads record n with its memos; false when there is none (or it failed).
+  bool ReadRecord(std::int32_t record);
+  // The first and the next record of the current order, deleted ones
+  // skipped; false at the end.
+  bool First();
+  bool Next();
+
+  // A field's value in the program's form (fixed width, as the driver gives
+  // it); a memo field's value is its text.
+  std::string Value(int field) const;
+  // Stores a value into the record buffer (a memo's text into its buffer).
+  // Numbers are written with exactly the field's decimals. False when the
+  // value does not fit the field (a number too wide for it).
+  bool SetValue(int field, std::string_view value);
+  // A record of blanks, no memos, not deleted, no current record number.
+  void BlankRecord();
+  // Appends the record buffer as a new record, its memos and its keys; the
+  // new record becomes current.
+  bool Append();
+  // Shows and resets the error each index reports (a bulk load reports its
+  // errors here); true when none had one.
+  bool CheckIndexes();
+
+ private:
+  struct Node;
+  bool OpenFile(bool write);
+  bool CloseFile();
+  bool OpenIndexes();
+  void SetUpMemo();
+  bool PrepareMemoFile();
+  void FreeFieldList();
+  void Renumber();
+  void SizeBuffers();
+  FieldNode* NodeAt(int index) const;
+  std::string KeyOf(const DataFileIndex& index) const;
+  bool ReadMemos();
+  bool AddKeys(std::int32_t record);
+  bool Fail(const char* operation, std::int32_t code);
+
+  FileAccessDriver driver_;
+  Owner owner_ = 0;
+  std::string library_;
+  std::string path_;
+  std::string memo_path_;
+  FileCaps caps_{};
+  FieldNode* fields_ = nullptr;
+  FieldNode* current_field_ = nullptr;
+  int field_count_ = 0;
+  void* header_data_ = nullptr;
+  std::int32_t count_ = 0;
+  std::int32_t record_length_ = 0;
+  std::int32_t current_ = 0;
+  bool deleted_ = false;
+  std::vector<char> record_;
+  std::vector<char> saved_record_;
+  Order order_ = kNaturalOrder;
+  int order_index_ = 0;
+  std::vector<std::string> memos_;     // one text per field (used by memo fields)
+  std::vector<char> memo_reference_;
+  std::vector<DataFileIndex> indexes_;
+  bool has_memo_ = false;
+  bool separate_memo_ = false;
+  bool filled_on_open_ = false;
+  std::int32_t last_error_ = 0;
+
+  CachedFile data_file_;
+  CachedFile memo_file_;
+  int batch_ = 0;                      // 0 none, 1 read, 2 read-write
+  bool open_for_write_ = false;
+};
+
+// The index file of a field when the driver names none: the data file path
+// with the extension replaced by the field's number ("CUST.DBF", 3:
+// "CUST.3").
+std::string NumberedIndexName(const std::string& data_path, int number);
+
+// The key kind of a field type: 11 (numeric order) for numbers, dates and
+// times, 10 otherwise.
+int KeyKindOf(std::int32_t type);
+
+// A number as a field of `width` characters with exactly `decimals` places
+// stores it: right-aligned, rounded half away from zero, a leading 0 before
+// the point. Blank text is an empty number (all blanks). False for text that
+// is not a decimal number or does not fit.
+bool FormatNumber(std::string_view text, int width, int decimals, std::string& out);
+
+}  // namespace tq

@@ -1,0 +1,352 @@
+#include "dataaccess/maintenance.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "common/filecopy.h"
+#include "common/messages.h"
+#include "dataaccess/strings_dataaccess.h"
+#include "datafile/aux_file.h"
+#include "platform/fs.h"
+#include "platform/process.h"
+
+namespace tq {
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The file-name part of a path and the position of its extension's dot in
+// the whole path (npos without an extension).
+std::size_t NameStart(const std::string& path) {
+  std::size_t cut = path.find_last_of("\\/:");
+  return cut == std::string::npos ? 0 : cut + 1;
+}
+
+std::size_t ExtensionDot(const std::string& path) {
+  std::size_t dot = path.rfind('.');
+  return dot == std::string::npos || dot < NameStart(path) ? std::string::npos : dot;
+}
+
+std::string Extension(const std::string& path) {
+  std::size_t dot = ExtensionDot(path);
+  return dot == std::string::npos ? std::string() : path.substr(dot);
+}
+
+bool ReadWhole(const std::string& name, std::string& bytes) {
+  platform::File f;
+  if (!f.Open(name, platform::File::ReadOnly)) return false;
+  bytes.clear();
+  char block[8192];
+  for (long n; (n = f.Read(block, sizeof block)) > 0;) bytes.append(block, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool WriteWhole(const std::string& name, const std::string& bytes) {
+  platform::File f;
+  if (!f.Create(name)) return false;
+  return f.Write(bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+}
+
+// The memo file a driver gives a data file name; empty when it keeps memos
+// in the data file itself or keeps none.
+std::string SeparateMemoName(const FileAccessDriver& driver, const std::string& path) {
+  char name[TQ_MAX_PATH] = {};
+  if (path.size() >= TQ_MAX_PATH) return {};
+  std::memcpy(name, path.c_str(), path.size());
+  if (driver.GetMemoFileName(name) != TQ_OK) return {};
+  name[TQ_MAX_PATH - 1] = '\0';
+  return path == name ? std::string() : std::string(name);
+}
+
+// A name for the copy of a data file: "COPY" and six characters, with the
+// data file's extension, in the current directory. The name without the
+// extension is kept taken by an empty file until the restructure ends.
+bool MakeCopyName(const std::string& extension, std::string& placeholder, std::string& copy) {
+  for (int attempt = 0; attempt < 32; ++attempt) {
+    if (!platform::MakeTempName("COPYXXXXXX", placeholder)) return false;
+    copy = placeholder + extension;
+    if (!platform::FileExists(copy)) return true;
+    platform::RemoveFile(placeholder);
+  }
+  return false;
+}
+
+// Waits for the started program and answers its exit code (-1 when its end
+// cannot be learnt).
+int WaitForProgram(const platform::StartedProgram& program, const RestructureOptions& options) {
+  int code = -1;
+  if (!options.pump) {
+    platform::ProgramEnded(program, true, code);
+    return code;
+  }
+  while (!platform::ProgramEnded(program, false, code)) {
+    options.pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return code;
+}
+
+// One file set aside before the data file is re-created.
+struct SetAside {
+  std::string original;
+  std::string copy;
+};
+
+}  // namespace
+
+std::vector<std::string> CompanionFileNames(const std::string& library,
+                                            const std::string& data_path) {
+  const std::string driver = Upper(library.substr(NameStart(library)));
+  const std::size_t dot = ExtensionDot(data_path);
+  if (driver == "TQC3.DLL") {
+    const std::size_t start = NameStart(data_path);
+    const std::size_t end = dot == std::string::npos ? data_path.size() : dot;
+    return {data_path.substr(start, end - start) + ".Q3C"};
+  }
+  if (driver == "QXB.DLL") {
+    if (dot == std::string::npos || dot + 1 >= data_path.size()) {
+      return {data_path.substr(0, dot) + ".QX"};
+    }
+    const char first = data_path[dot + 1];
+    return {data_path.substr(0, dot + 2) + (first >= 'a' && first <= 'z' ? "qx" : "QX")};
+  }
+  return {};
+}
+
+bool Restructure(DataFile& edited, const RestructureOptions& options) {
+  const std::string library = edited.LibraryName();
+  const std::string path = edited.Path();
+  const FileAccessDriver& driver = edited.Driver();
+
+  // 1 to 4: the copies of the memo file, the companion files and the data file.
+  std::string placeholder, copy;
+  std::vector<SetAside> copies;
+  const auto discard = [&] {
+    for (const SetAside& c : copies) platform::RemoveFile(c.copy);
+    if (!placeholder.empty()) platform::RemoveFile(placeholder);
+  };
+  const auto unable = [&] {
+    discard();
+    DataAccessWarning(kStrUnableToReconfigure);
+    return false;
+  };
+  if (!MakeCopyName(Extension(path), placeholder, copy)) return unable();
+  const std::string memo = SeparateMemoName(driver, path);
+  if (!memo.empty() && platform::FileExists(memo)) {
+    const std::string memo_copy = SeparateMemoName(driver, copy);
+    if (memo_copy.empty() || !CopyFileOnto(memo, memo_copy)) return unable();
+    copies.push_back({memo, memo_copy});
+  }
+  const std::vector<std::string> companions = CompanionFileNames(library, path);
+  const std::vector<std::string> companion_copies = CompanionFileNames(library, copy);
+  for (std::size_t i = 0; i < companions.size() && i < companion_copies.size(); ++i) {
+    if (!platform::FileExists(companions[i])) continue;
+    if (!CopyFileOnto(companions[i], companion_copies[i])) return unable();
+    copies.push_back({companions[i], companion_copies[i]});
+  }
+  if (!CopyFileOnto(path, copy)) return unable();
+  copies.push_back({path, copy});
+
+  // Files of the new structure that the old one did not have (a memo file
+  // for a first memo field, a companion file) go again when it fails.
+  std::vector<std::string> absent;
+  const auto note_absent = [&](const std::string& name) {
+    if (!name.empty() && !platform::FileExists(name)) absent.push_back(name);
+  };
+  for (const std::string& c : companions) note_absent(c);
+  note_absent(memo);
+
+  // Puts every original back; a copy goes only once its original is whole.
+  const auto restore = [&] {
+    bool whole = true;
+    for (const SetAside& c : copies) {
+      if (CopyFileOnto(c.copy, c.original))
+        platform::RemoveFile(c.copy);
+      else
+        whole = false;
+    }
+    for (const std::string& name : absent) platform::RemoveFile(name);
+    if (whole && !placeholder.empty()) platform::RemoveFile(placeholder);
+    // The indexes were emptied for the new structure: fill them again from
+    // the records put back.
+    DataFile back(library, path, true);
+    if (back.Usable() && !back.IndexesFilledOnOpen()) back.ReIndex();
+    if (!whole) DataAccessWarning(kStrUnableToReconfigure);
+    return false;
+  };
+
+  // 5. The data file anew, with empty index files.
+  if (!edited.ReCreate()) return restore();
+  {
+    DataFile fresh(library, path, true);
+    if (!fresh.Usable()) return restore();
+    fresh.ClearIndexes();
+  }
+
+  // 6 to 8. The import program carries the records over.
+  const std::string command = options.program + " " + copy + " " + path;
+  const platform::StartedProgram started = platform::StartProgram(command, 1);
+  if (started.result < 32) {
+    MessageStartFailure(started.result + 6000, command);
+    return restore();
+  }
+  if (WaitForProgram(started, options) != 0) return restore();
+  discard();
+  return true;
+}
+
+bool WriteTemplateFile(DataFile& file) {
+  const std::string name = AuxFile::TemplateName(file.Path());
+  if (name.empty()) return true;
+  // Under both drivers the template's memo and companion names can be the
+  // data file's own; what the template's header writes there must not
+  // replace the data file's.
+  const std::vector<std::string> companions =
+      CompanionFileNames(file.LibraryName(), file.Path());
+  std::vector<std::pair<std::string, std::string>> kept;
+  std::vector<std::string> absent;
+  for (const std::string& c : companions) {
+    std::string bytes;
+    if (ReadWhole(c, bytes))
+      kept.emplace_back(c, std::move(bytes));
+    else
+      absent.push_back(c);
+  }
+  if (platform::FileExists(name) && !platform::RemoveFile(name)) {
+    ShowOperationFailed("DeleteFile");
+    return false;
+  }
+  bool ok;
+  {
+    DataFile t(file.LibraryName(), name, false);
+    ok = t.Usable();
+    for (const FieldInfo& f : file.Fields())
+      if (ok) ok = t.AppendField(f);
+    if (ok) ok = t.WriteHeader();
+  }
+  for (const auto& [c, bytes] : kept) {
+    std::string now;
+    if (!ReadWhole(c, now) || now != bytes) WriteWhole(c, bytes);
+  }
+  for (const std::string& c : absent) platform::RemoveFile(c);
+  return ok;
+}
+
+// ---- DataFileDesign -------------------------------------------------------------
+
+DataFileDesign::~DataFileDesign() { Close(); }
+
+void DataFileDesign::SetChanged(bool changed) {
+  if (changed == changed_) return;
+  changed_ = changed;
+  if (listener_) listener_(changed_);
+}
+
+void DataFileDesign::MakeBackup(const std::string& original) {
+  Backup b;
+  b.original = original;
+  if (!platform::FileExists(original)) {
+    b.absent = true;
+    backups_.push_back(b);
+    return;
+  }
+  if (!platform::MakeTempName("aucXXXXXXX", b.copy) || !CopyFileOnto(original, b.copy)) {
+    if (!b.copy.empty()) platform::RemoveFile(b.copy);
+    b.copy.clear();
+    DataAccessWarning(kStrTempFileNotCreated, owner_);
+  }
+  backups_.push_back(b);
+}
+
+bool DataFileDesign::Open(const std::string& data_path, const std::string& desktop_path,
+                          Owner owner) {
+  Close();
+  owner_ = owner;
+  std::optional<DriverEntry> entry = DriverForFile(data_path);
+  if (!entry) {
+    DataAccessWarning(kStrNoDllEntry, data_path, owner);
+    return false;
+  }
+  driver_ = *entry;
+  path_ = data_path;
+  new_ = !platform::FileExists(path_);
+  if (!new_ && platform::FileSize(path_) == 0) {
+    platform::RemoveFile(path_);
+    new_ = true;
+  }
+  written_ = false;
+  file_ = std::make_unique<DataFile>(driver_.library, path_, false, owner);
+  if (!file_->Usable()) {
+    file_.reset();
+    if (new_) platform::RemoveFile(path_);
+    return false;
+  }
+  delete_on_close_ = new_;
+  changed_ = false;
+  MakeBackup(AuxFile::AuxiliaryName(path_));
+  if (!desktop_path.empty()) {
+    std::size_t dot = ExtensionDot(desktop_path);
+    MakeBackup(desktop_path.substr(0, dot) + ".LNK");
+  }
+  return true;
+}
+
+bool DataFileDesign::StructureDiffers() {
+  DataFile disk(driver_.library, path_, false, owner_);
+  if (!disk.Usable()) return false;   // what cannot be read counts as unchanged
+  return !SameStructure(file_->Fields(), disk.Fields());
+}
+
+bool DataFileDesign::Accept(int wireless_flag) {
+  if (!file_) return false;
+  // 1. Nothing changed: nothing written.
+  if (!changed_) {
+    if (new_ && !written_) delete_on_close_ = true;
+    return true;
+  }
+  if (new_ && !written_) {
+    // 2. A new file: its header.
+    if (!file_->WriteHeader()) return false;
+  } else if (file_->RecordCount() > 0 && StructureDiffers()) {
+    // 3. Records under another structure: they are carried over.
+    if (DataAccessQuestion(kStrContainsData, path_, owner_) != kYes) return false;
+    if (!Restructure(*file_, options_)) return false;
+  } else if (!file_->WriteHeader()) {
+    // 4. The same structure, or no records: the header.
+    return false;
+  }
+  written_ = true;
+  delete_on_close_ = false;
+  // 5. The template file; 6. the wireless flag.
+  WriteTemplateFile(*file_);
+  AuxFile::SetWirelessFlag(path_, wireless_flag, owner_);
+  SetChanged(false);
+  return true;
+}
+
+void DataFileDesign::Cancel() {
+  for (const Backup& b : backups_) {
+    if (!b.copy.empty())
+      CopyFileOnto(b.copy, b.original);
+    else if (b.absent && platform::FileExists(b.original))
+      platform::RemoveFile(b.original);
+  }
+  SetChanged(false);
+}
+
+void DataFileDesign::Close() {
+  for (const Backup& b : backups_)
+    if (!b.copy.empty()) platform::RemoveFile(b.copy);
+  backups_.clear();
+  file_.reset();
+  if (delete_on_close_ && !path_.empty()) platform::RemoveFile(path_);
+  delete_on_close_ = false;
+  path_.clear();
+}
+
+}  // namespace tq

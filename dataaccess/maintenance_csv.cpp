@@ -1,0 +1,163 @@
+#include "dataaccess/maintenance_csv.h"
+
+#include "dataaccess/maintenance_import.h"
+
+namespace tq {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\0'))
+    s.remove_suffix(1);
+  return s;
+}
+
+bool NeedsQuotes(std::string_view s) { return s.find_first_of(",\"\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+std::string CsvLine(const std::vector<std::string>& fields, const std::vector<bool>& quoted) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) line += ',';
+    const std::string& f = fields[i];
+    const bool quote = NeedsQuotes(f) || (i < quoted.size() && quoted[i] && !f.empty());
+    if (!quote) {
+      line += f;
+      continue;
+    }
+    line += '"';
+    for (char c : f) {
+      if (c == '"') line += '"';
+      line += c;
+    }
+    line += '"';
+  }
+  line += "\r\n";
+  return line;
+}
+
+bool CsvReader::Next(std::vector<std::string>& fields) {
+  for (;;) {
+    fields.clear();
+    error_.clear();
+    line_ = next_line_;
+    std::string field;
+    bool in_quotes = false, any = false, was_quoted = false;
+    int c;
+    while ((c = in_.get()) != std::char_traits<char>::eof()) {
+      any = true;
+      const char ch = static_cast<char>(c);
+      if (in_quotes) {
+        if (ch == '"') {
+          if (in_.peek() == '"') {
+            in_.get();
+            field += '"';
+          } else {
+            in_quotes = false;
+          }
+        } else {
+          if (ch == '\n') ++next_line_;
+          field += ch;
+        }
+        continue;
+      }
+      if (ch == '"' && field.empty() && !was_quoted) {
+        in_quotes = was_quoted = true;
+      } else if (ch == ',') {
+        fields.push_back(std::move(field));
+        field.clear();
+        was_quoted = false;
+      } else if (ch == '\n') {
+        ++next_line_;
+        break;
+      } else if (ch == '\r' &&
+                 (in_.peek() == '\n' || in_.peek() == std::char_traits<char>::eof())) {
+        // the LF ends the line
+      } else {
+        field += ch;
+      }
+    }
+    if (in_quotes) {
+      error_ = "a quoted field is never closed";
+      return false;
+    }
+    if (!any) return false;
+    // A line with nothing on it is no record.
+    if (fields.empty() && field.empty() && !was_quoted) {
+      if (c == std::char_traits<char>::eof()) return false;
+      continue;
+    }
+    fields.push_back(std::move(field));
+    return true;
+  }
+}
+
+std::string CsvValue(const FieldInfo& field, std::string_view value) {
+  switch (field.type) {
+    case TQ_FT_MEMO:
+      return std::string(value);
+    case TQ_FT_CHAR: {
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\0')) value.remove_suffix(1);
+      return std::string(value);
+    }
+    case TQ_FT_LOGICAL: {
+      std::string_view v = Trim(value);
+      if (v.empty()) return {};
+      return v.front() == 'T' || v.front() == 't' || v.front() == 'Y' || v.front() == 'y' ? "T"
+                                                                                          : "F";
+    }
+    default:
+      return std::string(Trim(value));
+  }
+}
+
+bool ValueFromCsv(const FieldInfo& field, std::string_view text, std::string& value,
+                  std::string& reason) {
+  value.clear();
+  reason.clear();
+  const std::string_view trimmed = Trim(text);
+  switch (field.type) {
+    case TQ_FT_NUMERIC:
+      if (!FormatNumber(trimmed, field.width, field.decimals, value)) {
+        reason = "not a number of " + std::to_string(field.width) + " characters with " +
+                 std::to_string(field.decimals) + " decimals";
+        return false;
+      }
+      return true;
+    case TQ_FT_DATE:
+      if (trimmed.empty()) return true;
+      value = ParseDate(trimmed);
+      if (value.empty()) reason = "not a date (YYYYMMDD)";
+      return !value.empty();
+    case TQ_FT_TIME:
+      if (trimmed.empty()) return true;
+      value = ParseTime(trimmed);
+      if (value.empty()) reason = "not a time (HHMMSS)";
+      return !value.empty();
+    case TQ_FT_LOGICAL:
+      if (trimmed.empty()) return true;
+      if (trimmed.size() == 1 && std::string_view("TtYyFfNn").find(trimmed[0]) != std::string_view::npos) {
+        value.assign(1, std::string_view("TtYy").find(trimmed[0]) != std::string_view::npos ? 'T' : 'F');
+        return true;
+      }
+      reason = "not a logical (T or F)";
+      return false;
+    case TQ_FT_MEMO:
+      if (text.size() >= TQ_MEMO_BUFFER_SIZE) {
+        reason = "longer than a memo can be";
+        return false;
+      }
+      value = std::string(text);
+      return true;
+    default:
+      if (static_cast<int>(text.size()) > field.width) {
+        reason = "longer than the field's " + std::to_string(field.width) + " characters";
+        return false;
+      }
+      value = std::string(text);
+      return true;
+  }
+}
+
+}  // namespace tq

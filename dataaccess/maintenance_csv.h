@@ -1,0 +1,51 @@
+#pragma once
+// Records as CSV, for the people who keep the data (tqdata dump and load).
+//
+// One record per line, fields separated by commas, lines ended by CR LF (a
+// reader also takes LF alone). A field holding a comma, a double quote, CR
+// or LF is quoted, a quote inside it doubled; a memo is always quoted, with
+// its line ends as they are. Values are plain text in the forms the files
+// store: dates YYYYMMDD, times HHMMSS, logicals T or F, numbers with a dot,
+// empty for a blank value.
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dataaccess/data_file.h"
+
+namespace tq {
+
+// One line of CSV with its CR LF; `quoted[i]` quotes field i even when it
+// would not need it.
+std::string CsvLine(const std::vector<std::string>& fields, const std::vector<bool>& quoted = {});
+
+// Reads CSV records one after the other.
+class CsvReader {
+ public:
+  explicit CsvReader(std::istream& in) : in_(in) {}
+  // The next record; false at the end of the input or after a quote that is
+  // never closed (then Error() is set). Empty lines are skipped.
+  bool Next(std::vector<std::string>& fields);
+  // The line on which the last record began (from 1).
+  long Line() const { return line_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::istream& in_;
+  long line_ = 0;
+  long next_line_ = 1;
+  std::string error_;
+};
+
+// A field's value (as DataFile::Value gives it) as CSV text.
+std::string CsvValue(const FieldInfo& field, std::string_view value);
+
+// CSV text as the value DataFile::SetValue takes for the field; false with
+// the reason when the text is no value of the field (a number that is not
+// one or too wide, a date or time that is none, a logical other than T, F,
+// Y or N, a text longer than the field).
+bool ValueFromCsv(const FieldInfo& field, std::string_view text, std::string& value,
+                  std::string& reason);
+
+}  // namespace tq

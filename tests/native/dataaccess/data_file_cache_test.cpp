@@ -1,0 +1,114 @@
+// The page cache in front of the drivers' files: whatever mix of reads,
+// writes, holes and truncations goes through it, the driver reads what it
+// wrote and the file ends up holding exactly that.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "dataaccess/data_file_cache.h"
+#include "support/test_support.h"
+
+namespace tq {
+namespace {
+
+constexpr std::uint32_t kPage = CachedFile::kPageSize;
+
+// The file as it should be, beside the cached one.
+class CacheModel {
+ public:
+  explicit CacheModel(CachedFile& f) : io_(f.get()) {}
+  void Write(std::int64_t at, const std::string& bytes) {
+    ASSERT_EQ(io_->write_at(io_->context, at, bytes.data(), static_cast<std::uint32_t>(bytes.size())),
+              static_cast<std::int32_t>(bytes.size()));
+    if (model_.size() < at + bytes.size()) model_.resize(static_cast<std::size_t>(at) + bytes.size(), '\0');
+    model_.replace(static_cast<std::size_t>(at), bytes.size(), bytes);
+  }
+  void Read(std::int64_t at, std::uint32_t n) {
+    std::string got(n, '?');
+    const std::int32_t count = io_->read_at(io_->context, at, got.data(), n);
+    const std::int64_t left = std::max<std::int64_t>(0, static_cast<std::int64_t>(model_.size()) - at);
+    ASSERT_EQ(count, static_cast<std::int32_t>(std::min<std::int64_t>(n, left)));
+    got.resize(static_cast<std::size_t>(count));
+    ASSERT_EQ(got, model_.substr(static_cast<std::size_t>(std::min<std::int64_t>(at, static_cast<std::int64_t>(model_.size()))),
+                                 static_cast<std::size_t>(count)));
+  }
+  void Truncate(std::int64_t size) {
+    ASSERT_EQ(io_->truncate(io_->context, size), 0);
+    model_.resize(static_cast<std::size_t>(size), '\0');
+  }
+  void CheckSize() { ASSERT_EQ(io_->size(io_->context), static_cast<std::int64_t>(model_.size())); }
+  const std::string& bytes() const { return model_; }
+  void Reset(const std::string& bytes) { model_ = bytes; }
+
+ private:
+  TqFile* io_;
+  std::string model_;
+};
+
+std::string Pattern(std::mt19937& rng, std::size_t n) {
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>('a' + rng() % 26);
+  return s;
+}
+
+TEST(CachedFile, MixedTrafficOverMorePagesThanItHoldsEndsInTheRightBytes) {
+  test::TempDir dir;
+  std::mt19937 rng(20240229);
+  CachedFile f;
+  ASSERT_TRUE(f.Create("CACHE.BIN"));
+  CacheModel m(f);
+  const std::int64_t span = static_cast<std::int64_t>(kPage) * (CachedFile::kPages + 12);
+  for (int step = 0; step < 1500; ++step) {
+    SCOPED_TRACE(step);
+    const std::int64_t at = static_cast<std::int64_t>(rng() % static_cast<std::uint32_t>(span));
+    switch (rng() % 10) {
+      case 0:
+        m.Truncate(at / 3);
+        break;
+      case 1:
+        ASSERT_TRUE(f.Flush());
+        break;
+      case 2: case 3: case 4:
+        m.Read(at, rng() % (2 * kPage));
+        break;
+      case 5:   // exactly a page, on a page boundary
+        m.Write(at / kPage * kPage, Pattern(rng, kPage));
+        break;
+      default:
+        m.Write(at, Pattern(rng, 1 + rng() % 3000));
+        break;
+    }
+    m.CheckSize();
+    if (HasFatalFailure()) return;
+  }
+  ASSERT_TRUE(f.Close());
+  EXPECT_EQ(test::ReadAll("CACHE.BIN"), m.bytes());
+
+  // Open again: the bytes on disk are read back through the cache.
+  ASSERT_TRUE(f.Open("CACHE.BIN", platform::File::ReadWrite));
+  m.Reset(test::ReadAll("CACHE.BIN"));
+  m.CheckSize();
+  for (int step = 0; step < 200; ++step) m.Read(rng() % static_cast<std::uint32_t>(span), kPage + 17);
+  m.Write(static_cast<std::int64_t>(m.bytes().size()) + 5, "tail");   // a hole of five zeros
+  ASSERT_TRUE(f.Close());
+  EXPECT_EQ(test::ReadAll("CACHE.BIN"), m.bytes());
+}
+
+TEST(CachedFile, ReadOnlyFileRefusesWritesAndTruncation) {
+  test::TempDir dir;
+  test::WriteAll("RO.BIN", "unchanged");
+  CachedFile f;
+  ASSERT_TRUE(f.Open("RO.BIN", platform::File::ReadOnly));
+  TqFile* io = f.get();
+  EXPECT_EQ(io->write_at(io->context, 0, "X", 1), -1);
+  EXPECT_EQ(io->truncate(io->context, 0), -1);
+  char buf[16] = {};
+  EXPECT_EQ(io->read_at(io->context, 2, buf, sizeof buf), 7);
+  EXPECT_STREQ(buf, "changed");
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(test::ReadAll("RO.BIN"), "unchanged");
+  EXPECT_FALSE(f.Open("MISSING.BIN", platform::File::ReadOnly));
+}
+
+}  // namespace
+}  // namespace tq

@@ -1,0 +1,284 @@
+// A data file under design: opening, accepting (header only or a
+// restructure through the import program), the template file, Cancel and
+// closing; and that a failed restructure gives back every byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dataaccess/maintenance.h"
+#include "dataaccess/strings_dataaccess.h"
+#include "datafile/aux_file.h"
+#include "native/dataaccess/data_file_fixture.h"
+
+namespace tq::datatest {
+namespace {
+
+class DesignTest : public DataFileTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string lib() const { return GetParam(); }
+  std::string Name(const std::string& base) const { return base + ExtensionOf(GetParam()); }
+
+  // The files a restructure must give back as they were: the data file, its
+  // memo file, its companion files and its auxiliary file.
+  std::vector<std::pair<std::string, std::string>> Kept(const std::string& path) {
+    std::vector<std::string> names = CompanionFileNames(lib(), path);
+    names.push_back(path);
+    names.push_back(AuxFile::AuxiliaryName(path));
+    {
+      DataFile df(lib(), path, false);
+      if (df.SeparateMemo()) names.push_back(df.MemoFileName());
+    }
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& n : names)
+      files.emplace_back(n, platform::FileExists(n) ? test::ReadAll(n) : std::string("(none)"));
+    return files;
+  }
+
+  static bool AnyCopyLeft() {
+    for (const std::string& n : FileNames())
+      if (n.rfind("COPY", 0) == 0 || n.rfind("auc", 0) == 0) return true;
+    return false;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DesignTest, ::testing::Values("QXB.DLL", "TQC3.DLL"),
+                         [](const auto& param) {
+                           std::string n = param.param;
+                           return n.substr(0, n.find('.'));
+                         });
+
+const std::vector<std::vector<std::string>> kCustomers = {
+    {"Zed", "12.5", "19991231", "memo of Zed"},
+    {"*", "Gone", "1", "20000101", "deleted"},
+    {"Ann", "-3", "20240229", ""},
+};
+
+TEST_P(DesignTest, DesignerOnAMissingFileLeavesNothingBehindWithoutChanges) {
+  const std::string path = Name("NEWFILE");
+  for (bool accept : {false, true}) {
+    SCOPED_TRACE(accept ? "accepted unchanged" : "closed");
+    {
+      DataFileDesign design;
+      ASSERT_TRUE(design.Open(path, "APP.TQN"));
+      EXPECT_TRUE(design.IsNew());
+      EXPECT_TRUE(platform::FileExists(path)) << "the designer works on an empty file";
+      if (accept) {
+        EXPECT_TRUE(design.Accept(0));
+      }
+      EXPECT_TRUE(design.DeleteOnClose());
+    }
+    EXPECT_EQ(FileNames(), std::vector<std::string>{"Tarquil.Ini"});
+  }
+}
+
+TEST_P(DesignTest, EmptyFileIsTreatedAsNewAndAcceptedFileStays) {
+  const std::string path = Name("CUST");
+  test::WriteAll(path, "");
+  DataFileDesign design;
+  ASSERT_TRUE(design.Open(path, ""));
+  EXPECT_TRUE(design.IsNew());
+  for (const FieldInfo& f : CustomerFields()) ASSERT_TRUE(design.File()->AppendField(f));
+  std::vector<bool> heard;
+  design.SetChangedListener([&](bool on) { heard.push_back(on); });
+  design.SetChanged(true);
+  design.SetChanged(true);
+  ASSERT_TRUE(AuxFile::AppendDefaultBlock(path, "NAME", "char", 20, "20X", true));
+  ASSERT_TRUE(AuxFile::SetPrimaryField(path, "NAME"));
+  ASSERT_TRUE(design.Accept(1));
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  design.Close();
+  EXPECT_EQ(AuxFile::WirelessFlag(path), 1);
+  DataFile df(lib(), path, false);
+  EXPECT_EQ(df.FieldCount(), 4);
+  // The template: the same header, no records.
+  DataFile tpl(lib(), AuxFile::TemplateName(path), false);
+  ASSERT_TRUE(tpl.Usable());
+  EXPECT_EQ(tpl.FieldCount(), 4);
+  EXPECT_EQ(tpl.RecordCount(), 0);
+}
+
+TEST_P(DesignTest, TemplateLeavesTheDataFilesMemoAndCompanionAlone) {
+  const std::string path = Name("CUST");
+  Make(lib(), path, CustomerFields(), kCustomers);
+  const auto before = Kept(path);
+  DataFile df(lib(), path, false);
+  ASSERT_TRUE(WriteTemplateFile(df));
+  EXPECT_EQ(Kept(path), before);
+  EXPECT_EQ(Records(lib(), AuxFile::TemplateName(path)).size(), 0u);
+  EXPECT_EQ(Records(lib(), path).size(), 2u);
+}
+
+TEST_P(DesignTest, LabelOnlyChangeWritesTheHeaderWithoutRestructure) {
+  const std::string path = Name("CUST");
+  Make(lib(), path, CustomerFields(), kCustomers);
+  const auto records = Records(lib(), path);
+  DataFileDesign design;
+  ASSERT_TRUE(design.Open(path, ""));
+  design.Options().program = "NOIMPORT";   // a restructure would fail
+  design.SetChanged(true);                 // a label lives in the auxiliary file
+  EXPECT_TRUE(design.Accept(0));
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_FALSE(design.Changed());
+  EXPECT_EQ(Records(lib(), path), records);
+}
+
+TEST_P(DesignTest, RenamingAFieldAsksAndNoLeavesTheFileUntouched) {
+  const std::string path = Name("CUST");
+  Make(lib(), path, CustomerFields(), kCustomers);
+  const auto before = Kept(path);
+  DataFileDesign design;
+  ASSERT_TRUE(design.Open(path, ""));
+  FieldInfo renamed = design.File()->Fields()[0];
+  renamed.name = "CUSTNAME";
+  ASSERT_TRUE(design.File()->ReplaceField(1, renamed));
+  design.SetChanged(true);
+  ui_.answers = {kNo};
+  EXPECT_FALSE(design.Accept(0));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].message.kind, BoxKind::Question);
+  EXPECT_EQ(ui_.messages[0].message.text,
+            "File   " + path + "  Contains Data ... Are You Sure You Want To Change?");
+  EXPECT_TRUE(design.Changed()) << "the designer stays open with its changes";
+  EXPECT_EQ(Kept(path), before);
+}
+
+TEST_P(DesignTest, RestructureCarriesTheRecordsIntoTheNewStructure) {
+  const std::string path = Name("CUST");
+  Make(lib(), path, CustomerFields(), kCustomers);
+  DataFileDesign design;
+  ASSERT_TRUE(design.Open(path, ""));
+  DataFile& df = *design.File();
+  // AMOUNT gets one decimal, BORN becomes text, CITY is new and indexed.
+  FieldInfo amount = df.Fields()[1];
+  amount.width = 10;
+  amount.decimals = 1;
+  amount.picture = "8#.1#";
+  ASSERT_TRUE(df.ReplaceField(2, amount));
+  ASSERT_TRUE(df.ReplaceField(3, Field("BORN", TQ_FT_CHAR, 10)));
+  ASSERT_TRUE(df.AppendField(Field("CITY", TQ_FT_CHAR, 10, 0, true)));
+  design.SetChanged(true);
+  int pumped = 0;
+  design.Options().pump = [&] { ++pumped; };
+  ui_.answers = {kYes};
+  ASSERT_TRUE(design.Accept(0));
+  design.Close();
+  EXPECT_FALSE(AnyCopyLeft());
+  const std::vector<std::vector<std::string>> want = {
+      {"Ann", "-3.0", "20240229", "", ""},
+      {"Zed", "12.5", "19991231", "memo of Zed", ""},
+  };
+  EXPECT_EQ(Records(lib(), path, "NAME"), want);
+  DataFile after(lib(), path, true);
+  EXPECT_EQ(after.IndexOf("CITY"), 1);
+  EXPECT_EQ(after.IndexOf("BORN"), -1);
+  EXPECT_EQ(Records(lib(), AuxFile::TemplateName(path)).size(), 0u);
+}
+
+TEST_P(DesignTest, FailedImportGivesBackEveryByte) {
+  const std::string path = Name("CUST");
+  Make(lib(), path, CustomerFields(), kCustomers);
+  std::filesystem::create_directory("bin");
+  struct Case {
+    const char* what;
+    std::string program;
+    std::string script;   // POSIX shell text for the program, empty: none
+  } cases[] = {
+      {"not found", "NOIMPORT", ""},
+      {"no driver for the files", "ZozErazi", ""},
+#ifndef _WIN32
+      {"exit code 1", dir_.file("bin/fails"), "exit 1"},
+      {"killed", dir_.file("bin/killed"), "kill -9 $$"},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.script.empty()) {
+      test::WriteAll(c.program, "#!/bin/sh\n" + c.script + "\n");
+      std::filesystem::permissions(c.program, std::filesystem::perms::owner_all);
+    }
+    const auto before = Kept(path);
+    DataFileDesign design;
+    ASSERT_TRUE(design.Open(path, ""));
+    design.Options().program = c.program;
+    ASSERT_TRUE(design.File()->AppendField(Field("CITY", TQ_FT_CHAR, 10, 0, true)));
+    ASSERT_TRUE(design.File()->AppendField(Field("MORE", TQ_FT_MEMO, 10)));
+    design.SetChanged(true);
+    if (std::string(c.what) == "no driver for the files") {
+      int i = 0;   // the import program finds no driver for either file
+      settings::ClearRegistry(i);
+      settings::AddRegistryEntry(i, "OTHER", ".XYZ", "OTHER.DLL");
+    }
+    ui_.messages.clear();
+    ui_.answers = {kYes};
+    EXPECT_FALSE(design.Accept(0));
+    EXPECT_TRUE(design.Changed());
+    EXPECT_EQ(Kept(path), before);
+    EXPECT_FALSE(AnyCopyLeft()) << "no copy outlives a restructure";
+    design.Close();
+    EXPECT_FALSE(AnyCopyLeft());
+    int i = 0;
+    settings::ClearRegistry(i);
+    settings::AddRegistryEntry(i, "XBASE", ".DBF", "QXB.DLL");
+    settings::AddRegistryEntry(i, "TQC3", ".TQB", "TQC3.DLL");
+    // The indexes hold every record again.
+    std::vector<std::string> names;
+    for (const auto& r : Records(lib(), path, "NAME")) names.push_back(r[0]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Zed"}));
+  }
+}
+
+TEST_P(DesignTest, CancelPutsBackTheAuxiliaryAndLinkFiles) {
+  const std::string path = Name("CUST");
+  Make(lib(), path, CustomerFields(), kCustomers);
+  const std::string aux = AuxFile::AuxiliaryName(path);
+  test::WriteAll("APP.LNK", "links as they were\r\n");
+  for (bool had_aux : {true, false}) {
+    SCOPED_TRACE(had_aux ? "with an auxiliary file" : "without one");
+    if (had_aux)
+      ASSERT_TRUE(AuxFile::AppendDefaultBlock(path, "NAME", "char", 20, "20X", true));
+    else
+      platform::RemoveFile(aux);
+    const std::string aux_before = test::ReadAll(aux);
+    DataFileDesign design;
+    ASSERT_TRUE(design.Open(path, "APP.TQN"));
+    ASSERT_TRUE(AuxFile::AppendDefaultBlock(path, "OTHER", "char", 5, "5X", false));
+    test::WriteAll("APP.LNK", "links changed\r\n");
+    design.SetChanged(true);
+    design.Cancel();
+    EXPECT_FALSE(design.Changed());
+    EXPECT_EQ(platform::FileExists(aux), had_aux);
+    EXPECT_EQ(test::ReadAll(aux), aux_before);
+    EXPECT_EQ(test::ReadAll("APP.LNK"), "links as they were\r\n");
+    design.Close();
+    EXPECT_FALSE(AnyCopyLeft()) << "the backups go when the designer closes";
+  }
+}
+
+TEST_F(DataFileTest, DesignerRefusesAFileTypeWithoutDriver) {
+  DataFileDesign design;
+  EXPECT_FALSE(design.Open("PRICES.PDB", ""));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0].message.text, "No DLL Entry For ... PRICES.PDB");
+  EXPECT_FALSE(platform::FileExists("PRICES.PDB"));
+}
+
+TEST_F(DataFileTest, CompanionFilesOfTheDrivers) {
+  struct Case {
+    const char* library;
+    const char* path;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"TQC3.DLL", "CUST.TQB", {"CUST.Q3C"}},
+      {"tqc3.dll", "data/cust.tqb", {"cust.Q3C"}},
+      {"QXB.DLL", "CUST.DBF", {"CUST.DQX"}},
+      {"QXB.DLL", "data/cust.dbf", {"data/cust.dqx"}},
+      {"OTHER.DLL", "CUST.XYZ", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(CompanionFileNames(c.library, c.path), c.names);
+  }
+}
+
+}  // namespace
+}  // namespace tq::datatest

@@ -1,0 +1,212 @@
+// tqdata: the CSV forms of records, and the tool's commands run as the
+// program it is.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "dataaccess/index_handle.h"
+#include "dataaccess/maintenance_csv.h"
+#include "datafile/aux_file.h"
+#include "native/dataaccess/data_file_fixture.h"
+
+namespace tq::datatest {
+namespace {
+
+TEST(Csv, LinesQuoteWhatNeedsIt) {
+  struct Case {
+    std::vector<std::string> fields;
+    std::vector<bool> quoted;
+    const char* line;
+  } cases[] = {
+      {{"a", "b c", ""}, {}, "a,b c,\r\n"},
+      {{"1,5", "say \"hi\""}, {}, "\"1,5\",\"say \"\"hi\"\"\"\r\n"},
+      {{"two\r\nlines"}, {}, "\"two\r\nlines\"\r\n"},
+      {{"memo", ""}, {true, true}, "\"memo\",\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(CsvLine(c.fields, c.quoted), c.line);
+  }
+}
+
+TEST(Csv, ReaderTakesQuotesLineEndsAndEmptyLines) {
+  std::istringstream in(
+      "NAME,NOTE\r\n"
+      "Ann,\"one, two\"\r\n"
+      "\r\n"
+      "\"Bob \"\"B\"\"\",\"first\r\nsecond\"\n"
+      ",\n"
+      "last,line");
+  CsvReader reader(in);
+  std::vector<std::string> row;
+  const std::vector<std::pair<long, std::vector<std::string>>> want = {
+      {1, {"NAME", "NOTE"}},
+      {2, {"Ann", "one, two"}},
+      {4, {"Bob \"B\"", "first\r\nsecond"}},
+      {6, {"", ""}},
+      {7, {"last", "line"}},
+  };
+  for (const auto& [line, fields] : want) {
+    ASSERT_TRUE(reader.Next(row));
+    EXPECT_EQ(reader.Line(), line);
+    EXPECT_EQ(row, fields);
+  }
+  EXPECT_FALSE(reader.Next(row));
+  EXPECT_TRUE(reader.Error().empty());
+
+  std::istringstream open("a,\"never closed\r\nb,c\r\n");
+  CsvReader broken(open);
+  EXPECT_FALSE(broken.Next(row));
+  EXPECT_FALSE(broken.Error().empty());
+}
+
+TEST(Csv, ValuesAreCheckedAgainstTheirField) {
+  struct Case {
+    FieldInfo field;
+    const char* text;
+    const char* value;   // nullptr: refused
+  } cases[] = {
+      {Field("N", TQ_FT_NUMERIC, 8, 2), "12.5", "   12.50"},
+      {Field("N", TQ_FT_NUMERIC, 8, 2), "", "        "},
+      {Field("N", TQ_FT_NUMERIC, 4, 2), "123", nullptr},
+      {Field("N", TQ_FT_NUMERIC, 8, 2), "1e3", nullptr},
+      {Field("D", TQ_FT_DATE, 8), "20240229", "20240229"},
+      {Field("D", TQ_FT_DATE, 8), "", ""},
+      {Field("D", TQ_FT_DATE, 8), "20240230", nullptr},
+      {Field("T", TQ_FT_TIME, 6), "120000", "120000"},
+      {Field("T", TQ_FT_TIME, 6), "25", nullptr},
+      {Field("L", TQ_FT_LOGICAL, 1), "y", "T"},
+      {Field("L", TQ_FT_LOGICAL, 1), "F", "F"},
+      {Field("L", TQ_FT_LOGICAL, 1), "X", nullptr},
+      {Field("C", TQ_FT_CHAR, 3), "abc", "abc"},
+      {Field("C", TQ_FT_CHAR, 3), "abcd", nullptr},
+      {Field("M", TQ_FT_MEMO, 10), "a\r\nlong memo", "a\r\nlong memo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field.name + ": " + c.text);
+    std::string value, why;
+    EXPECT_EQ(ValueFromCsv(c.field, c.text, value, why), c.value != nullptr);
+    if (c.value) {
+      EXPECT_EQ(value, c.value);
+    } else {
+      EXPECT_FALSE(why.empty());
+    }
+  }
+}
+
+class ToolTest : public DataFileTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string lib() const { return GetParam(); }
+  std::string Name(const std::string& base) const { return base + ExtensionOf(GetParam()); }
+  std::string Create(const std::string& file) {
+    return "tqdata create " + file +
+           " NAME:C:12:I QTY:N:7:2 OK:L:1 BORN:D:8:I AT:T:6 NOTE:M:10";
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ToolTest, ::testing::Values("QXB.DLL", "TQC3.DLL"),
+                         [](const auto& param) {
+                           std::string n = param.param;
+                           return n.substr(0, n.find('.'));
+                         });
+
+const char kCsv[] =
+    "NAME,QTY,OK,BORN,AT,NOTE\r\n"
+    "Zed,12.5,T,19991231,120000,\"Hello\r\nWorld, \"\"quoted\"\"\"\r\n"
+    "Ann,-3,F,20240229,,\r\n"
+    "Bob,,,,0930,\r\n";
+
+TEST_P(ToolTest, CreateLoadAndDumpRoundTrip) {
+  const std::string file = Name("CUST");
+  ASSERT_EQ(Run(Create(file)), 0);
+  {
+    DataFile df(lib(), file, false);
+    ASSERT_TRUE(df.Usable());
+    EXPECT_EQ(df.FieldCount(), 6);
+    for (const FieldInfo& f : df.Fields())
+      if (f.indexed) {
+        EXPECT_TRUE(platform::FileExists(df.IndexFileName(f))) << f.name;
+      }
+    FieldDefinition def;
+    EXPECT_EQ(AuxFile::LookUpFieldDefinition(file, "BORN", def), AuxFile::Lookup::Found);
+    EXPECT_TRUE(def.indexed);
+  }
+  test::WriteAll("IN.CSV", kCsv);
+  ASSERT_EQ(Run("tqdata load " + file + " IN.CSV"), 0);
+  ASSERT_EQ(Run("tqdata --ini " + ini_ + " dump " + file + " --out OUT.CSV"), 0);
+  EXPECT_EQ(test::ReadAll("OUT.CSV"),
+            "NAME,QTY,OK,BORN,AT,NOTE\r\n"
+            "Zed,12.50,T,19991231,120000,\"Hello\r\nWorld, \"\"quoted\"\"\"\r\n"
+            "Ann,-3.00,F,20240229,,\r\n"
+            "Bob,,,,093000,\r\n");
+  ASSERT_EQ(Run("tqdata dump " + file + " --order BORN --out BYDATE.CSV"), 0);
+  std::istringstream in(test::ReadAll("BYDATE.CSV"));
+  CsvReader reader(in);
+  std::vector<std::string> row;
+  std::vector<std::string> names;
+  reader.Next(row);
+  while (reader.Next(row)) names.push_back(row[0]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Bob", "Zed", "Ann"}));
+  EXPECT_EQ(Run("tqdata dump " + file + " --order QTY --out X.CSV"), 1) << "QTY has no index";
+  EXPECT_EQ(Run("tqdata info " + file), 0);
+}
+
+TEST_P(ToolTest, LoadAppendsNothingFromAFaultyFile) {
+  const std::string file = Name("CUST");
+  ASSERT_EQ(Run(Create(file)), 0);
+  const struct {
+    const char* what;
+    const char* csv;
+  } cases[] = {
+      {"unknown column", "NAME,COLOR\r\nAnn,red\r\n"},
+      {"bad date on a later line", "NAME,BORN\r\nAnn,20240101\r\nBob,20241301\r\n"},
+      {"too many values", "NAME\r\nAnn,1\r\n"},
+      {"quote never closed", "NAME\r\n\"Ann\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteAll("BAD.CSV", c.csv);
+    EXPECT_EQ(Run("tqdata load " + file + " BAD.CSV"), 1);
+    DataFile df(lib(), file, false);
+    EXPECT_EQ(df.RecordCount(), 0);
+  }
+}
+
+TEST_P(ToolTest, CreateRefusesWhatItCannotMakeAndLeavesNothing) {
+  const std::string file = Name("CUST");
+  const char* fields[] = {
+      "NAME:C",         "NAME:X:10",   "NAME:C:0",  "QTY:N:5:4",  "NOTE:M:10:I",
+      "BORN:D:6",       "NAME:C:10:2", "A:C:1 a:C:2",
+  };
+  for (const char* field : fields) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(Run("tqdata create " + file + " " + field), 1);
+    EXPECT_EQ(FileNames(), std::vector<std::string>{"Tarquil.Ini"});
+  }
+  ASSERT_EQ(Run("tqdata create " + file + " NAME:C:10"), 0);
+  const auto before = Folder();
+  EXPECT_EQ(Run("tqdata create " + file + " OTHER:C:5"), 1) << "an existing file stays";
+  EXPECT_EQ(Folder(), before);
+  EXPECT_EQ(Run("tqdata create CUST.PDB NAME:C:5"), 1) << "no driver for the type";
+  EXPECT_EQ(Run("tqdata info NOFILE" + ExtensionOf(lib())), 1);
+  EXPECT_EQ(Run("tqdata frobnicate"), 2);
+}
+
+TEST_P(ToolTest, ReindexFillsEmptiedIndexes) {
+  const std::string file = Name("CUST");
+  ASSERT_EQ(Run(Create(file)), 0);
+  test::WriteAll("IN.CSV", kCsv);
+  ASSERT_EQ(Run("tqdata load " + file + " IN.CSV"), 0);
+  {
+    DataFile df(lib(), file, true);
+    df.ClearIndexes();
+  }
+  EXPECT_TRUE(Records(lib(), file, "NAME").empty());
+  ASSERT_EQ(Run("tqdata reindex " + file), 0);
+  std::vector<std::string> names;
+  for (const auto& r : Records(lib(), file, "NAME")) names.push_back(r[0]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bob", "Zed"}));
+}
+
+}  // namespace
+}  // namespace tq::datatest

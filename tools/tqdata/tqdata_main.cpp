@@ -1,0 +1,495 @@
+// tqdata: data files from the command line, for the people who keep the
+// data. It goes through the same drivers and the same registry as the
+// designer: the settings file comes from --ini FILE or TARQUIL_INI, the
+// drivers are found beside the program.
+//
+//   tqdata [--ini FILE] create FILE FIELD...      FIELD: NAME:TYPE:WIDTH[:DECIMALS][:I]
+//   tqdata [--ini FILE] info FILE
+//   tqdata [--ini FILE] dump FILE [--order FIELD] [--out CSV]
+//   tqdata [--ini FILE] load FILE CSV
+//   tqdata [--ini FILE] reindex FILE
+//
+// Exit codes: 0 done, 1 failed (the reason on stderr), 2 wrong command line.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "common/ui.h"
+#include "dataaccess/data_file.h"
+#include "dataaccess/maintenance.h"
+#include "dataaccess/maintenance_csv.h"
+#include "dataaccess/registry.h"
+#include "dataaccess/strings_dataaccess.h"
+#include "datafile/aux_file.h"
+#include "datafile/field_types.h"
+#include "platform/fs.h"
+
+namespace {
+
+using tq::DataFile;
+using tq::FieldInfo;
+
+constexpr const char kUsage[] =
+    "usage: tqdata [--ini FILE] COMMAND ...\n"
+    "  create FILE FIELD...   FIELD is NAME:TYPE:WIDTH[:DECIMALS][:I], TYPE one of\n"
+    "                         C N L D T M, I for an indexed field\n"
+    "  info FILE              type, driver, fields, record count, indexes\n"
+    "  dump FILE [--order FIELD] [--out CSV]\n"
+    "                         the records as CSV, in natural or index order\n"
+    "  load FILE CSV          appends the records of a CSV file with a header row\n"
+    "  reindex FILE           fills every index again from the records\n";
+
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+int Failed(const std::string& text) {
+  std::fprintf(stderr, "tqdata: %s\n", text.c_str());
+  return 1;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void SetEnvironment(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  setenv(name, value.c_str(), 1);
+#endif
+}
+
+// The console user interface with a meter that shows its progress on stderr.
+class ProgressMeter : public tq::Meter {
+ public:
+  ProgressMeter(long steps, std::string caption) : steps_(steps), caption_(std::move(caption)) {}
+  ~ProgressMeter() override {
+    if (shown_ >= 0) std::fputc('\n', stderr);
+  }
+  bool Step() override {
+    ++position_;
+    const int percent = steps_ > 0 ? static_cast<int>(position_ * 100 / steps_) : 100;
+    if (percent != shown_) {
+      shown_ = percent;
+      std::fprintf(stderr, "\r%s: %3d%%", caption_.c_str(), percent);
+      std::fflush(stderr);
+    }
+    return false;
+  }
+  void Cancel() override {}
+  bool Cancelled() const override { return false; }
+  long Position() const override { return position_; }
+
+ private:
+  long steps_;
+  long position_ = 0;
+  int shown_ = -1;
+  std::string caption_;
+};
+
+class ToolUI : public tq::ConsoleUI {
+ public:
+  std::unique_ptr<tq::Meter> OpenMeter(tq::Owner, long steps, const std::string& caption,
+                                       int) override {
+    return std::make_unique<ProgressMeter>(steps, caption);
+  }
+};
+
+// The driver of a data file, from the registry.
+std::optional<tq::DriverEntry> DriverOf(const std::string& file) {
+  std::optional<tq::DriverEntry> entry = tq::DriverForFile(file);
+  if (!entry) tq::DataAccessWarning(tq::kStrNoDllEntry, file);
+  return entry;
+}
+
+bool ReadNumber(const std::string& text, int& value) {
+  if (text.empty() || text.size() > 6) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+std::string PictureOf(const FieldInfo& f) {
+  switch (f.type) {
+    case TQ_FT_LOGICAL: return "X";
+    case TQ_FT_DATE: return "8#";
+    case TQ_FT_TIME: return "6#";
+    case TQ_FT_NUMERIC:
+      if (f.decimals > 0 && f.decimals < f.width - 1)
+        return std::to_string(f.width - f.decimals - 1) + "#." + std::to_string(f.decimals) + "#";
+      return std::to_string(f.width) + "#";
+    default: return std::to_string(f.width) + "X";
+  }
+}
+
+// NAME:TYPE:WIDTH[:DECIMALS][:I] as a field of a file with these limits.
+bool ParseField(const std::string& text, const FileCaps& caps, FieldInfo& f, std::string& why) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0;;) {
+    std::size_t colon = text.find(':', start);
+    parts.push_back(text.substr(start, colon == std::string::npos ? colon : colon - start));
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  if (parts.size() < 3 || parts.size() > 5) {
+    why = "not NAME:TYPE:WIDTH[:DECIMALS][:I]";
+    return false;
+  }
+  f = FieldInfo{};
+  f.name = Upper(parts[0]);
+  if (f.name.empty() || f.name.size() > caps.max_name_length) {
+    why = "a field name has 1 to " + std::to_string(caps.max_name_length) + " characters";
+    return false;
+  }
+  const std::string type = Upper(parts[1]);
+  int fixed = 0;
+  if (type == "C") {
+    f.type = TQ_FT_CHAR;
+  } else if (type == "N") {
+    f.type = TQ_FT_NUMERIC;
+  } else if (type == "L") {
+    f.type = TQ_FT_LOGICAL;
+    fixed = caps.logical_width ? caps.logical_width : 1;
+  } else if (type == "D") {
+    f.type = TQ_FT_DATE;
+    fixed = caps.date_width ? caps.date_width : 8;
+  } else if (type == "T") {
+    f.type = TQ_FT_TIME;
+    fixed = caps.time_width ? caps.time_width : 6;
+  } else if (type == "M") {
+    f.type = TQ_FT_MEMO;
+    fixed = caps.memo_ref_width;
+  } else {
+    why = "the type is one of C N L D T M";
+    return false;
+  }
+  if (!(caps.field_types & static_cast<std::uint32_t>(f.type))) {
+    why = "this file type cannot hold that field type";
+    return false;
+  }
+  std::vector<std::string> rest(parts.begin() + 3, parts.end());
+  if (!rest.empty() && Upper(rest.back()) == "I") {
+    f.indexed = true;
+    rest.pop_back();
+  }
+  if (rest.size() > 1 || (!rest.empty() && f.type != TQ_FT_NUMERIC)) {
+    why = "decimals belong to numeric fields";
+    return false;
+  }
+  if (!rest.empty() && !ReadNumber(rest[0], f.decimals)) {
+    why = "the decimals are a number";
+    return false;
+  }
+  if (fixed) {
+    int given = 0;
+    if (!parts[2].empty() && (!ReadNumber(parts[2], given) || (given != 0 && given != fixed))) {
+      why = "a field of this type is " + std::to_string(fixed) + " wide";
+      return false;
+    }
+    f.width = fixed;
+  } else {
+    const int most = f.type == TQ_FT_CHAR ? caps.max_char_width : caps.max_numeric_width;
+    if (!ReadNumber(parts[2], f.width) || f.width < 1 || f.width > most) {
+      why = "the width is 1 to " + std::to_string(most);
+      return false;
+    }
+    if (f.decimals > 0 && (f.decimals > caps.max_decimals || f.decimals > f.width - 2)) {
+      why = "too many decimals for the width";
+      return false;
+    }
+  }
+  if (f.indexed && f.type == TQ_FT_MEMO) {
+    why = "a memo field has no index";
+    return false;
+  }
+  f.picture = PictureOf(f);
+  return true;
+}
+
+int Create(const std::vector<std::string>& args) {
+  if (args.size() < 2) return Usage();
+  const std::string& file = args[0];
+  const std::optional<tq::DriverEntry> driver = DriverOf(file);
+  if (!driver) return 1;
+  if (tq::platform::FileExists(file)) return Failed(file + " exists");
+  const std::string aux = tq::AuxFile::AuxiliaryName(file);
+  if (!aux.empty() && tq::platform::FileExists(aux)) return Failed(aux + " exists");
+  // What this makes, so that nothing half made stays behind.
+  std::vector<std::string> made = tq::CompanionFileNames(driver->library, file);
+  made.push_back(file);
+  if (!aux.empty()) made.push_back(aux);
+  bool ok;
+  {
+    DataFile df(driver->library, file, false);
+    ok = df.Usable();
+    for (std::size_t i = 1; ok && i < args.size(); ++i) {
+      FieldInfo f;
+      std::string why;
+      if (!ParseField(args[i], df.Capabilities(), f, why)) {
+        Failed(args[i] + ": " + why);
+        ok = false;
+      } else if (df.FieldIndex(f.name) >= 0) {
+        Failed(args[i] + ": a second field " + f.name);
+        ok = false;
+      } else {
+        ok = df.AppendField(f);
+      }
+    }
+    if (ok) ok = df.WriteHeader();
+    if (df.SeparateMemo()) made.push_back(df.MemoFileName());
+    for (const FieldInfo& f : df.Fields())
+      if (f.indexed) made.push_back(df.IndexFileName(f));
+    if (ok) {
+      for (const FieldInfo& f : df.Fields())
+        ok = ok && tq::AuxFile::AppendDefaultBlock(file, f.name, tq::FieldTypeName(f.type),
+                                                   f.width, f.picture, f.indexed);
+    }
+  }
+  if (ok) {
+    DataFile indexed(driver->library, file, true);   // makes the empty index files
+    ok = indexed.Usable();
+  }
+  if (!ok) {
+    for (const std::string& name : made) tq::platform::RemoveFile(name);
+    return 1;
+  }
+  return 0;
+}
+
+const char* TypeLetter(std::int32_t type) {
+  switch (type) {
+    case TQ_FT_CHAR: return "C";
+    case TQ_FT_NUMERIC: return "N";
+    case TQ_FT_LOGICAL: return "L";
+    case TQ_FT_DATE: return "D";
+    case TQ_FT_TIME: return "T";
+    case TQ_FT_MEMO: return "M";
+    default: return "?";
+  }
+}
+
+// An existing data file opened through its driver; nullptr after a message.
+std::unique_ptr<DataFile> OpenExisting(const std::string& file, bool with_indexes,
+                                       tq::DriverEntry* entry = nullptr) {
+  const std::optional<tq::DriverEntry> driver = DriverOf(file);
+  if (!driver) return nullptr;
+  if (!tq::platform::FileExists(file)) {
+    Failed(file + " does not exist");
+    return nullptr;
+  }
+  if (entry) *entry = *driver;
+  auto df = std::make_unique<DataFile>(driver->library, file, with_indexes);
+  if (!df->Usable()) return nullptr;
+  return df;
+}
+
+int Info(const std::vector<std::string>& args) {
+  if (args.size() != 1) return Usage();
+  tq::DriverEntry driver;
+  std::unique_ptr<DataFile> df = OpenExisting(args[0], false, &driver);
+  if (!df) return 1;
+  const std::int32_t count = df->RecordCount();
+  if (count < 0) return 1;
+  std::printf("File:     %s\n", args[0].c_str());
+  std::printf("Type:     %s %s\n", driver.type.c_str(), driver.extension.c_str());
+  std::printf("Driver:   %s\n", driver.library.c_str());
+  std::printf("Records:  %ld\n", static_cast<long>(count));
+  if (df->HasMemo()) std::printf("Memo:     %s\n", df->MemoFileName().c_str());
+  std::printf("Fields:   %d\n", df->FieldCount());
+  for (const FieldInfo& f : df->Fields()) {
+    std::printf("  %3ld  %-24s %s %5d", static_cast<long>(f.number), f.name.c_str(),
+                TypeLetter(f.type), f.width);
+    if (f.type == TQ_FT_NUMERIC) std::printf(".%d", f.decimals);
+    std::printf("  %s%s\n", f.picture.c_str(), f.indexed ? "  indexed" : "");
+  }
+  std::printf("Indexes:\n");
+  for (const FieldInfo& f : df->Fields()) {
+    if (!f.indexed) continue;
+    const std::string name = df->IndexFileName(f);
+    std::printf("  %-24s %s, key %d, %s order%s\n", f.name.c_str(), name.c_str(),
+                std::min(f.width, TQ_MAX_KEY_LENGTH),
+                tq::KeyKindOf(f.type) == TQ_KEY_NUMERIC ? "numeric" : "text",
+                tq::platform::FileExists(name) ? "" : " (missing)");
+  }
+  return 0;
+}
+
+int Dump(const std::vector<std::string>& args) {
+  if (args.empty()) return Usage();
+  std::string order, out_name;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--order" && i + 1 < args.size())
+      order = args[++i];
+    else if (args[i] == "--out" && i + 1 < args.size())
+      out_name = args[++i];
+    else
+      return Usage();
+  }
+  std::unique_ptr<DataFile> df = OpenExisting(args[0], !order.empty());
+  if (!df) return 1;
+  if (!order.empty()) {
+    const int index = df->IndexOf(order);
+    if (index < 0) return Failed(order + " is not an indexed field of " + args[0]);
+    df->SetOrder(DataFile::kIndexOrder, index);
+  } else {
+    df->SetOrder(DataFile::kNaturalOrder);
+  }
+  std::FILE* out = stdout;
+  if (!out_name.empty()) {
+    out = std::fopen(tq::platform::NativePath(out_name).c_str(), "wb");
+    if (!out) return Failed("cannot write " + out_name);
+  }
+  const std::vector<FieldInfo> fields = df->Fields();
+  std::vector<std::string> row;
+  std::vector<bool> quoted;
+  for (const FieldInfo& f : fields) {
+    row.push_back(f.name);
+    quoted.push_back(f.type == TQ_FT_MEMO);
+  }
+  std::string text = tq::CsvLine(row);
+  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if (ok && df->BeginBatch(false)) {
+    for (bool more = df->First(); ok && more; more = df->Next()) {
+      row.clear();
+      for (std::size_t i = 0; i < fields.size(); ++i)
+        row.push_back(tq::CsvValue(fields[i], df->Value(static_cast<int>(i))));
+      text = tq::CsvLine(row, quoted);
+      ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    }
+    df->EndBatch();
+  }
+  ok = ok && df->LastError() == 0;
+  if (out != stdout) ok = std::fclose(out) == 0 && ok;
+  return ok ? 0 : 1;
+}
+
+int Load(const std::vector<std::string>& args) {
+  if (args.size() != 2) return Usage();
+  std::unique_ptr<DataFile> df = OpenExisting(args[0], true);
+  if (!df) return 1;
+  const std::string& csv = args[1];
+  const std::vector<FieldInfo> fields = df->Fields();
+  std::vector<int> columns;   // the field of each column
+
+  // First the whole file is checked, so that a fault appends nothing.
+  long rows = 0;
+  {
+    std::ifstream in(tq::platform::NativePath(csv), std::ios::binary);
+    if (!in) return Failed("cannot read " + csv);
+    tq::CsvReader reader(in);
+    std::vector<std::string> row;
+    if (!reader.Next(row)) return Failed(csv + ": no header row");
+    for (const std::string& name : row) {
+      const int field = df->FieldIndex(name);
+      if (field < 0) return Failed(csv + ": " + args[0] + " has no field " + name);
+      for (int c : columns)
+        if (c == field) return Failed(csv + ": the column " + name + " stands twice");
+      columns.push_back(field);
+    }
+    std::string value, why;
+    while (reader.Next(row)) {
+      const std::string line = csv + " line " + std::to_string(reader.Line());
+      if (row.size() != columns.size())
+        return Failed(line + ": " + std::to_string(row.size()) + " values for " +
+                      std::to_string(columns.size()) + " columns");
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        const FieldInfo& f = fields[static_cast<std::size_t>(columns[c])];
+        if (!tq::ValueFromCsv(f, row[c], value, why))
+          return Failed(line + ": " + f.name + ": " + why);
+      }
+      ++rows;
+    }
+    if (!reader.Error().empty())
+      return Failed(csv + " line " + std::to_string(reader.Line()) + ": " + reader.Error());
+  }
+
+  std::ifstream in(tq::platform::NativePath(csv), std::ios::binary);
+  tq::CsvReader reader(in);
+  std::vector<std::string> row;
+  reader.Next(row);
+  if (!df->BeginBatch(true)) return 1;
+  bool ok = true;
+  long appended = 0;
+  std::string value, why;
+  while (ok && reader.Next(row)) {
+    df->BlankRecord();
+    for (std::size_t c = 0; c < row.size() && c < columns.size(); ++c) {
+      const FieldInfo& f = fields[static_cast<std::size_t>(columns[c])];
+      ok = tq::ValueFromCsv(f, row[c], value, why) && df->SetValue(columns[c], value);
+      if (!ok) break;
+    }
+    if (ok) ok = df->Append();
+    if (ok) ++appended;
+  }
+  if (!df->EndBatch()) ok = false;
+  if (!df->CheckIndexes()) ok = false;
+  std::fprintf(stderr, "tqdata: %ld of %ld records appended to %s\n", appended, rows,
+               args[0].c_str());
+  return ok ? 0 : 1;
+}
+
+int Reindex(const std::vector<std::string>& args) {
+  if (args.size() != 1) return Usage();
+  std::unique_ptr<DataFile> df = OpenExisting(args[0], true);
+  if (!df) return 1;
+  if (df->Indexes().empty()) {
+    std::fprintf(stderr, "tqdata: %s has no indexed field\n", args[0].c_str());
+    return 0;
+  }
+  if (df->IndexesFilledOnOpen()) return 0;
+  return df->ReIndex() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--ini") {
+      if (i + 1 >= argc) return Usage();
+      SetEnvironment("TARQUIL_INI", argv[++i]);
+    } else {
+      args.push_back(a);
+    }
+  }
+  if (args.empty()) return Usage();
+  ToolUI ui;
+  tq::SetUI(&ui);
+  const std::string command = args[0];
+  args.erase(args.begin());
+  int rc;
+  if (command == "create")
+    rc = Create(args);
+  else if (command == "info")
+    rc = Info(args);
+  else if (command == "dump")
+    rc = Dump(args);
+  else if (command == "load")
+    rc = Load(args);
+  else if (command == "reindex")
+    rc = Reindex(args);
+  else
+    rc = Usage();
+  tq::SetUI(nullptr);
+  return rc;
+}

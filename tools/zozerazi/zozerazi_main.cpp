@@ -1,0 +1,6 @@
+// ZozErazi COPY NEW: carries every record of COPY that is not deleted into
+// NEW, a data file just re-created with another structure. The drivers come
+// from the registry in the settings file; messages go to stderr.
+#include "dataaccess/maintenance_import.h"
+
+int main(int argc, char** argv) { return tq::RunImportProgram(argc, argv); }
