@@ -1,0 +1,398 @@
+#include "dataaccess/file_access_driver.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/ui.h"
+
+namespace tq {
+
+namespace {
+
+template <typename Fn>
+Fn AsFunction(void* symbol) {
+  static_assert(sizeof(Fn) == sizeof(void*));
+  Fn fn = nullptr;
+  std::memcpy(&fn, &symbol, sizeof fn);
+  return fn;
+}
+
+constexpr const char* kEntryNames[] = {
+#define TQ_ENTRY_NAME(name, type) #name,
+    TQ_FILE_ENTRY_POINTS(TQ_ENTRY_NAME) TQ_INDEX_ENTRY_POINTS(TQ_ENTRY_NAME)
+#undef TQ_ENTRY_NAME
+};
+
+}  // namespace
+
+int FileAccessDriver::Load(const std::string& library_name) {
+  Free();
+  name_ = library_name;
+  if (!library_.Load(library_name)) return TQ_ERR_FILE_NOT_FOUND;
+
+  // Any exported entry point locates the library's file for its version.
+  const void* entry = nullptr;
+  for (const char* name : kEntryNames) {
+    entry = library_.Symbol(name);
+    if (entry) break;
+  }
+  std::uint32_t version = 0;
+  if (!LibraryFileVersion(library_, entry, version) || version != TQ_DRIVER_VERSION) {
+    library_.Free();
+    return TQ_ERR_WRONG_VERSION;
+  }
+#define TQ_BIND_ENTRY(name, type) entries_.name = AsFunction<type>(Bind(#name));
+  TQ_FILE_ENTRY_POINTS(TQ_BIND_ENTRY)
+#undef TQ_BIND_ENTRY
+  return 0;
+}
+
+void FileAccessDriver::Free() {
+  entries_ = TqFileEntryPoints{};
+  library_.Free();
+}
+
+void* FileAccessDriver::Bind(const char* entry) const {
+  void* symbol = library_.IsLoaded() ? library_.Symbol(entry) : nullptr;
+  if (!symbol) {
+    char text[160];
+    std::snprintf(text, sizeof text, "Can't Find Function %s in DLL", entry);
+    MessageRequest m;
+    m.kind = BoxKind::Warning;
+    m.text = text;
+    m.caption = name_;
+    UI().Show(m);
+  }
+  return symbol;
+}
+
+// ---- The file entry points -------------------------------------------------
+
+std::int32_t FileAccessDriver::GetFileCaps(FileCaps* caps) const {
+  return entries_.GetFileCaps ? entries_.GetFileCaps(caps) : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::GetNumberofRecords(TqFile* file, std::int32_t* count) const {
+  return entries_.GetNumberofRecords ? entries_.GetNumberofRecords(file, count)
+                                     : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::ReadHeader(TqFile* file, const char* file_name, FieldNode** fields,
+                                          std::int32_t* record_length, void** header_data,
+                                          std::int32_t* count, TqAllocator allocator) const {
+  return entries_.ReadHeader ? entries_.ReadHeader(file, file_name, fields, record_length,
+                                                   header_data, count, allocator)
+                             : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::WriteHeader(TqFile* file, const char* file_name, FieldNode** fields,
+                                           std::int32_t* record_length, void** header_data,
+                                           std::int32_t* count) const {
+  return entries_.WriteHeader
+             ? entries_.WriteHeader(file, file_name, fields, record_length, header_data, count)
+             : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::ReadRecord(TqFile* file, std::int32_t* record_number, char* buffer,
+                                          std::int32_t* record_length, void** header_data,
+                                          std::int32_t* count, std::int32_t* deleted) const {
+  return entries_.ReadRecord ? entries_.ReadRecord(file, record_number, buffer, record_length,
+                                                   header_data, count, deleted)
+                             : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::WriteRecord(TqFile* file, std::int32_t* record_number, char* buffer,
+                                           std::int32_t* record_length, void** header_data,
+                                           std::int32_t* count, std::int32_t* deleted) const {
+  return entries_.WriteRecord ? entries_.WriteRecord(file, record_number, buffer, record_length,
+                                                     header_data, count, deleted)
+                              : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::DeleteRecord(TqFile* file, std::int32_t* record_number,
+                                            char* buffer, std::int32_t* record_length,
+                                            void** header_data, std::int32_t* count,
+                                            std::int32_t* deleted) const {
+  return entries_.DeleteRecord ? entries_.DeleteRecord(file, record_number, buffer, record_length,
+                                                       header_data, count, deleted)
+                               : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::UndeleteRecord(TqFile* file, std::int32_t* record_number,
+                                              char* buffer, std::int32_t* record_length,
+                                              void** header_data, std::int32_t* count,
+                                              std::int32_t* deleted) const {
+  return entries_.UndeleteRecord ? entries_.UndeleteRecord(file, record_number, buffer,
+                                                           record_length, header_data, count,
+                                                           deleted)
+                                 : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::ByteOffsetToRecordNumber(void** header_data, std::int32_t* offset,
+                                                        std::int32_t* record_number) const {
+  return entries_.ByteOffsetToRecordNumber
+             ? entries_.ByteOffsetToRecordNumber(header_data, offset, record_number)
+             : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::RecordNumberToByteOffset(void** header_data, std::int32_t* offset,
+                                                        std::int32_t* record_number) const {
+  return entries_.RecordNumberToByteOffset
+             ? entries_.RecordNumberToByteOffset(header_data, offset, record_number)
+             : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::ProcessFieldRead(char* value, std::int32_t width,
+                                                std::int32_t type) const {
+  return entries_.ProcessFieldRead ? entries_.ProcessFieldRead(value, width, type)
+                                   : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::ProcessFieldWrite(char* value, std::int32_t width,
+                                                 std::int32_t type) const {
+  return entries_.ProcessFieldWrite ? entries_.ProcessFieldWrite(value, width, type)
+                                    : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::RemoveMemo(TqFile* memo, char* reference,
+                                          std::int32_t width) const {
+  return entries_.RemoveMemo ? entries_.RemoveMemo(memo, reference, nullptr, width)
+                             : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::ReadMemo(TqFile* memo, char* buffer, const char* reference,
+                                        std::int32_t width) const {
+  return entries_.ReadMemo ? entries_.ReadMemo(memo, buffer, reference, width)
+                           : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::WriteMemo(TqFile* memo, const char* text, char* reference,
+                                         std::int32_t width) const {
+  return entries_.WriteMemo ? entries_.WriteMemo(memo, text, reference, width)
+                            : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::MemoFileReadHeader(TqFile* memo, const char* memo_file_name) const {
+  return entries_.MemoFileReadHeader ? entries_.MemoFileReadHeader(memo, memo_file_name)
+                                     : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::MemoFileWriteHeader(TqFile* memo,
+                                                   const char* memo_file_name) const {
+  return entries_.MemoFileWriteHeader ? entries_.MemoFileWriteHeader(memo, memo_file_name)
+                                      : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::GetMemoFileName(char* name) const {
+  return entries_.GetMemoFileName ? entries_.GetMemoFileName(name) : TQ_ERR_INVALID_FUNCTION;
+}
+
+std::int32_t FileAccessDriver::GetIndexFileName(char* buffer, const char* data_file_name,
+                                                const char* field_name) const {
+  return entries_.GetIndexFileName ? entries_.GetIndexFileName(buffer, data_file_name, field_name)
+                                   : 0;
+}
+
+// ---- DriverFile ------------------------------------------------------------
+
+DriverFile::DriverFile() {
+  io_.context = this;
+  io_.read_at = &DriverFile::ReadAt;
+  io_.write_at = &DriverFile::WriteAt;
+  io_.size = &DriverFile::Size;
+  io_.truncate = &DriverFile::Truncate;
+}
+
+DriverFile::~DriverFile() { Close(); }
+
+void DriverFile::Start(bool exclusive) {
+  position_ = 0;
+  exclusive_ = exclusive;
+  failed_ = false;
+  head_loaded_ = head_dirty_ = false;
+  head_.clear();
+  tail_.clear();
+  ahead_.clear();
+  size_ = exclusive ? file_.Seek(0, 2) : -1;
+  position_ = exclusive ? size_ : 0;
+}
+
+bool DriverFile::Open(const std::string& name, platform::File::Mode mode, bool exclusive) {
+  Close();
+  if (!file_.Open(name, mode)) return false;
+  Start(exclusive);
+  return true;
+}
+
+bool DriverFile::Create(const std::string& name, bool exclusive) {
+  Close();
+  if (!file_.Create(name)) return false;
+  Start(exclusive);
+  return true;
+}
+
+bool DriverFile::Flush() {
+  if (!file_.IsOpen()) return !failed_;
+  bool ok = FlushTail();
+  if (head_dirty_) {
+    ok = DirectWrite(0, head_.data(), static_cast<std::uint32_t>(head_.size())) ==
+             static_cast<std::int32_t>(head_.size()) &&
+         ok;
+    head_dirty_ = false;
+  }
+  if (!ok) failed_ = true;
+  return !failed_;
+}
+
+bool DriverFile::Close() {
+  bool ok = Flush();
+  file_.Close();
+  position_ = -1;
+  exclusive_ = false;
+  head_.clear();
+  tail_.clear();
+  ahead_.clear();
+  head_loaded_ = false;
+  return ok;
+}
+
+bool DriverFile::SeekTo(std::int64_t offset) {
+  if (position_ == offset) return true;
+  position_ = file_.Seek(offset, 0);
+  if (position_ != offset) {
+    position_ = -1;
+    return false;
+  }
+  return true;
+}
+
+std::int32_t DriverFile::DirectRead(std::int64_t offset, void* buffer, std::uint32_t count) {
+  if (offset < 0 || !SeekTo(offset)) return -1;
+  long got = file_.Read(buffer, count);
+  if (got < 0) {
+    position_ = -1;
+    return -1;
+  }
+  position_ += got;
+  return static_cast<std::int32_t>(got);
+}
+
+std::int32_t DriverFile::DirectWrite(std::int64_t offset, const void* buffer, std::uint32_t count) {
+  if (offset < 0 || !SeekTo(offset)) return -1;
+  long put = file_.Write(buffer, count);
+  if (put < 0) {
+    position_ = -1;
+    return -1;
+  }
+  position_ += put;
+  return static_cast<std::int32_t>(put);
+}
+
+bool DriverFile::LoadHead() {
+  if (head_loaded_) return true;
+  if (size_ < 0) return false;
+  // A held-back tail starts at kHead or later, so these bytes are all on disk.
+  const std::int64_t n = size_ < kHead ? size_ : kHead;
+  head_.assign(static_cast<std::size_t>(n), '\0');
+  if (DirectRead(0, head_.data(), static_cast<std::uint32_t>(n)) != static_cast<std::int32_t>(n)) {
+    head_.clear();
+    return false;
+  }
+  head_loaded_ = true;
+  return true;
+}
+
+bool DriverFile::FlushTail() {
+  if (tail_.empty()) return true;
+  bool ok = DirectWrite(tail_at_, tail_.data(), static_cast<std::uint32_t>(tail_.size())) ==
+            static_cast<std::int32_t>(tail_.size());
+  tail_.clear();
+  return ok;
+}
+
+std::int32_t TQ_DRIVER_CALL DriverFile::ReadAt(void* self, std::int64_t offset, void* buffer,
+                                              std::uint32_t count) {
+  auto* f = static_cast<DriverFile*>(self);
+  if (offset < 0) return -1;
+  if (!f->exclusive_) return f->DirectRead(offset, buffer, count);
+  const std::int64_t end = offset + count;
+  if (end <= kHead && f->LoadHead() && end <= static_cast<std::int64_t>(f->head_.size())) {
+    std::memcpy(buffer, f->head_.data() + offset, count);
+    return static_cast<std::int32_t>(count);
+  }
+  // Anything else is read from the file, once what it may cover is written.
+  if (!(offset >= kHead ? f->FlushTail() : f->Flush())) {
+    f->failed_ = true;
+    return -1;
+  }
+  if (offset < kHead || count > kReadAhead) return f->DirectRead(offset, buffer, count);
+  if (offset < f->ahead_at_ || end > f->ahead_at_ + static_cast<std::int64_t>(f->ahead_.size())) {
+    f->ahead_.resize(kReadAhead);
+    std::int32_t got = f->DirectRead(offset, f->ahead_.data(), kReadAhead);
+    f->ahead_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    f->ahead_at_ = offset;
+    if (got < 0) return -1;
+  }
+  const std::int64_t have = f->ahead_at_ + static_cast<std::int64_t>(f->ahead_.size()) - offset;
+  const auto n = static_cast<std::uint32_t>(have < count ? (have > 0 ? have : 0) : count);
+  std::memcpy(buffer, f->ahead_.data() + (offset - f->ahead_at_), n);
+  return static_cast<std::int32_t>(n);
+}
+
+std::int32_t TQ_DRIVER_CALL DriverFile::WriteAt(void* self, std::int64_t offset,
+                                               const void* buffer, std::uint32_t count) {
+  auto* f = static_cast<DriverFile*>(self);
+  if (offset < 0) return -1;
+  if (!f->exclusive_) return f->DirectWrite(offset, buffer, count);
+  if (f->failed_) return -1;
+  const std::int64_t end = offset + count;
+  const auto* bytes = static_cast<const char*>(buffer);
+  f->ahead_.clear();
+  if (end <= kHead && f->LoadHead() && end <= static_cast<std::int64_t>(f->head_.size())) {
+    std::memcpy(f->head_.data() + offset, bytes, count);
+    f->head_dirty_ = true;
+    return static_cast<std::int32_t>(count);
+  }
+  if (offset >= kHead && offset <= f->size_ && count <= kTailLimit) {
+    const std::int64_t tail_end = f->tail_at_ + static_cast<std::int64_t>(f->tail_.size());
+    const bool joins = !f->tail_.empty() && offset >= f->tail_at_ && offset <= tail_end &&
+                       end - f->tail_at_ <= static_cast<std::int64_t>(kTailLimit);
+    if (!joins) {
+      if (!f->FlushTail()) {
+        f->failed_ = true;
+        return -1;
+      }
+      f->tail_at_ = offset;
+    }
+    const auto at = static_cast<std::size_t>(offset - f->tail_at_);
+    if (f->tail_.size() < at + count) f->tail_.resize(at + count);
+    std::memcpy(f->tail_.data() + at, bytes, count);
+    if (end > f->size_) f->size_ = end;
+    return static_cast<std::int32_t>(count);
+  }
+  if (!f->Flush()) return -1;
+  f->head_loaded_ = false;
+  std::int32_t put = f->DirectWrite(offset, buffer, count);
+  if (put > 0 && offset + put > f->size_) f->size_ = offset + put;
+  return put;
+}
+
+std::int64_t TQ_DRIVER_CALL DriverFile::Size(void* self) {
+  auto* f = static_cast<DriverFile*>(self);
+  if (f->exclusive_) return f->size_;
+  f->position_ = f->file_.Seek(0, 2);
+  return f->position_;
+}
+
+std::int32_t TQ_DRIVER_CALL DriverFile::Truncate(void* self, std::int64_t size) {
+  auto* f = static_cast<DriverFile*>(self);
+  if (!f->Flush()) return -1;
+  f->head_loaded_ = false;
+  f->ahead_.clear();
+  f->position_ = -1;
+  if (!f->file_.Truncate(size)) return -1;
+  if (f->exclusive_) f->size_ = size;
+  return 0;
+}
+
+}  // namespace tq

@@ -1,0 +1,46 @@
+#pragma once
+// One index made through a driver: the index entry points bound for it (in
+// table order, a missing one shown to the user) and the driver's handle.
+#include <cstdint>
+#include <string>
+
+#include "dataaccess/driver_abi.h"
+#include "dataaccess/file_access_driver.h"
+
+namespace tq {
+
+class IndexHandle {
+ public:
+  explicit IndexHandle(const FileAccessDriver& driver);
+  ~IndexHandle();   // DeleteIndex
+  IndexHandle(const IndexHandle&) = delete;
+  IndexHandle& operator=(const IndexHandle&) = delete;
+
+  // CreateIndex (create: a new empty file replaces any old one). False when
+  // no handle could be made; otherwise GetKeyError tells whether the file is
+  // usable (2082 missing, 2123 wrong version, ...).
+  bool Create(const std::string& file_name, int key_length, int key_kind, bool create);
+  void Delete();   // DeleteIndex; the file stays
+  bool IsOpen() const { return index_ != nullptr; }
+
+  // 0 or an error code (TQ_ERR_UNIQUE, TQ_NO_RECORD, ...).
+  std::int32_t AddKey(const char* key, std::int32_t record);
+  std::int32_t RemoveKey(const char* key, std::int32_t record);
+  // True when found; key buffers hold key length + 1 bytes.
+  bool SearchKey(const char* key, std::int32_t& record);
+  bool SearchExactKey(const char* key, std::int32_t record);
+  bool FirstKey(char* key, std::int32_t& record);
+  bool LastKey(char* key, std::int32_t& record);
+  bool NextKey(char* key, std::int32_t& record);
+  bool PreviousKey(char* key, std::int32_t& record);
+  std::int32_t ClearKeyFile();
+  std::int32_t GetKeyError();
+  void SetKeyError(std::int32_t code);
+  void SetKeyDupes(bool on);
+
+ private:
+  TqIndexEntryPoints entries_{};
+  TqIndex* index_ = nullptr;
+};
+
+}  // namespace tq

@@ -1,0 +1,1171 @@
+#include "drivers/common/btree_index.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+#include <numeric>
+#include <queue>
+
+#include "dataaccess/driver_abi.h"
+#include "drivers/common/bytes.h"
+#include "drivers/common/key_order.h"
+
+namespace tq::drv {
+
+namespace {
+
+constexpr std::uint8_t kMagic[8] = {'T', 'Q', 'I', 'N', 'D', 'E', 'X', 0x1A};
+constexpr std::uint32_t kHeaderBytes = 64;
+
+// Page layout.
+constexpr std::uint32_t kCrc = 0;
+constexpr std::uint32_t kType = 4;
+constexpr std::uint32_t kCount = 6;
+constexpr std::uint32_t kNext = 8;    // leaf: next leaf; free page: next free page
+constexpr std::uint32_t kPrev = 12;   // leaf: previous leaf
+constexpr std::uint32_t kBody = 16;
+
+constexpr std::uint8_t kLeaf = 1;
+constexpr std::uint8_t kBranch = 2;
+constexpr std::uint8_t kFree = 3;
+
+constexpr std::uint32_t kMaxHeight = 32;
+constexpr std::size_t kMaxEntry = TQ_MAX_KEY_LENGTH + 8;
+constexpr std::size_t kCacheLimit = 512;                 // pages
+constexpr std::size_t kCollectBytes = 8u << 20;          // per sorted run
+constexpr std::size_t kRunBuffer = 64u << 10;
+
+std::uint32_t PageCount(const std::uint8_t* p) { return Get16(p + kCount); }
+void SetPageCount(std::uint8_t* p, std::uint32_t n) { Put16(p + kCount, n); }
+
+void SealPage(std::uint8_t* p) {
+  Put32(p + kCrc, Crc32(p + 4, BTreeIndex::kPageSize - 4));
+}
+
+}  // namespace
+
+// ---- Bottom-up construction from sorted entries -------------------------
+
+class BTreeIndex::Builder {
+ public:
+  explicit Builder(BTreeIndex& ix) : ix_(ix) {}
+
+  bool Add(const std::uint8_t* entry) {
+    if (have_last_) {
+      if (ix_.CompareEntry(last_.data(), entry) == 0) return true;   // the same entry twice
+      if (!ix_.dupes_ && ix_.CompareKey(last_.data(), entry) == 0) {
+        unique_violation_ = true;
+        return true;
+      }
+    }
+    last_.assign(entry, entry + ix_.leaf_entry_);
+    have_last_ = true;
+    ++entries_;
+    return Push(0, entry, 0);
+  }
+
+  bool Finish() {
+    std::uint32_t root = 1, height = 1;
+    if (levels_.empty()) {
+      Level empty;
+      empty.page.assign(kPageSize, 0);
+      empty.no = next_page_++;
+      if (!Write(empty, kLeaf, 0)) return false;
+      root = empty.no;
+    } else {
+      for (std::size_t lv = 0; lv < levels_.size(); ++lv) {
+        if (!Write(levels_[lv], lv == 0 ? kLeaf : kBranch, 0)) return false;
+        if (lv + 1 == levels_.size()) {
+          root = levels_[lv].no;
+          height = static_cast<std::uint32_t>(lv + 1);
+          break;
+        }
+        std::vector<std::uint8_t> first = levels_[lv].first;
+        if (!Push(lv + 1, first.data(), levels_[lv].no)) return false;
+      }
+    }
+    ix_.root_ = root;
+    ix_.height_ = height;
+    ix_.pages_ = next_page_;
+    ix_.free_ = 0;
+    ix_.entries_ = entries_;
+    ix_.header_dirty_ = true;
+    if (!ix_.WriteHeader()) return false;
+    ix_.file_.Truncate(static_cast<std::int64_t>(next_page_) * kPageSize);
+    return true;
+  }
+
+  bool UniqueViolation() const { return unique_violation_; }
+
+ private:
+  struct Level {
+    std::vector<std::uint8_t> page;
+    std::vector<std::uint8_t> first;   // the node's lowest entry (key, record)
+    std::uint32_t no = 0;
+    std::uint32_t count = 0;
+    std::uint32_t prev = 0;
+  };
+
+  bool Write(Level& l, std::uint8_t type, std::uint32_t next) {
+    l.page[kType] = type;
+    SetPageCount(l.page.data(), l.count);
+    if (type == kLeaf) {
+      Put32(l.page.data() + kNext, next);
+      Put32(l.page.data() + kPrev, l.prev);
+    }
+    SealPage(l.page.data());
+    if (ix_.file_.Seek(static_cast<std::int64_t>(l.no) * kPageSize, 0) < 0 ||
+        ix_.file_.Write(l.page.data(), kPageSize) != static_cast<long>(kPageSize)) {
+      return false;
+    }
+    return true;
+  }
+
+  bool Push(std::size_t level, const std::uint8_t* entry, std::uint32_t child) {
+    if (levels_.size() <= level) {
+      levels_.emplace_back();
+      levels_.back().page.assign(kPageSize, 0);
+      levels_.back().no = next_page_++;
+    }
+    const bool leaf = level == 0;
+    const std::uint32_t stride = leaf ? ix_.leaf_entry_ : ix_.branch_entry_;
+    const std::uint32_t cap = (kPageSize - kBody) / stride;
+    bool carry = false;
+    std::vector<std::uint8_t> carry_first;
+    std::uint32_t carry_child = 0;
+    {
+      Level& l = levels_[level];
+      if (l.count == cap) {
+        std::uint32_t fresh = next_page_++;
+        if (!Write(l, leaf ? kLeaf : kBranch, fresh)) return false;
+        carry = true;
+        carry_first = l.first;
+        carry_child = l.no;
+        std::uint32_t old = l.no;
+        std::fill(l.page.begin(), l.page.end(), 0);
+        l.no = fresh;
+        l.count = 0;
+        l.prev = leaf ? old : 0;
+      }
+      std::uint8_t* slot = l.page.data() + kBody + l.count * stride;
+      std::memcpy(slot, entry, ix_.leaf_entry_);
+      if (!leaf) Put32(slot + ix_.leaf_entry_, child);
+      if (l.count == 0) l.first.assign(entry, entry + ix_.leaf_entry_);
+      ++l.count;
+    }
+    if (carry) return Push(level + 1, carry_first.data(), carry_child);
+    return true;
+  }
+
+  BTreeIndex& ix_;
+  std::vector<Level> levels_;
+  std::vector<std::uint8_t> last_;
+  bool have_last_ = false;
+  bool unique_violation_ = false;
+  std::uint32_t next_page_ = 1;
+  std::uint32_t entries_ = 0;
+};
+
+// ---- Merging the sorted runs of a large collection ----------------------
+
+class BTreeIndex::RunMerger {
+ public:
+  RunMerger(BTreeIndex& ix, platform::File& file) : ix_(ix), file_(file) {}
+
+  bool Start() {
+    readers_.resize(ix_.runs_.size());
+    for (std::size_t i = 0; i < readers_.size(); ++i) {
+      readers_[i].offset = ix_.runs_[i].first;
+      readers_[i].left = ix_.runs_[i].second;
+      if (!Refill(readers_[i])) return false;
+      if (readers_[i].available > 0) heap_.push(i);
+    }
+    return true;
+  }
+
+  // The next entry in order, or nullptr at the end (ok() tells an error).
+  const std::uint8_t* Next() {
+    if (heap_.empty()) return nullptr;
+    std::size_t i = heap_.top();
+    heap_.pop();
+    Reader& r = readers_[i];
+    out_.assign(r.Entry(ix_.leaf_entry_), r.Entry(ix_.leaf_entry_) + ix_.leaf_entry_);
+    ++r.pos;
+    if (r.pos == r.available && !Refill(r)) {
+      failed_ = true;
+      return nullptr;
+    }
+    if (r.pos < r.available) heap_.push(i);
+    return out_.data();
+  }
+
+  bool ok() const { return !failed_; }
+
+ private:
+  struct Reader {
+    std::vector<std::uint8_t> buffer;
+    std::int64_t offset = 0;   // next byte of the run in the file
+    std::size_t left = 0;      // entries not yet read from the file
+    std::size_t available = 0, pos = 0;
+    const std::uint8_t* Entry(std::uint32_t size) const { return buffer.data() + pos * size; }
+  };
+
+  bool Refill(Reader& r) {
+    std::size_t n = std::min(r.left, kRunBuffer / ix_.leaf_entry_);
+    r.buffer.resize(n * ix_.leaf_entry_);
+    r.available = n;
+    r.pos = 0;
+    if (n == 0) return true;
+    if (file_.Seek(r.offset, 0) < 0 ||
+        file_.Read(r.buffer.data(), r.buffer.size()) != static_cast<long>(r.buffer.size())) {
+      return false;
+    }
+    r.offset += static_cast<std::int64_t>(r.buffer.size());
+    r.left -= n;
+    return true;
+  }
+
+  struct Greater {
+    RunMerger* m;
+    bool operator()(std::size_t a, std::size_t b) const {
+      const std::uint32_t size = m->ix_.leaf_entry_;
+      return m->ix_.CompareEntry(m->readers_[a].Entry(size), m->readers_[b].Entry(size)) > 0;
+    }
+  };
+
+  BTreeIndex& ix_;
+  platform::File& file_;
+  std::vector<Reader> readers_;
+  std::priority_queue<std::size_t, std::vector<std::size_t>, Greater> heap_{Greater{this}};
+  std::vector<std::uint8_t> out_;
+  bool failed_ = false;
+};
+
+// ---- Opening and closing -------------------------------------------------
+
+BTreeIndex::~BTreeIndex() { Close(); }
+
+void BTreeIndex::Open(const std::string& name, int key_length, int key_kind, bool create) {
+  Close();
+  error_ = 0;
+  name_ = name;
+  key_length_ = key_length;
+  kind_ = key_kind;
+  if (key_length < 1 || key_length > TQ_MAX_KEY_LENGTH ||
+      (key_kind != TQ_KEY_STRING && key_kind != TQ_KEY_NUMERIC)) {
+    error_ = TQ_ERR_BAD_POINTER;
+    return;
+  }
+  leaf_entry_ = static_cast<std::uint32_t>(key_length) + 4;
+  branch_entry_ = leaf_entry_ + 4;
+  current_.assign(leaf_entry_, 0);
+  cursor_ = Cursor::None;
+
+  if (create) {
+    if (!file_.Create(name)) {
+      error_ = platform::FileExists(name) ? TQ_ERR_INDEX_READ : TQ_ERR_INDEX_PATH;
+      return;
+    }
+    writable_ = true;
+    root_ = 1;
+    pages_ = 2;
+    free_ = 0;
+    entries_ = 0;
+    height_ = 1;
+    changes_ = 0;
+    std::vector<std::uint8_t> page(kPageSize, 0);
+    bool ok = file_.Write(page.data(), kPageSize) == static_cast<long>(kPageSize);
+    page[kType] = kLeaf;
+    SealPage(page.data());
+    ok = ok && file_.Write(page.data(), kPageSize) == static_cast<long>(kPageSize);
+    if (!ok || !WriteHeader()) {
+      error_ = TQ_ERR_WRITE_FAULT;
+      file_.Close();
+    }
+    return;
+  }
+
+  if (file_.Open(name, platform::File::ReadWrite)) {
+    writable_ = true;
+  } else if (file_.Open(name, platform::File::ReadOnly)) {
+    writable_ = false;
+  } else {
+    error_ = platform::FileExists(name) ? TQ_ERR_INDEX_READ : TQ_ERR_INDEX_NOT_FOUND;
+    return;
+  }
+  if (!ReadHeader(true)) {
+    error_ = TQ_ERR_INDEX_VERSION;
+    file_.Close();
+  }
+}
+
+void BTreeIndex::Close() {
+  if (collecting_) FinishCollecting();
+  DiscardCollection();
+  DropCache();
+  file_.Close();
+}
+
+// ---- Header ----------------------------------------------------------------
+
+bool BTreeIndex::ReadHeader(bool at_open) {
+  std::uint8_t h[kHeaderBytes];
+  if (file_.Seek(0, 0) < 0 || file_.Read(h, kHeaderBytes) != static_cast<long>(kHeaderBytes)) {
+    return false;
+  }
+  if (std::memcmp(h, kMagic, sizeof kMagic) != 0 || Get16(h + 8) != kFormatVersion ||
+      Get16(h + 10) != kPageSize || h[12] != key_length_ || h[13] != kind_ ||
+      Get32(h + 60) != Crc32(h, 60)) {
+    return false;
+  }
+  std::uint32_t root = Get32(h + 16), pages = Get32(h + 20), free = Get32(h + 24);
+  std::uint32_t height = Get32(h + 32), changes = Get32(h + 36);
+  if (pages < 2 || root == 0 || root >= pages || free >= pages || height == 0 ||
+      height > kMaxHeight) {
+    return false;
+  }
+  if (at_open) {
+    std::int64_t size = file_.Seek(0, 2);
+    if (size < static_cast<std::int64_t>(pages) * kPageSize) return false;
+  }
+  if (at_open || changes != changes_) {
+    DropCache();
+    root_ = root;
+    pages_ = pages;
+    free_ = free;
+    entries_ = Get32(h + 28);
+    height_ = height;
+    changes_ = changes;
+  }
+  return true;
+}
+
+bool BTreeIndex::WriteHeader() {
+  std::uint8_t h[kHeaderBytes] = {};
+  std::memcpy(h, kMagic, sizeof kMagic);
+  Put16(h + 8, kFormatVersion);
+  Put16(h + 10, kPageSize);
+  h[12] = static_cast<std::uint8_t>(key_length_);
+  h[13] = static_cast<std::uint8_t>(kind_);
+  Put32(h + 16, root_);
+  Put32(h + 20, pages_);
+  Put32(h + 24, free_);
+  Put32(h + 28, entries_);
+  Put32(h + 32, height_);
+  Put32(h + 36, ++changes_);
+  Put32(h + 60, Crc32(h, 60));
+  header_dirty_ = false;
+  return file_.Seek(0, 0) == 0 && file_.Write(h, kHeaderBytes) == static_cast<long>(kHeaderBytes);
+}
+
+// ---- Pages -----------------------------------------------------------------
+
+std::uint32_t BTreeIndex::Capacity(const std::uint8_t* page) const {
+  return (kPageSize - kBody) / (page[kType] == kBranch ? branch_entry_ : leaf_entry_);
+}
+
+std::uint8_t* BTreeIndex::EntryAt(std::uint8_t* page, std::uint32_t i) const {
+  return page + kBody + i * (page[kType] == kBranch ? branch_entry_ : leaf_entry_);
+}
+
+bool BTreeIndex::ValidPage(std::uint32_t no, const std::uint8_t* p) const {
+  if (Get32(p + kCrc) != Crc32(p + 4, kPageSize - 4)) return false;
+  const std::uint8_t type = p[kType];
+  const std::uint32_t count = PageCount(p);
+  switch (type) {
+    case kLeaf: {
+      std::uint32_t next = Get32(p + kNext), prev = Get32(p + kPrev);
+      return count <= (kPageSize - kBody) / leaf_entry_ && next < pages_ && prev < pages_ &&
+             next != no && prev != no;
+    }
+    case kBranch: {
+      if (count == 0 || count > (kPageSize - kBody) / branch_entry_) return false;
+      for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t child = Get32(p + kBody + i * branch_entry_ + leaf_entry_);
+        if (child == 0 || child >= pages_ || child == no) return false;
+      }
+      return true;
+    }
+    case kFree:
+      return Get32(p + kNext) < pages_ && Get32(p + kNext) != no;
+    default:
+      return false;
+  }
+}
+
+void BTreeIndex::Fault() {
+  error_ = TQ_ERR_INDEX_READ;
+  fault_ = true;
+}
+
+std::uint8_t* BTreeIndex::Page(std::uint32_t no) {
+  if (no == 0 || no >= pages_) {
+    Fault();
+    return nullptr;
+  }
+  auto it = cache_.find(no);
+  if (it != cache_.end()) {
+    it->second.used = ++clock_;
+    return it->second.data.data();
+  }
+  CachedPage page;
+  page.data.resize(kPageSize);
+  if (file_.Seek(static_cast<std::int64_t>(no) * kPageSize, 0) < 0 ||
+      file_.Read(page.data.data(), kPageSize) != static_cast<long>(kPageSize) ||
+      !ValidPage(no, page.data.data())) {
+    Fault();
+    return nullptr;
+  }
+  page.used = ++clock_;
+  return cache_.emplace(no, std::move(page)).first->second.data.data();
+}
+
+std::uint8_t* BTreeIndex::NewPage(std::uint8_t type, std::uint32_t& no) {
+  std::uint8_t* p = nullptr;
+  if (free_ != 0) {
+    no = free_;
+    p = Page(no);
+    if (!p) return nullptr;
+    if (p[kType] != kFree) {
+      Fault();
+      return nullptr;
+    }
+    free_ = Get32(p + kNext);
+  } else {
+    no = pages_++;
+    CachedPage page;
+    page.data.assign(kPageSize, 0);
+    page.used = ++clock_;
+    p = cache_.insert_or_assign(no, std::move(page)).first->second.data.data();
+  }
+  std::memset(p, 0, kPageSize);
+  p[kType] = type;
+  header_dirty_ = true;
+  MarkDirty(no);
+  return p;
+}
+
+void BTreeIndex::FreePage(std::uint32_t no) {
+  std::uint8_t* p = Page(no);
+  if (!p) return;
+  std::memset(p, 0, kPageSize);
+  p[kType] = kFree;
+  Put32(p + kNext, free_);
+  free_ = no;
+  header_dirty_ = true;
+  MarkDirty(no);
+}
+
+void BTreeIndex::MarkDirty(std::uint32_t no) {
+  auto it = cache_.find(no);
+  if (it != cache_.end()) {
+    it->second.dirty = true;
+    pages_dirty_ = true;
+  }
+}
+
+bool BTreeIndex::FlushPages() {
+  for (auto& [no, page] : cache_) {
+    if (!page.dirty) continue;
+    SealPage(page.data.data());
+    if (file_.Seek(static_cast<std::int64_t>(no) * kPageSize, 0) < 0 ||
+        file_.Write(page.data.data(), kPageSize) != static_cast<long>(kPageSize)) {
+      return false;
+    }
+    page.dirty = false;
+  }
+  pages_dirty_ = false;
+  return true;
+}
+
+void BTreeIndex::DropCache() {
+  cache_.clear();
+  pages_dirty_ = false;
+  ++epoch_;
+}
+
+// ---- One call --------------------------------------------------------------
+
+bool BTreeIndex::Begin() {
+  fault_ = false;
+  if (!file_.IsOpen()) {
+    if (error_ == 0) error_ = TQ_ERR_INDEX_READ;
+    return false;
+  }
+  if (collecting_ && !FinishCollecting()) return false;
+  if (!ReadHeader(false)) {
+    error_ = TQ_ERR_INDEX_READ;
+    return false;
+  }
+  return true;
+}
+
+std::int32_t BTreeIndex::End(bool ok) {
+  ok = ok && !fault_;
+  const bool dirty = header_dirty_ || pages_dirty_;
+  if (!ok) {
+    // Nothing of a failed call reaches the file.
+    DropCache();
+    header_dirty_ = false;
+    ReadHeader(true);
+    return error_ ? error_ : TQ_ERR_INDEX_READ;
+  }
+  if (dirty) {
+    if (!writable_) {
+      DropCache();
+      header_dirty_ = false;
+      ReadHeader(true);
+      return error_ = TQ_ERR_WRITE_FAULT;
+    }
+    if (!FlushPages() || !WriteHeader()) return error_ = TQ_ERR_WRITE_FAULT;
+  }
+  if (cache_.size() > kCacheLimit) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> ages;
+    ages.reserve(cache_.size());
+    for (const auto& [no, page] : cache_) ages.emplace_back(page.used, no);
+    std::size_t drop = cache_.size() - kCacheLimit * 3 / 4;
+    std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(drop), ages.end());
+    for (std::size_t i = 0; i < drop; ++i) cache_.erase(ages[i].second);
+  }
+  return TQ_OK;
+}
+
+// ---- Entries ---------------------------------------------------------------
+
+void BTreeIndex::MakeEntry(const char* key, std::int32_t record, std::uint8_t pad,
+                           std::uint8_t* out) const {
+  int n = 0;
+  while (n < key_length_ && key[n] != '\0') {
+    out[n] = static_cast<std::uint8_t>(key[n]);
+    ++n;
+  }
+  std::memset(out + n, pad, static_cast<std::size_t>(key_length_ - n));
+  Put32(out + key_length_, static_cast<std::uint32_t>(record));
+}
+
+int BTreeIndex::CompareKey(const std::uint8_t* a, const std::uint8_t* b) const {
+  return CompareKeys(kind_, a, b, static_cast<std::size_t>(key_length_));
+}
+
+int BTreeIndex::CompareEntry(const std::uint8_t* a, const std::uint8_t* b) const {
+  int c = CompareKey(a, b);
+  if (c != 0) return c;
+  auto ra = static_cast<std::int32_t>(Get32(a + key_length_));
+  auto rb = static_cast<std::int32_t>(Get32(b + key_length_));
+  return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+int BTreeIndex::LowerBound(std::uint8_t* page, const std::uint8_t* target) const {
+  int lo = 0, hi = static_cast<int>(PageCount(page));
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    if (CompareEntry(EntryAt(page, static_cast<std::uint32_t>(mid)), target) < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+int BTreeIndex::UpperBound(std::uint8_t* page, const std::uint8_t* target) const {
+  int lo = 0, hi = static_cast<int>(PageCount(page));
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    if (CompareEntry(EntryAt(page, static_cast<std::uint32_t>(mid)), target) <= 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+int BTreeIndex::ChildFor(std::uint8_t* page, const std::uint8_t* target) const {
+  return std::max(UpperBound(page, target) - 1, 0);
+}
+
+std::uint32_t BTreeIndex::Descend(const std::uint8_t* target, std::vector<Step>* path) {
+  std::uint32_t no = root_;
+  for (std::uint32_t level = 0; level < height_; ++level) {
+    std::uint8_t* p = Page(no);
+    if (!p) return 0;
+    const bool leaf_level = level + 1 == height_;
+    if (p[kType] != (leaf_level ? kLeaf : kBranch)) {
+      Fault();
+      return 0;
+    }
+    if (leaf_level) return no;
+    int child = ChildFor(p, target);
+    if (path) path->push_back({no, child});
+    no = Get32(EntryAt(p, static_cast<std::uint32_t>(child)) + leaf_entry_);
+  }
+  Fault();
+  return 0;
+}
+
+std::uint32_t BTreeIndex::Edge(bool leftmost) {
+  std::uint32_t no = root_;
+  for (std::uint32_t level = 0; level < height_; ++level) {
+    std::uint8_t* p = Page(no);
+    if (!p) return 0;
+    const bool leaf_level = level + 1 == height_;
+    if (p[kType] != (leaf_level ? kLeaf : kBranch)) {
+      Fault();
+      return 0;
+    }
+    if (leaf_level) return no;
+    std::uint32_t child = leftmost ? 0 : PageCount(p) - 1;
+    no = Get32(EntryAt(p, child) + leaf_entry_);
+  }
+  Fault();
+  return 0;
+}
+
+bool BTreeIndex::FirstAtOrAfter(const std::uint8_t* target, std::uint32_t& leaf, int& pos) {
+  leaf = Descend(target, nullptr);
+  if (leaf == 0) return false;
+  std::uint8_t* p = Page(leaf);
+  pos = LowerBound(p, target);
+  for (std::uint32_t hops = 0; pos >= static_cast<int>(PageCount(p)); ++hops) {
+    std::uint32_t next = Get32(p + kNext);
+    if (next == 0) return false;
+    if (hops > pages_) {
+      Fault();
+      return false;
+    }
+    leaf = next;
+    p = Page(leaf);
+    if (!p) return false;
+    if (p[kType] != kLeaf) {
+      Fault();
+      return false;
+    }
+    pos = 0;
+  }
+  return true;
+}
+
+bool BTreeIndex::InsertEntry(const std::uint8_t* entry) {
+  ++epoch_;
+  std::vector<Step> path;
+  std::uint32_t leaf = Descend(entry, &path);
+  if (leaf == 0) return false;
+  std::uint8_t* p = Page(leaf);
+  const std::uint32_t count = PageCount(p);
+  const auto pos = static_cast<std::uint32_t>(LowerBound(p, entry));
+  if (pos < count && CompareEntry(EntryAt(p, pos), entry) == 0) return true;
+  ++entries_;
+  header_dirty_ = true;
+  MarkDirty(leaf);
+  if (count < Capacity(p)) {
+    std::memmove(EntryAt(p, pos + 1), EntryAt(p, pos), (count - pos) * leaf_entry_);
+    std::memcpy(EntryAt(p, pos), entry, leaf_entry_);
+    SetPageCount(p, count + 1);
+    return true;
+  }
+  std::uint32_t fresh = 0;
+  std::uint8_t* q = NewPage(kLeaf, fresh);
+  if (!q) return false;
+  const std::uint32_t next = Get32(p + kNext);
+  if (pos == count && next == 0) {
+    // Appending at the right edge: the full page stays full.
+    std::memcpy(EntryAt(q, 0), entry, leaf_entry_);
+    SetPageCount(q, 1);
+  } else {
+    const std::uint32_t half = count / 2;
+    std::memcpy(EntryAt(q, 0), EntryAt(p, half), (count - half) * leaf_entry_);
+    SetPageCount(q, count - half);
+    SetPageCount(p, half);
+    std::uint8_t* into = pos <= half ? p : q;
+    std::uint32_t at = pos <= half ? pos : pos - half;
+    std::uint32_t n = PageCount(into);
+    std::memmove(EntryAt(into, at + 1), EntryAt(into, at), (n - at) * leaf_entry_);
+    std::memcpy(EntryAt(into, at), entry, leaf_entry_);
+    SetPageCount(into, n + 1);
+  }
+  Put32(q + kNext, next);
+  Put32(q + kPrev, leaf);
+  Put32(p + kNext, fresh);
+  if (next != 0) {
+    std::uint8_t* r = Page(next);
+    if (!r) return false;
+    Put32(r + kPrev, fresh);
+    MarkDirty(next);
+  }
+  std::vector<std::uint8_t> separator(EntryAt(q, 0), EntryAt(q, 0) + leaf_entry_);
+  return InsertInParent(path, path.size(), leaf, separator.data(), fresh);
+}
+
+bool BTreeIndex::InsertInParent(std::vector<Step>& path, std::size_t depth, std::uint32_t left,
+                                const std::uint8_t* separator, std::uint32_t right) {
+  if (depth == 0) {
+    std::uint32_t top = 0;
+    std::uint8_t* r = NewPage(kBranch, top);
+    if (!r) return false;
+    Put32(EntryAt(r, 0) + leaf_entry_, left);
+    std::memcpy(EntryAt(r, 1), separator, leaf_entry_);
+    Put32(EntryAt(r, 1) + leaf_entry_, right);
+    SetPageCount(r, 2);
+    root_ = top;
+    ++height_;
+    header_dirty_ = true;
+    return true;
+  }
+  const Step step = path[depth - 1];
+  std::uint8_t* p = Page(step.page);
+  if (!p) return false;
+  const std::uint32_t count = PageCount(p);
+  const auto at = static_cast<std::uint32_t>(step.child) + 1;
+  MarkDirty(step.page);
+  if (count < Capacity(p)) {
+    std::memmove(EntryAt(p, at + 1), EntryAt(p, at), (count - at) * branch_entry_);
+    std::memcpy(EntryAt(p, at), separator, leaf_entry_);
+    Put32(EntryAt(p, at) + leaf_entry_, right);
+    SetPageCount(p, count + 1);
+    return true;
+  }
+  // Split the full branch page: all entries plus the new one, in halves.
+  std::vector<std::uint8_t> all((count + 1) * branch_entry_);
+  std::memcpy(all.data(), EntryAt(p, 0), at * branch_entry_);
+  std::memcpy(all.data() + at * branch_entry_, separator, leaf_entry_);
+  Put32(all.data() + at * branch_entry_ + leaf_entry_, right);
+  std::memcpy(all.data() + (at + 1) * branch_entry_, EntryAt(p, at), (count - at) * branch_entry_);
+  std::uint32_t fresh = 0;
+  std::uint8_t* q = NewPage(kBranch, fresh);
+  if (!q) return false;
+  const std::uint32_t total = count + 1, keep = total / 2;
+  std::memcpy(EntryAt(p, 0), all.data(), keep * branch_entry_);
+  SetPageCount(p, keep);
+  std::memcpy(EntryAt(q, 0), all.data() + keep * branch_entry_, (total - keep) * branch_entry_);
+  SetPageCount(q, total - keep);
+  std::vector<std::uint8_t> up(EntryAt(q, 0), EntryAt(q, 0) + leaf_entry_);
+  return InsertInParent(path, depth - 1, step.page, up.data(), fresh);
+}
+
+bool BTreeIndex::RemoveEntry(const std::uint8_t* entry, bool& found) {
+  ++epoch_;
+  found = false;
+  std::vector<Step> path;
+  std::uint32_t leaf = Descend(entry, &path);
+  if (leaf == 0) return false;
+  std::uint8_t* p = Page(leaf);
+  const std::uint32_t count = PageCount(p);
+  const auto pos = static_cast<std::uint32_t>(LowerBound(p, entry));
+  if (pos >= count || CompareEntry(EntryAt(p, pos), entry) != 0) return true;
+  found = true;
+  std::memmove(EntryAt(p, pos), EntryAt(p, pos + 1), (count - pos - 1) * leaf_entry_);
+  SetPageCount(p, count - 1);
+  MarkDirty(leaf);
+  --entries_;
+  header_dirty_ = true;
+  if (count > 1 || leaf == root_) return true;
+
+  // The leaf is empty: take it out of the chain and out of its parents.
+  const std::uint32_t prev = Get32(p + kPrev), next = Get32(p + kNext);
+  if (prev != 0) {
+    std::uint8_t* a = Page(prev);
+    if (!a) return false;
+    Put32(a + kNext, next);
+    MarkDirty(prev);
+  }
+  if (next != 0) {
+    std::uint8_t* b = Page(next);
+    if (!b) return false;
+    Put32(b + kPrev, prev);
+    MarkDirty(next);
+  }
+  FreePage(leaf);
+  for (std::size_t depth = path.size(); depth > 0; --depth) {
+    const Step step = path[depth - 1];
+    std::uint8_t* b = Page(step.page);
+    if (!b) return false;
+    const std::uint32_t n = PageCount(b);
+    const auto slot = static_cast<std::uint32_t>(step.child);
+    std::memmove(EntryAt(b, slot), EntryAt(b, slot + 1), (n - slot - 1) * branch_entry_);
+    SetPageCount(b, n - 1);
+    MarkDirty(step.page);
+    if (n > 1) break;
+    if (step.page == root_) {
+      // The tree is empty: the root becomes an empty leaf.
+      std::memset(b, 0, kPageSize);
+      b[kType] = kLeaf;
+      height_ = 1;
+      return true;
+    }
+    FreePage(step.page);
+  }
+  while (height_ > 1) {
+    std::uint8_t* r = Page(root_);
+    if (!r) return false;
+    if (PageCount(r) != 1) break;
+    std::uint32_t child = Get32(EntryAt(r, 0) + leaf_entry_);
+    FreePage(root_);
+    root_ = child;
+    --height_;
+  }
+  return true;
+}
+
+bool BTreeIndex::Deliver(std::uint32_t leaf, int pos, char* key, std::int32_t* record) {
+  std::uint8_t* p = Page(leaf);
+  if (!p) return false;
+  const std::uint8_t* e = EntryAt(p, static_cast<std::uint32_t>(pos));
+  std::memcpy(current_.data(), e, leaf_entry_);
+  cursor_ = Cursor::At;
+  current_leaf_ = leaf;
+  current_pos_ = pos;
+  current_epoch_ = epoch_;
+  if (key) {
+    std::memcpy(key, e, static_cast<std::size_t>(key_length_));
+    key[key_length_] = '\0';
+  }
+  if (record) *record = static_cast<std::int32_t>(Get32(e + key_length_));
+  return true;
+}
+
+// One step from the current entry while the tree is as it was when the entry
+// was delivered: within its leaf, or to the first or last entry of the
+// neighbour. False when that cannot be told without a search.
+bool BTreeIndex::StepFrom(bool forward, char* key, std::int32_t* record, bool& found) {
+  if (cursor_ != Cursor::At || current_epoch_ != epoch_) return false;
+  auto it = cache_.find(current_leaf_);
+  if (it == cache_.end()) return false;
+  std::uint8_t* p = it->second.data.data();
+  const int count = static_cast<int>(PageCount(p));
+  int pos = current_pos_ + (forward ? 1 : -1);
+  if (pos >= 0 && pos < count) {
+    found = Deliver(current_leaf_, pos, key, record);
+    return true;
+  }
+  const std::uint32_t next = Get32(p + (forward ? kNext : kPrev));
+  if (next == 0) {
+    cursor_ = forward ? Cursor::AfterLast : Cursor::BeforeFirst;
+    found = false;
+    return true;
+  }
+  std::uint8_t* q = Page(next);
+  if (!q || q[kType] != kLeaf || PageCount(q) == 0) return false;
+  found = Deliver(next, forward ? 0 : static_cast<int>(PageCount(q)) - 1, key, record);
+  return true;
+}
+
+// ---- The calls -------------------------------------------------------------
+
+std::int32_t BTreeIndex::Add(const char* key, std::int32_t record) {
+  if (!key) return TQ_ERR_BAD_POINTER;
+  if (!file_.IsOpen()) return error_ ? error_ : TQ_ERR_INDEX_READ;
+  std::array<std::uint8_t, kMaxEntry> e;
+  MakeEntry(key, record, ' ', e.data());
+  if (collecting_) return Collect(e.data()) ? TQ_OK : error_;
+  if (!Begin()) return error_;
+  if (!dupes_) {
+    std::array<std::uint8_t, kMaxEntry> probe = e;
+    Put32(probe.data() + key_length_, static_cast<std::uint32_t>(INT32_MIN));
+    std::uint32_t leaf = 0;
+    int pos = 0;
+    if (FirstAtOrAfter(probe.data(), leaf, pos)) {
+      const std::uint8_t* there = EntryAt(Page(leaf), static_cast<std::uint32_t>(pos));
+      if (CompareKey(there, e.data()) == 0) {
+        End(true);
+        return CompareEntry(there, e.data()) == 0 ? TQ_OK : TQ_ERR_UNIQUE;
+      }
+    } else if (fault_) {
+      return End(false);
+    }
+  }
+  bool ok = InsertEntry(e.data());
+  return End(ok);
+}
+
+std::int32_t BTreeIndex::Remove(const char* key, std::int32_t record) {
+  if (!key) return TQ_ERR_BAD_POINTER;
+  if (!Begin()) return error_;
+  std::vector<std::uint8_t> e(leaf_entry_);
+  MakeEntry(key, record, ' ', e.data());
+  bool found = false;
+  bool ok = RemoveEntry(e.data(), found);
+  std::int32_t rc = End(ok);
+  if (rc == TQ_OK && !found) return TQ_NO_RECORD;
+  return rc;
+}
+
+bool BTreeIndex::Search(const char* key, std::int32_t* record) {
+  if (record) *record = 0;
+  if (!key || !Begin()) return false;
+  std::vector<std::uint8_t> target(leaf_entry_);
+  // The lowest entry that can start with the text: padded with the lowest byte.
+  MakeEntry(key, INT32_MIN, kind_ == TQ_KEY_STRING ? 0 : ' ', target.data());
+  std::uint32_t leaf = 0;
+  int pos = 0;
+  bool match = false;
+  if (FirstAtOrAfter(target.data(), leaf, pos)) {
+    const std::uint8_t* e = EntryAt(Page(leaf), static_cast<std::uint32_t>(pos));
+    if (kind_ == TQ_KEY_STRING) {
+      std::size_t n = 0;
+      while (n < static_cast<std::size_t>(key_length_) && key[n] != '\0') ++n;
+      match = std::memcmp(e, key, n) == 0;
+    } else {
+      MakeEntry(key, INT32_MIN, ' ', target.data());
+      match = CompareKey(e, target.data()) == 0;
+    }
+    Deliver(leaf, pos, nullptr, record);
+  } else {
+    cursor_ = Cursor::AfterLast;
+  }
+  End(true);
+  return match;
+}
+
+bool BTreeIndex::SearchExact(const char* key, std::int32_t record) {
+  if (!key || !Begin()) return false;
+  std::vector<std::uint8_t> e(leaf_entry_);
+  MakeEntry(key, record, ' ', e.data());
+  std::uint32_t leaf = 0;
+  int pos = 0;
+  bool match = false;
+  if (FirstAtOrAfter(e.data(), leaf, pos)) {
+    match = CompareEntry(EntryAt(Page(leaf), static_cast<std::uint32_t>(pos)), e.data()) == 0;
+    Deliver(leaf, pos, nullptr, nullptr);
+  } else {
+    cursor_ = Cursor::AfterLast;
+  }
+  End(true);
+  return match;
+}
+
+bool BTreeIndex::First(char* key, std::int32_t* record) {
+  if (record) *record = 0;
+  if (!Begin()) return false;
+  std::uint32_t leaf = Edge(true);
+  bool found = false;
+  if (leaf != 0) {
+    if (PageCount(Page(leaf)) > 0) {
+      found = Deliver(leaf, 0, key, record);
+    } else {
+      cursor_ = Cursor::None;
+    }
+  }
+  End(leaf != 0);
+  return found;
+}
+
+bool BTreeIndex::Last(char* key, std::int32_t* record) {
+  if (record) *record = 0;
+  if (!Begin()) return false;
+  std::uint32_t leaf = Edge(false);
+  bool found = false;
+  if (leaf != 0) {
+    std::uint32_t n = PageCount(Page(leaf));
+    if (n > 0) {
+      found = Deliver(leaf, static_cast<int>(n) - 1, key, record);
+    } else {
+      cursor_ = Cursor::None;
+    }
+  }
+  End(leaf != 0);
+  return found;
+}
+
+bool BTreeIndex::Next(char* key, std::int32_t* record) {
+  if (cursor_ == Cursor::None || cursor_ == Cursor::BeforeFirst) return First(key, record);
+  if (record) *record = 0;
+  if (cursor_ == Cursor::AfterLast || !Begin()) return false;
+  bool found = false;
+  if (StepFrom(true, key, record, found)) {
+    End(true);
+    return found;
+  }
+  std::uint32_t leaf = Descend(current_.data(), nullptr);
+  bool ok = leaf != 0;
+  if (ok) {
+    std::uint8_t* p = Page(leaf);
+    int pos = UpperBound(p, current_.data());
+    for (std::uint32_t hops = 0; ok && pos >= static_cast<int>(PageCount(p)); ++hops) {
+      std::uint32_t next = Get32(p + kNext);
+      if (next == 0) break;
+      p = Page(next);
+      ok = p && p[kType] == kLeaf && hops <= pages_;
+      if (!ok) Fault();
+      leaf = next;
+      pos = 0;
+    }
+    if (ok && pos < static_cast<int>(PageCount(p))) {
+      found = Deliver(leaf, pos, key, record);
+    } else if (ok) {
+      cursor_ = Cursor::AfterLast;
+    }
+  }
+  End(ok);
+  return found;
+}
+
+bool BTreeIndex::Previous(char* key, std::int32_t* record) {
+  if (cursor_ == Cursor::None || cursor_ == Cursor::AfterLast) return Last(key, record);
+  if (record) *record = 0;
+  if (cursor_ == Cursor::BeforeFirst || !Begin()) return false;
+  bool found = false;
+  if (StepFrom(false, key, record, found)) {
+    End(true);
+    return found;
+  }
+  std::uint32_t leaf = Descend(current_.data(), nullptr);
+  bool ok = leaf != 0;
+  if (ok) {
+    std::uint8_t* p = Page(leaf);
+    int pos = LowerBound(p, current_.data()) - 1;
+    for (std::uint32_t hops = 0; ok && pos < 0; ++hops) {
+      std::uint32_t prev = Get32(p + kPrev);
+      if (prev == 0) break;
+      p = Page(prev);
+      ok = p && p[kType] == kLeaf && hops <= pages_;
+      if (!ok) Fault();
+      leaf = prev;
+      if (ok) pos = static_cast<int>(PageCount(p)) - 1;
+    }
+    if (ok && pos >= 0) {
+      found = Deliver(leaf, pos, key, record);
+    } else if (ok) {
+      cursor_ = Cursor::BeforeFirst;
+    }
+  }
+  End(ok);
+  return found;
+}
+
+std::int32_t BTreeIndex::Clear() {
+  if (!file_.IsOpen()) return error_ ? error_ : TQ_ERR_INDEX_READ;
+  ++epoch_;
+  DiscardCollection();
+  collecting_ = false;
+  if (!writable_) return error_ = TQ_ERR_WRITE_FAULT;
+  DropCache();
+  root_ = 1;
+  pages_ = 2;
+  free_ = 0;
+  entries_ = 0;
+  height_ = 1;
+  cursor_ = Cursor::None;
+  std::vector<std::uint8_t> page(kPageSize, 0);
+  page[kType] = kLeaf;
+  SealPage(page.data());
+  if (!file_.Truncate(2 * static_cast<std::int64_t>(kPageSize)) ||
+      file_.Seek(kPageSize, 0) < 0 ||
+      file_.Write(page.data(), kPageSize) != static_cast<long>(kPageSize) || !WriteHeader()) {
+    return error_ = TQ_ERR_WRITE_FAULT;
+  }
+  collecting_ = true;
+  return TQ_OK;
+}
+
+std::int32_t BTreeIndex::Error() {
+  if (collecting_) FinishCollecting();
+  return error_;
+}
+
+void BTreeIndex::SetDupes(bool on) {
+  if (collecting_) FinishCollecting();
+  dupes_ = on;
+}
+
+// ---- Collecting keys after Clear ------------------------------------------
+
+bool BTreeIndex::Collect(const std::uint8_t* entry) {
+  pending_.insert(pending_.end(), entry, entry + leaf_entry_);
+  ++pending_count_;
+  if (pending_.size() >= kCollectBytes) return SpillRun();
+  return true;
+}
+
+bool BTreeIndex::SpillRun() {
+  if (!run_file_) {
+    run_file_name_ = name_ + ".$tq";
+    run_file_ = std::make_unique<platform::File>();
+    if (!run_file_->Create(run_file_name_)) {
+      run_file_.reset();
+      DiscardCollection();
+      collecting_ = false;
+      error_ = TQ_ERR_WRITE_FAULT;
+      return false;
+    }
+  }
+  std::vector<std::uint32_t> order(pending_count_);
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return CompareEntry(pending_.data() + a * leaf_entry_, pending_.data() + b * leaf_entry_) < 0;
+  });
+  std::int64_t start = run_file_->Seek(0, 2);
+  std::vector<std::uint8_t> out;
+  out.reserve(kRunBuffer + leaf_entry_);
+  bool ok = start >= 0;
+  for (std::size_t i = 0; ok && i < order.size(); ++i) {
+    const std::uint8_t* e = pending_.data() + order[i] * leaf_entry_;
+    out.insert(out.end(), e, e + leaf_entry_);
+    if (out.size() >= kRunBuffer || i + 1 == order.size()) {
+      ok = run_file_->Write(out.data(), out.size()) == static_cast<long>(out.size());
+      out.clear();
+    }
+  }
+  if (!ok) {
+    DiscardCollection();
+    collecting_ = false;
+    error_ = TQ_ERR_WRITE_FAULT;
+    return false;
+  }
+  runs_.emplace_back(start, pending_count_);
+  pending_.clear();
+  pending_count_ = 0;
+  return true;
+}
+
+bool BTreeIndex::FinishCollecting() {
+  collecting_ = false;
+  Builder builder(*this);
+  bool ok = true;
+  if (runs_.empty()) {
+    std::vector<std::uint32_t> order(pending_count_);
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+      return CompareEntry(pending_.data() + a * leaf_entry_, pending_.data() + b * leaf_entry_) <
+             0;
+    });
+    for (std::size_t i = 0; ok && i < order.size(); ++i)
+      ok = builder.Add(pending_.data() + order[i] * leaf_entry_);
+  } else {
+    ok = pending_count_ == 0 || SpillRun();
+    if (ok) {
+      RunMerger merger(*this, *run_file_);
+      ok = merger.Start();
+      while (ok) {
+        const std::uint8_t* e = merger.Next();
+        if (!e) break;
+        ok = builder.Add(e);
+      }
+      ok = ok && merger.ok();
+    }
+  }
+  ok = ok && builder.Finish();
+  DiscardCollection();
+  DropCache();
+  if (!ok) {
+    if (error_ == 0) error_ = TQ_ERR_WRITE_FAULT;
+    return false;
+  }
+  if (builder.UniqueViolation() && error_ == 0) error_ = TQ_ERR_UNIQUE;
+  return true;
+}
+
+void BTreeIndex::DiscardCollection() {
+  pending_.clear();
+  pending_.shrink_to_fit();
+  pending_count_ = 0;
+  runs_.clear();
+  if (run_file_) {
+    run_file_->Close();
+    run_file_.reset();
+    platform::RemoveFile(run_file_name_);
+  }
+}
+
+}  // namespace tq::drv

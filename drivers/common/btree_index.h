@@ -1,0 +1,152 @@
+#pragma once
+// The index engine both drivers share: one paged B+tree file per index.
+//
+// File layout (little-endian), pages of 4096 bytes:
+//   page 0      header: "TQINDEX" 0x1A, format version, page size, key length,
+//               key kind, root, page count, free list, entry count, height,
+//               change counter, CRC-32 of the header
+//   page 1..    leaf pages (entries: key, record number; chained both ways),
+//               branch pages (entries: lowest entry of the child, child page)
+//               and free pages; each page starts with the CRC-32 of the rest.
+// Entries are kept in (key, record number) order, so duplicate keys need no
+// special pages. A branch entry is a lower bound of its child's subtree.
+//
+// Every call starts by checking the header's change counter (another handle
+// may have written the file) and ends by writing the pages it changed, so the
+// file is complete between calls. Pages are held in a small cache.
+//
+// After Clear the engine collects added keys (sorted runs in a temporary file
+// beside the index when they do not fit in memory) and builds the tree bottom
+// up, packed, when any other call arrives: that is the re-index path.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/fs.h"
+
+namespace tq::drv {
+
+class BTreeIndex {
+ public:
+  static constexpr std::uint32_t kPageSize = 4096;
+  static constexpr std::uint16_t kFormatVersion = 1;
+
+  BTreeIndex() = default;
+  ~BTreeIndex();
+  BTreeIndex(const BTreeIndex&) = delete;
+  BTreeIndex& operator=(const BTreeIndex&) = delete;
+
+  // create: replaces any file by an empty index. The outcome is in Error().
+  void Open(const std::string& name, int key_length, int key_kind, bool create);
+  void Close();   // finishes a collection of keys and releases the file
+  bool IsOpen() const { return file_.IsOpen(); }
+
+  std::int32_t Add(const char* key, std::int32_t record);
+  std::int32_t Remove(const char* key, std::int32_t record);
+  bool Search(const char* key, std::int32_t* record);
+  bool SearchExact(const char* key, std::int32_t record);
+  bool First(char* key, std::int32_t* record);
+  bool Last(char* key, std::int32_t* record);
+  bool Next(char* key, std::int32_t* record);
+  bool Previous(char* key, std::int32_t* record);
+  std::int32_t Clear();
+
+  std::int32_t Error();
+  void SetError(std::int32_t code) { error_ = code; }
+  void SetDupes(bool on);
+
+  std::uint32_t EntryCount() const { return entries_; }
+
+ private:
+  struct CachedPage {
+    std::vector<std::uint8_t> data;
+    bool dirty = false;
+    std::uint64_t used = 0;
+  };
+  struct Step {
+    std::uint32_t page;
+    int child;
+  };
+  enum class Cursor { None, At, BeforeFirst, AfterLast };
+  class Builder;
+  class RunMerger;
+
+  bool Begin();                // finishes collecting, re-reads a changed header
+  std::int32_t End(bool ok);   // writes changed pages, trims the cache
+  bool ReadHeader(bool at_open);
+  bool WriteHeader();
+  std::uint8_t* Page(std::uint32_t no);
+  std::uint8_t* NewPage(std::uint8_t type, std::uint32_t& no);
+  void FreePage(std::uint32_t no);
+  void MarkDirty(std::uint32_t no);
+  bool FlushPages();
+  void DropCache();
+  bool ValidPage(std::uint32_t no, const std::uint8_t* p) const;
+  void Fault();   // a page that cannot be read or makes no sense
+
+  void MakeEntry(const char* key, std::int32_t record, std::uint8_t pad, std::uint8_t* out) const;
+  int CompareKey(const std::uint8_t* a, const std::uint8_t* b) const;
+  int CompareEntry(const std::uint8_t* a, const std::uint8_t* b) const;
+  std::uint32_t Capacity(const std::uint8_t* page) const;
+  std::uint8_t* EntryAt(std::uint8_t* page, std::uint32_t i) const;
+  int LowerBound(std::uint8_t* page, const std::uint8_t* target) const;
+  int UpperBound(std::uint8_t* page, const std::uint8_t* target) const;
+  int ChildFor(std::uint8_t* page, const std::uint8_t* target) const;
+  std::uint32_t Descend(const std::uint8_t* target, std::vector<Step>* path);
+  std::uint32_t Edge(bool leftmost);
+  bool FirstAtOrAfter(const std::uint8_t* target, std::uint32_t& leaf, int& pos);
+  bool InsertEntry(const std::uint8_t* entry);
+  bool InsertInParent(std::vector<Step>& path, std::size_t depth, std::uint32_t left,
+                      const std::uint8_t* separator, std::uint32_t right);
+  bool RemoveEntry(const std::uint8_t* entry, bool& found);
+  bool Deliver(std::uint32_t leaf, int pos, char* key, std::int32_t* record);
+  bool StepFrom(bool forward, char* key, std::int32_t* record, bool& found);
+
+  bool Collect(const std::uint8_t* entry);
+  bool SpillRun();
+  bool FinishCollecting();
+  void DiscardCollection();
+
+  platform::File file_;
+  std::string name_;
+  bool writable_ = false;
+  std::int32_t error_ = 0;
+  bool fault_ = false;     // the current call met a damaged page
+  bool dupes_ = false;
+
+  int key_length_ = 0;
+  int kind_ = 0;
+  std::uint32_t leaf_entry_ = 0;     // key + record
+  std::uint32_t branch_entry_ = 0;   // key + record + child
+
+  std::uint32_t root_ = 1;
+  std::uint32_t pages_ = 2;
+  std::uint32_t free_ = 0;
+  std::uint32_t entries_ = 0;
+  std::uint32_t height_ = 1;
+  std::uint32_t changes_ = 0;
+  bool header_dirty_ = false;
+  bool pages_dirty_ = false;   // some cached page differs from the file
+
+  std::unordered_map<std::uint32_t, CachedPage> cache_;
+  std::uint64_t clock_ = 0;
+
+  Cursor cursor_ = Cursor::None;
+  std::vector<std::uint8_t> current_;
+  // Where the current entry stood, valid while the tree has not changed.
+  std::uint32_t current_leaf_ = 0;
+  int current_pos_ = 0;
+  std::uint64_t current_epoch_ = 0;
+  std::uint64_t epoch_ = 1;      // counts changes of the tree and of the cache
+
+  bool collecting_ = false;
+  std::vector<std::uint8_t> pending_;            // collected entries, unsorted
+  std::size_t pending_count_ = 0;
+  std::string run_file_name_;
+  std::unique_ptr<platform::File> run_file_;
+  std::vector<std::pair<std::int64_t, std::size_t>> runs_;   // offset, entries
+};
+
+}  // namespace tq::drv

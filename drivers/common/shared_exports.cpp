@@ -1,0 +1,97 @@
+// The entry points every driver exports alike: the index entry points over
+// the shared engine, and the version entry of native libraries.
+#include <new>
+#include <type_traits>
+
+#include "drivers/common/btree_index.h"
+#include "drivers/common/export.h"
+
+struct TqIndex {
+  tq::drv::BTreeIndex engine;
+};
+
+TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int32_t key_length,
+                                                    int32_t key_kind, int32_t /*key_parts*/,
+                                                    int32_t create) {
+  auto* index = new (std::nothrow) TqIndex;
+  if (!index) return nullptr;
+  if (!file_name) {
+    index->engine.SetError(TQ_ERR_BAD_POINTER);
+  } else {
+    index->engine.Open(file_name, key_length, key_kind, create != 0);
+  }
+  return index;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL DeleteIndex(TqIndex* index) {
+  if (!index) return TQ_ERR_BAD_POINTER;
+  index->engine.Close();
+  std::int32_t rc = index->engine.Error();
+  delete index;
+  return rc == TQ_ERR_WRITE_FAULT ? rc : TQ_OK;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL AddKey(TqIndex* index, const char* key,
+                                               int32_t record_number) {
+  return index ? index->engine.Add(key, record_number) : TQ_ERR_BAD_POINTER;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL RemoveKey(TqIndex* index, const char* key,
+                                                  int32_t record_number) {
+  return index ? index->engine.Remove(key, record_number) : TQ_ERR_BAD_POINTER;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SearchKey(TqIndex* index, const char* key,
+                                                  int32_t* record_number) {
+  return index && index->engine.Search(key, record_number) ? 1 : 0;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SearchExactKey(TqIndex* index, const char* key,
+                                                       int32_t record_number) {
+  return index && index->engine.SearchExact(key, record_number) ? 1 : 0;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL FirstKey(TqIndex* index, char* key,
+                                                 int32_t* record_number) {
+  return index && index->engine.First(key, record_number) ? 1 : 0;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL LastKey(TqIndex* index, char* key,
+                                                int32_t* record_number) {
+  return index && index->engine.Last(key, record_number) ? 1 : 0;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL NextKey(TqIndex* index, char* key,
+                                                int32_t* record_number) {
+  return index && index->engine.Next(key, record_number) ? 1 : 0;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL PreviousKey(TqIndex* index, char* key,
+                                                    int32_t* record_number) {
+  return index && index->engine.Previous(key, record_number) ? 1 : 0;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ClearKeyFile(TqIndex* index) {
+  return index ? index->engine.Clear() : TQ_ERR_BAD_POINTER;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL GetKeyError(TqIndex* index) {
+  return index ? index->engine.Error() : TQ_ERR_BAD_POINTER;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SetKeyError(TqIndex* index, int32_t code) {
+  if (!index) return TQ_ERR_BAD_POINTER;
+  index->engine.SetError(code);
+  return TQ_OK;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SetKeyDupes(TqIndex* index, int32_t flag) {
+  if (!index) return TQ_ERR_BAD_POINTER;
+  index->engine.SetDupes(flag != 0);
+  return TQ_OK;
+}
+
+TQ_DRIVER_EXPORT uint32_t TQ_DRIVER_CALL TqDriverVersion(void) { return TQ_DRIVER_VERSION; }
+
+TQ_INDEX_ENTRY_POINTS(TQ_CHECK_ENTRY)
+TQ_CHECK_ENTRY(TqDriverVersion, TqDriverVersionFn)
