@@ -1,0 +1,307 @@
+// The generation driver: the run order, the meter, the module definition
+// file, the main application and frame files from their skeletons, and the
+// lock files.
+#include "generator/app_generator.h"
+
+#include <algorithm>
+
+#include "common/linefile.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/string_table.h"
+#include "generator/code_text.h"
+#include "generator/makegen.h"
+#include "generator/output_file.h"
+#include "platform/fs.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kUnableToOpen = 665;    // "Unable To Open File: %s"
+constexpr char kMeterCaption[] = "Generating Code";
+constexpr char kModuleTemplate[] = "MDI.DEF";
+constexpr char kLockFile[] = "Locks.NET";
+constexpr char kUsersFile[] = "Users.LST";
+
+void ShowCannotOpen(const std::string& path) {
+  const int code = gen::LastOpenError();
+  MessageWarning(kUnableToOpen, path.c_str());
+  gen::ShowOpenError(code);
+}
+
+// A file of zero bytes: `lead` bytes, then `records` records of 4 bytes.
+// A file that cannot be created shows the open error text in an error box
+// without caption; the run goes on.
+void WriteZeroFile(const char* name, std::size_t lead, std::int64_t records) {
+  platform::File f;
+  if (!f.Create(name)) {
+    const int code = gen::LastOpenError();
+    MessageRequest m;
+    m.kind = BoxKind::Error;
+    m.string_number = code;
+    m.text = LoadString(code, kMessageTextMax);
+    UI().Show(m);
+    return;
+  }
+  // Written in blocks, so a large user count needs no large buffer.
+  static const char zeros[4096] = {};
+  std::int64_t left = static_cast<std::int64_t>(lead) + 4 * std::max<std::int64_t>(records, 0);
+  while (left > 0) {
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, sizeof zeros));
+    if (f.Write(zeros, n) != static_cast<long>(n)) break;
+    left -= static_cast<std::int64_t>(n);
+  }
+  f.Close();
+}
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadWhole(const std::string& name) {
+  platform::File f;
+  std::string out;
+  if (!f.Open(name, platform::File::ReadOnly)) return out;
+  char block[4096];
+  long n;
+  while ((n = f.Read(block, sizeof block)) > 0) out.append(block, static_cast<std::size_t>(n));
+  return out;
+}
+
+}  // namespace
+
+std::string NameSix(const std::string& name) { return name.substr(0, 6); }
+std::string NameEight(const std::string& name) { return name.substr(0, 8); }
+
+OutputNames FormOutputNames(const std::string& n) {
+  const std::string n6 = NameSix(n);
+  OutputNames o;
+  o.frame = n6 + "MM.cpp";
+  o.main = n + ".cpp";
+  o.db = n + ".db";
+  o.stb = n + ".stb";
+  o.dialog_h = n6 + "DD" + ".h";
+  o.dialog_hpp = n6 + "DD" + ".hpp";
+  o.dialog_cpp = n6 + "DD" + ".cpp";
+  o.id_header = n + ".h";
+  o.app_hpp = n + ".hpp";
+  o.men = n + ".men";
+  o.lnk = n + ".lnk";
+  o.dlg = n + ".dlg";
+  o.rc = n + ".rc";
+  o.in = n + ".in";
+  o.db0 = n + ".db" + "0";
+  return o;
+}
+
+bool Generate(const std::string& name, DesktopFile& desktop, Owner meter_parent,
+              const GenerateOptions& options) {
+  AppGenerator generator(name, desktop, meter_parent, options);
+  return generator.Generate();
+}
+
+AppGenerator::AppGenerator(const std::string& name, DesktopFile& desktop, Owner meter_parent,
+                           const GenerateOptions& options)
+    : name_(name),
+      name6_(NameSix(name)),
+      names_(FormOutputNames(name)),
+      desktop_(desktop),
+      meter_parent_(meter_parent),
+      source_dir_(options.source_dir.empty() ? std::string(settings::TarquilSource())
+                                             : options.source_dir),
+      passes_(options.passes ? *options.passes : StandardPasses()) {}
+
+AppGenerator::~AppGenerator() {
+  // The item list is normally embedded in the frame file and deleted then;
+  // a run that stopped before leaves no temporary file behind either.
+  if (!item_list_file.empty()) platform::RemoveFile(item_list_file);
+}
+
+bool AppGenerator::Check() {
+  if (!meter_) return true;
+  return !meter_->Step();
+}
+
+void AppGenerator::Advance() {
+  if (meter_) meter_->Step();
+}
+
+int AppGenerator::WindowNumber(const std::string& window_file) {
+  const std::string key = PathWithoutExtension(window_file);
+  const auto it = std::find(window_numbers.begin(), window_numbers.end(), key);
+  if (it != window_numbers.end()) return static_cast<int>(it - window_numbers.begin()) + 1;
+  if (window_numbers.size() >= kMaxWindowNumbers) return 0;
+  window_numbers.push_back(key);
+  return static_cast<int>(window_numbers.size());
+}
+
+std::string AppGenerator::ResourceName(const std::string& file, const char* suffix) {
+  if (file.empty()) return std::string();
+  // A resource name is a bare word in the script: a file name character
+  // such as "-" or "(" would break it, so those become "_".
+  return gen::IdentifierText(gen::UpperText(BareName(file))) + suffix;
+}
+
+bool AppGenerator::AddResourceOnce(const std::string& name, const char* type,
+                                   const std::string& file, const char* extension) {
+  if (name.empty() || resource_names.count(name)) return true;
+  gen::OutputFile rc;
+  if (!gen::AppendOutput(rc, names_.rc)) return false;
+  const std::string path = gen::RcPathText(PathWithoutExtension(file) + extension);
+  rc.Print("%s %s \"%s\"\r\n\r\n", name.c_str(), type, path.c_str());
+  resource_names.insert(name);
+  return rc.Close();
+}
+
+const DeclaredFile* AppGenerator::FindDeclared(const std::string& file) const {
+  for (const DeclaredFile& d : roots)
+    if (d.file == file) return &d;
+  for (const DeclaredFile& d : children)
+    if (d.file == file) return &d;
+  return nullptr;
+}
+
+std::string AppGenerator::SkeletonPath(const std::string& key_value) const {
+  // A name with a directory in it is used as it stands; a bare name is a
+  // file of the source directory.
+  return ResolveSkeleton(key_value, source_dir_);
+}
+
+bool AppGenerator::ExpandSkeleton(const std::string& skeleton, const std::string& output,
+                                  const std::vector<std::string>& replacements,
+                                  bool stop_on_cancel) {
+  LineReader in;
+  if (!in.Open(skeleton)) {
+    ShowCannotOpen(skeleton);
+    return false;
+  }
+  gen::OutputFile out;
+  if (!gen::CreateOutput(out, output)) return false;
+  std::size_t next = 0;
+  bool cancelled = false;
+  while (!cancelled && in.ReadLine()) {
+    const std::string_view line = in.LineView();
+    if (next < replacements.size() && !line.empty() && line.front() == '@') {
+      out.Write(replacements[next++]);
+      out.Write("\r\n");
+      if (stop_on_cancel)
+        cancelled = !Check();
+      else
+        Advance();
+    } else {
+      out.Write(line);
+      out.Write("\r\n");
+    }
+  }
+  return out.Close() && !cancelled;
+}
+
+bool AppGenerator::WriteModuleDefinition() {
+  const std::string path = source_dir_ + "\\" + kModuleTemplate;
+  LineReader in;
+  if (!in.Open(path)) {
+    ShowCannotOpen(path);
+    return false;
+  }
+  gen::OutputFile out;
+  if (!gen::CreateOutput(out, name_ + ".DEF")) return false;
+  in.ReadLine();   // the template's first line gives way to the NAME line
+  out.Print("NAME\t\t\t\t%s\r\n", name_.c_str());
+  while (in.ReadLine()) {
+    out.Write(in.LineView());
+    out.Write("\r\n");
+  }
+  return out.Close();
+}
+
+bool AppGenerator::WriteMainFile() {
+  const std::string title = desktop_.Title();
+  // The title lands in a comment and in a string literal: both are made
+  // safe here (a quote, a backslash or a control character in the title
+  // cannot end either early).
+  std::vector<std::string> r;
+  r.push_back(gen::CommentText(gen::Printf("// %s Main Application File", title.c_str())));
+  r.push_back(gen::Printf("#include \"%s\"", names_.id_header.c_str()));
+  r.push_back(gen::Printf("LPCSTR _szAppName = \"%s\";", gen::CppLiteralText(title).c_str()));
+  r.push_back(gen::Printf("static BOOL bUseSecurity = %s;", security_sum != 0 ? "TRUE" : "FALSE"));
+  r.push_back(gen::Printf("static BOOL bUseCallerId = %s;", caller_id_used ? "TRUE" : "FALSE"));
+  r.push_back(gen::Printf("#include \"%s\"", names_.db0.c_str()));
+  r.push_back(gen::Printf("#include \"%s\"", names_.db.c_str()));
+  return ExpandSkeleton(SkeletonPath(desktop_.Main()), names_.main, r, false);
+}
+
+bool AppGenerator::WriteFrameFile() {
+  const std::string bitmap = desktop_.MenuBitmap();
+  const LogBrush brush = desktop_.MenuBrush();
+  const std::string bitmap_name = ResourceName(bitmap, "_BITMAP");
+  AddResourceOnce(bitmap_name, "BITMAP", bitmap, ".BMP");
+
+  // The item list of the menu pass follows the identifier header at once;
+  // the placeholder's own line then ends as an empty line.
+  std::string with_items = gen::Printf("#include \"%s\"\r\n", names_.id_header.c_str());
+  if (!item_list_file.empty()) with_items += ReadWhole(item_list_file);
+
+  std::vector<std::string> r;
+  r.push_back(gen::Printf("#include \"%s\"", names_.dialog_hpp.c_str()));
+  r.push_back(with_items);
+  r.push_back("\t\t\thMenu = LoadMenu(_hInstance, \"AppMenu\");");
+  r.push_back(gen::Printf("#include \"%s\"", names_.men.c_str()));
+  r.push_back(gen::Printf("\t\t\tlpcBitmap = \"%s\";", gen::CppLiteralText(bitmap_name).c_str()));
+  r.push_back(gen::Printf("\t\t\tlbBrush.lbStyle = %d;", static_cast<int>(brush.style)));
+  r.push_back(gen::Printf("\t\t\tlbBrush.lbColor = %ldL;",
+                          static_cast<long>(static_cast<std::int32_t>(brush.color))));
+  r.push_back(gen::Printf("\t\t\tlbBrush.lbHatch = %d;", static_cast<int>(brush.hatch)));
+  const bool ok = ExpandSkeleton(SkeletonPath(desktop_.Frame()), names_.frame, r, true);
+  if (!item_list_file.empty()) {
+    platform::RemoveFile(item_list_file);
+    item_list_file.clear();
+  }
+  return ok;
+}
+
+void AppGenerator::WriteLockFiles(std::int32_t max_users) {
+  WriteZeroFile(kLockFile, 0, DataFileCount());
+  WriteZeroFile(kUsersFile, 2, max_users);
+}
+
+bool AppGenerator::Generate() {
+  // 1. The menu definition file and the wireless choice.
+  std::string menu_file = PathWithoutExtension(desktop_.Menu());
+  wireless_option = desktop_.WirelessOption();
+
+  // 2. The meter; closed when this function returns, whatever the way out.
+  meter_ = UI().OpenMeter(meter_parent_, kMeterSteps, kMeterCaption, 0);
+  struct CloseMeter {
+    std::unique_ptr<Meter>& meter;
+    ~CloseMeter() { meter.reset(); }
+  } close_meter{meter_};
+
+  // 3. The module definition file; a missing template does not stop the run.
+  WriteModuleDefinition();
+
+  // 4. The build description (the output names are formed with the object).
+  if (!Check()) return false;
+  WriteBuildDescription(name_, names_, desktop_.ReGenerate(), BuildPlacesFromSettings(source_dir_));
+
+  // 5.
+  menu_file += ".TQM";
+  if (!Check()) return false;
+
+  // 6. The menu pass.
+  const std::int32_t max_users = desktop_.MaxUsers();
+  multi_user = max_users == 1 ? "FALSE" : "TRUE";
+  const std::string icon = desktop_.Icon();
+  if (passes_.menu && !passes_.menu(*this, menu_file, icon, max_users)) return false;
+
+  // 7. The window pass, with the data files and the field functions.
+  if (passes_.windows && !passes_.windows(*this)) return false;
+
+  // 8, 9. The main application file and the frame file.
+  if (!WriteMainFile()) return false;
+  if (!WriteFrameFile()) return false;
+
+  // 10. The lock files of a multi-user application.
+  if (max_users != 1) WriteLockFiles(max_users);
+  return true;
+}
+
+}  // namespace tq

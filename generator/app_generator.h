@@ -1,0 +1,189 @@
+#pragma once
+// One generation run: from a desktop and the definition files it names to
+// the complete source of the application, written into the current
+// directory (the desktop's directory).
+//
+// `Generate` runs the steps in a fixed order under the "Generating Code"
+// meter of 27 steps: the module definition file, the makefile or project
+// file, the menu pass, the window pass (which also declares the data files
+// and writes the field functions), the main application file and the frame
+// file from their skeletons, and the lock files of a multi-user application.
+// A failing step, or a meter cancelled by the user, ends the run with false;
+// files written up to then stay as they are.
+//
+// The passes plug into the run through GenerationPasses; each works on the
+// AppGenerator, which holds everything the passes share during one run.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/ui.h"
+#include "desktop/desktop_file.h"
+#include "windowdesign/appearance_lines.h"
+
+namespace tq {
+
+// The names of the output files of application N (N6: its first six
+// characters), in the order the run keeps them.
+struct OutputNames {
+  std::string frame;        // N6 + "MM.cpp"   frame file, from the frame skeleton
+  std::string main;         // N + ".cpp"      main application file, from the main skeleton
+  std::string db;           // N + ".db"       database declarations
+  std::string stb;          // N + ".stb"      string table of menu and field help texts
+  std::string dialog_h;     // N6 + "DD.h"     never written: the base of APPDLG in makefiles
+  std::string dialog_hpp;   // N6 + "DD.hpp"   prototypes of the window initialisers
+  std::string dialog_cpp;   // N6 + "DD.cpp"   window initialisers
+  std::string id_header;    // N + ".h"        identifiers of menu commands and controls
+  std::string app_hpp;      // N + ".hpp"      not written
+  std::string men;          // N + ".men"      menu command dispatch fragment
+  std::string lnk;          // N + ".lnk"      links between data files (read)
+  std::string dlg;          // N + ".dlg"      not written
+  std::string rc;           // N + ".rc"       resource script
+  std::string in;           // N + ".in"       field functions
+  std::string db0;          // N + ".db0"      record limit declarations
+};
+OutputNames FormOutputNames(const std::string& name);
+
+// The first six characters of an application name, and its first eight.
+std::string NameSix(const std::string& name);
+std::string NameEight(const std::string& name);
+
+// A data file declared to the generated program's database object. The
+// number is the count of files declared before it.
+struct DeclaredFile {
+  std::string file;
+  std::string parent;       // "ROOT" for a root, else the parent file's name
+  std::string link_type;    // "LT_ROOT" ... "LT_NONE"
+  std::string link_field;   // the child's linking field; empty for a root
+  std::int16_t number = 0;
+};
+
+class AppGenerator;
+
+// The passes of a run. An empty hook is a pass this build does not have
+// yet: the run goes on without it.
+struct GenerationPasses {
+  // Writes the menu resource, the command identifiers, the dispatch
+  // fragment, the item list and the menu help strings, and fills the window
+  // work set. Arguments: the menu definition file (with ".TQM"), the
+  // desktop's Icon, MaxUsers. False fails the run.
+  std::function<bool(AppGenerator&, const std::string& menu_file, const std::string& icon,
+                     std::int32_t max_users)>
+      menu;
+  // Writes the field function file, the database declarations and every
+  // window initialiser; the declared files are left in roots and children.
+  // False fails the run.
+  std::function<bool(AppGenerator&)> windows;
+};
+
+// The passes of a normal run (generator/passes.cpp).
+const GenerationPasses& StandardPasses();
+
+struct GenerateOptions {
+  std::string source_dir;                    // empty: the TarquilSource setting
+  const GenerationPasses* passes = nullptr;  // null: StandardPasses()
+};
+
+// Runs the whole generation of application `name` (a file base name of at
+// most eight characters, which the caller ensures) from `desktop`, with the
+// meter over `meter_parent`. True on success.
+bool Generate(const std::string& name, DesktopFile& desktop, Owner meter_parent,
+              const GenerateOptions& options = {});
+
+class AppGenerator {
+ public:
+  static constexpr long kMeterSteps = 27;
+  static constexpr std::size_t kMaxWindowNumbers = 49;
+
+  AppGenerator(const std::string& name, DesktopFile& desktop, Owner meter_parent,
+               const GenerateOptions& options = {});
+  ~AppGenerator();
+  AppGenerator(const AppGenerator&) = delete;
+  AppGenerator& operator=(const AppGenerator&) = delete;
+
+  // The run in its order; the meter is closed on every way out.
+  bool Generate();
+
+  // ---- What the passes use ----
+
+  const std::string& Name() const { return name_; }      // N
+  const std::string& Name6() const { return name6_; }    // N6
+  const OutputNames& Names() const { return names_; }
+  DesktopFile& Desktop() { return desktop_; }
+  Owner MeterParent() const { return meter_parent_; }
+  const std::string& SourceDir() const { return source_dir_; }
+
+  // Advances the meter; false when it has been cancelled (stop the run).
+  bool Check();
+  // Advances the meter without stopping.
+  void Advance();
+
+  // The number of a window definition (file name taken without its
+  // extension): the first name 1, each new name the next number, a name met
+  // before its old number; beyond 49 names a new name gets 0.
+  int WindowNumber(const std::string& window_file);
+
+  // The resource name of an icon or bitmap file: its base name in upper
+  // case with `suffix` ("_ICON", "_BITMAP") after it; characters that a
+  // resource name cannot hold become "_". Empty for an empty file name.
+  static std::string ResourceName(const std::string& file, const char* suffix);
+  // Appends "NAME TYPE "PATH"" and a blank line to the resource script
+  // unless the name has been written in this run. PATH is the file with
+  // its extension replaced by `extension` (".ICO", ".BMP"). An empty name
+  // writes nothing. False when the script cannot be opened.
+  bool AddResourceOnce(const std::string& name, const char* type, const std::string& file,
+                       const char* extension);
+
+  // The number of declared data files (roots and children).
+  int DataFileCount() const { return static_cast<int>(roots.size() + children.size()); }
+  // The declared file of that name (roots first), or null.
+  const DeclaredFile* FindDeclared(const std::string& file) const;
+
+  // Copies a skeleton to `output` line by line, putting the next of
+  // `replacements` in place of every line that starts with "@" until they
+  // are used up; each replacement is written followed by CR LF. The meter
+  // advances after each replaced line; with `stop_on_cancel` a cancel
+  // fails the copy. False when the skeleton cannot be opened ("Unable To
+  // Open File") or the output not created ("Unable To Create File").
+  bool ExpandSkeleton(const std::string& skeleton, const std::string& output,
+                      const std::vector<std::string>& replacements, bool stop_on_cancel);
+
+  // ---- State shared by the passes during one run ----
+
+  std::set<std::string> resource_names;     // ICON and BITMAP resources written
+  bool caller_id_used = false;              // a field is the caller-id field
+  std::int16_t wireless_option = 0;         // the desktop's WirelessOption
+  LogFont current_font{};                   // font last emitted in the current window
+  std::string multi_user;                   // "FALSE" for MaxUsers 1, else "TRUE"
+  std::int32_t security_sum = 0;            // sum of the security levels met
+  bool root_written = false;                // the first root file has been declared
+  std::vector<std::string> window_numbers;  // names numbered by WindowNumber
+  std::string item_list_file;               // temporary file of the menu item list
+  std::vector<DeclaredFile> roots;
+  std::vector<DeclaredFile> children;
+  std::set<std::string> window_work_set;    // windows still to generate
+  std::vector<std::string> window_data_files;
+  std::int16_t open_menu_level = 0;
+
+ private:
+  bool WriteModuleDefinition();
+  bool WriteMainFile();
+  bool WriteFrameFile();
+  void WriteLockFiles(std::int32_t max_users);
+  std::string SkeletonPath(const std::string& key_value) const;
+
+  std::string name_;
+  std::string name6_;
+  OutputNames names_;
+  DesktopFile& desktop_;
+  Owner meter_parent_;
+  std::string source_dir_;
+  const GenerationPasses& passes_;
+  std::unique_ptr<Meter> meter_;
+};
+
+}  // namespace tq

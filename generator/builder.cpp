@@ -1,0 +1,175 @@
+// Build invocation and error capture.
+#include "generator/builder.h"
+
+#include <cstring>
+#include <utility>
+
+#include "common/messages.h"
+#include "common/settings.h"
+#include "generator/code_text.h"
+#include "platform/fs.h"
+#include "platform/process.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kCompileSuccessful = 152;
+constexpr int kViewErrors = 153;        // "Errors in Compile ... View Errors ?"
+constexpr int kRunIde = 154;            // "Errors in Compile ... Run IDE ?"
+constexpr unsigned kShowNormal = 1;
+constexpr std::size_t kScanPiece = 99;  // a 100-byte line buffer
+
+}  // namespace
+
+BuildHooks DirectBuildHooks() {
+  BuildHooks h;
+  h.start = [](const std::string& command) {
+    const platform::StartedProgram p = platform::StartProgram(command, kShowNormal);
+    if (p.result < 32) MessageStartFailure(p.result + 6000, command);
+    return p.result >= 32;
+  };
+  h.run = [](const std::string& command) { platform::StartProgram(command, kShowNormal); };
+  return h;
+}
+
+bool MessageFileHasErrors(const std::string& message_file) {
+  platform::File f;
+  if (!f.Open(message_file, platform::File::ReadOnly)) return false;
+  // The file is read as text: CR LF counts as one line end, and a line of
+  // more than 99 characters is looked at in pieces of 99, so a word that
+  // straddles a piece boundary is not seen.
+  std::string piece;
+  bool pending_cr = false;
+  const auto has_error = [&piece] {
+    const std::string upper = gen::UpperText(piece);
+    return upper.find("ERROR") != std::string::npos || upper.find("FATAL") != std::string::npos;
+  };
+  const auto add = [&](char c) {
+    piece += c;
+    if (c == '\n' || piece.size() == kScanPiece) {
+      if (has_error()) return true;
+      piece.clear();
+    }
+    return false;
+  };
+  char block[4096];
+  long n;
+  while ((n = f.Read(block, sizeof block)) > 0) {
+    for (long i = 0; i < n; ++i) {
+      const char c = block[i];
+      if (pending_cr) {
+        pending_cr = false;
+        if (c != '\n' && add('\r')) return true;
+      }
+      if (c == '\r') {
+        pending_cr = true;
+        continue;
+      }
+      if (add(c)) return true;
+    }
+  }
+  if (pending_cr) piece += '\r';
+  return !piece.empty() && has_error();
+}
+
+// ---- Builder ----
+
+Builder::Builder(const std::string& base, Owner owner, BuildHooks hooks)
+    : base_(base), message_file_(base + ".msg"), owner_(owner), hooks_(std::move(hooks)) {}
+
+bool Builder::Start() {
+  const std::string command = CommandLine();
+  // Command lines and names are limited to 79 characters. One that does not
+  // fit is not started at all: cutting it would run a different command.
+  if (command.size() > kTextMax || message_file_.size() > kTextMax) {
+    MessageStartFailure(6001, command);
+    return false;
+  }
+  platform::RemoveFile(message_file_);
+  return hooks_.start ? hooks_.start(command) : false;
+}
+
+bool Builder::Finish() {
+  if (!MessageFileHasErrors(message_file_)) {
+    MessagePlain(kCompileSuccessful, owner_);
+    return true;
+  }
+  OnErrors();
+  return false;
+}
+
+void Builder::OnErrors() { AskViewErrors(); }
+
+void Builder::AskViewErrors() {
+  if (MessageQuestion(kViewErrors, owner_) == kYes && hooks_.show_errors)
+    hooks_.show_errors(message_file_);
+}
+
+// ---- IdeBuilder ----
+
+IdeBuilder::IdeBuilder(const std::string& ide, const std::string& base, Owner owner,
+                       BuildHooks hooks)
+    : Builder(base, owner, std::move(hooks)), ide_(ide) {}
+
+std::string IdeBuilder::CommandLine() const {
+  return gen::Printf("%s %s.prj /m", ide_.c_str(), BaseName().c_str());
+}
+
+std::string IdeBuilder::IdeCommandLine() const {
+  return gen::Printf("%s %s.prj", ide_.c_str(), BaseName().c_str());
+}
+
+void IdeBuilder::OnErrors() {
+  if (MessageQuestion(kRunIde, OwnerWindow()) == kYes) {
+    if (Hooks().run) Hooks().run(IdeCommandLine());
+    return;
+  }
+  AskViewErrors();
+}
+
+// ---- NmakeBuilder, VisualBuilder ----
+
+std::string NmakeBuilder::CommandLine() const {
+  return gen::Printf("NMAKE -f %s.mak /X %s", BaseName().c_str(), MessageFile().c_str());
+}
+
+std::string VisualBuilder::IdeCommandLine() const {
+  return gen::Printf("MSVC %s.mak", BaseName().c_str());
+}
+
+void VisualBuilder::OnErrors() {
+  if (MessageQuestion(kRunIde, OwnerWindow()) == kYes) {
+    if (Hooks().run) Hooks().run(IdeCommandLine());
+    return;
+  }
+  AskViewErrors();
+}
+
+// ---- RedirectBuilder ----
+
+RedirectBuilder::RedirectBuilder(const std::string& tool, const std::string& base, Owner owner,
+                                 BuildHooks hooks)
+    : Builder(base, owner, std::move(hooks)), tool_(tool) {}
+
+std::string RedirectBuilder::CommandLine() const {
+  return gen::Printf("%s -f %s.mak>%s", tool_.c_str(), BaseName().c_str(), MessageFile().c_str());
+}
+
+std::unique_ptr<Builder> MakeBuilder(int compiler, const std::string& base, Owner owner,
+                                     BuildHooks hooks) {
+  switch (compiler) {
+    case settings::kBorland: return std::make_unique<IdeBuilder>("BCW", base, owner, std::move(hooks));
+    case settings::kTurbo: return std::make_unique<IdeBuilder>("TCW", base, owner, std::move(hooks));
+    case settings::kMicrosoft: return std::make_unique<NmakeBuilder>(base, owner, std::move(hooks));
+    case settings::kVisual: return std::make_unique<VisualBuilder>(base, owner, std::move(hooks));
+    case settings::kWatcom:
+      return std::make_unique<RedirectBuilder>("WMAKE", base, owner, std::move(hooks));
+    case settings::kZortech:
+    case settings::kOtherCompiler:
+      return std::make_unique<RedirectBuilder>("MAKE", base, owner, std::move(hooks));
+    default: return nullptr;
+  }
+}
+
+}  // namespace tq

@@ -1,0 +1,147 @@
+// Escaping of the texts that go into generated source files.
+#include "generator/code_text.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace tq::gen {
+
+std::string VPrintf(const char* format, std::va_list args) {
+  std::va_list copy;
+  va_copy(copy, args);
+  char small[512];
+  const int n = std::vsnprintf(small, sizeof small, format, copy);
+  va_end(copy);
+  if (n < 0) return std::string();
+  if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+  std::vector<char> big(static_cast<std::size_t>(n) + 1);
+  std::vsnprintf(big.data(), big.size(), format, args);
+  return std::string(big.data(), static_cast<std::size_t>(n));
+}
+
+std::string Printf(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::string s = VPrintf(format, args);
+  va_end(args);
+  return s;
+}
+
+namespace {
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+void Octal(std::string& out, unsigned char c) {
+  char buf[5];
+  std::snprintf(buf, sizeof buf, "\\%03o", static_cast<unsigned>(c));
+  out += buf;
+}
+
+// A character of a C++ literal other than a backslash.
+void CppChar(std::string& out, char ch, char previous) {
+  const auto c = static_cast<unsigned char>(ch);
+  switch (ch) {
+    case '"': out += "\\\""; return;
+    case '\t': out += "\\t"; return;
+    case '\r': out += "\\r"; return;
+    case '\n': out += "\\n"; return;
+    case '?':
+      out += previous == '?' ? "\\?" : "?";
+      return;
+    default:
+      if (IsControl(c))
+        Octal(out, c);
+      else
+        out += ch;
+  }
+}
+
+// A character of a resource-script literal other than a backslash.
+void RcChar(std::string& out, char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  if (ch == '"')
+    out += "\"\"";
+  else if (IsControl(c))
+    Octal(out, c);
+  else
+    out += ch;
+}
+
+// The pairing rule of paths: "\\" is kept, a lone "\" is doubled.
+template <class Other>
+std::string PathText(std::string_view path, Other other) {
+  std::string out;
+  out.reserve(path.size() + 8);
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == '\\') {
+      out += "\\\\";
+      if (i + 1 < path.size() && path[i + 1] == '\\') ++i;
+    } else {
+      other(out, path[i], i ? path[i - 1] : '\0');
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string CppLiteralText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  char previous = '\0';
+  for (char ch : text) {
+    if (ch == '\\')
+      out += "\\\\";
+    else
+      CppChar(out, ch, previous);
+    previous = ch;
+  }
+  return out;
+}
+
+std::string RcLiteralText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char ch : text) {
+    if (ch == '\\')
+      out += "\\\\";
+    else
+      RcChar(out, ch);
+  }
+  return out;
+}
+
+std::string RcPathText(std::string_view path) {
+  return PathText(path, [](std::string& out, char ch, char) { RcChar(out, ch); });
+}
+
+std::string CppPathText(std::string_view path) {
+  return PathText(path, [](std::string& out, char ch, char previous) { CppChar(out, ch, previous); });
+}
+
+std::string CommentText(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch != '\t' && IsControl(static_cast<unsigned char>(ch))) ch = ' ';
+  if (!out.empty() && out.back() == '\\') out += '.';
+  return out;
+}
+
+std::string IdentifierText(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
+                    (ch >= '0' && ch <= '9') || ch == '_';
+    if (!ok) ch = '_';
+  }
+  return out;
+}
+
+std::string UpperText(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return out;
+}
+
+}  // namespace tq::gen

@@ -1,0 +1,168 @@
+// Makefiles and project files of generated applications.
+#include "generator/makegen.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/string_table.h"
+#include "generator/code_text.h"
+#include "generator/output_file.h"
+#include "platform/fs.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kUnableToOpen = 665;      // "Unable To Open File: %s"
+constexpr int kUnableToCreate = 672;    // "Unable To Create File: %s"
+constexpr int kUnableToLoadString = 156;
+constexpr int kLibraryName = 794;       // "TQWB.LIB"
+
+// The whole file; false when it cannot be opened.
+bool ReadBytes(const std::string& name, std::string& out) {
+  platform::File f;
+  if (!f.Open(name, platform::File::ReadOnly)) return false;
+  out.clear();
+  char block[4096];
+  long n;
+  while ((n = f.Read(block, sizeof block)) > 0) out.append(block, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool WriteBytes(platform::File& f, const std::string& bytes) {
+  return bytes.empty() || f.Write(bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+}
+
+// Puts `text` and its NUL into the field at `offset` of `size` bytes; the
+// text is cut so that the NUL stays inside the field. After the NUL the
+// field keeps the template's bytes, or is zeroed with `zero_rest`. Only
+// bytes the template has are touched, so a short template stays short.
+void PutField(std::string& bytes, long offset, long size, const std::string& text,
+              bool zero_rest = false) {
+  const auto at = static_cast<std::size_t>(offset);
+  if (at >= bytes.size()) return;
+  const std::size_t room = std::min(static_cast<std::size_t>(size), bytes.size() - at);
+  const std::size_t len = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+  for (std::size_t i = 0; i < room; ++i) {
+    if (i < len)
+      bytes[at + i] = text[i];
+    else if (i == len || zero_rest)
+      bytes[at + i] = '\0';
+  }
+}
+
+bool WriteProjectFile(const std::string& name, const BuildPlaces& places) {
+  const std::string template_path = places.source_dir + "\\" + BuildTemplate(places.compiler);
+  std::string bytes;
+  if (!ReadBytes(template_path, bytes)) {
+    const int code = gen::LastOpenError();
+    MessageWarning(kUnableToOpen, template_path.c_str());
+    gen::ShowOpenError(code);
+    return false;
+  }
+  const std::string target = name + ".prj";
+  platform::File out;
+  if (!out.Create(target)) {
+    const int code = gen::LastOpenError();
+    MessageWarning(kUnableToCreate, target.c_str());
+    gen::ShowOpenError(code);
+    return false;
+  }
+
+  PutField(bytes, kPrjIncludeOffset, kPrjIncludeSize,
+           places.include_dir + places.source_dir + ";");
+  // The bytes after the library path's NUL are zeroed.
+  PutField(bytes, kPrjLibraryOffset, kPrjLibrarySize, places.library_dir, true);
+
+  const std::string n8 = NameEight(name), n6 = NameSix(name);
+  const std::string entries[kPrjEntryCount] = {n8 + ".CPP", n8 + ".RC", n6 + "DD.CPP",
+                                               n6 + "MM.CPP", n8 + ".DEF"};
+  for (int i = 0; i < kPrjEntryCount; ++i) {
+    // The name is NUL-padded over its whole 13 bytes.
+    PutField(bytes, kPrjEntriesOffset + i * kPrjEntrySize, kPrjEntryNameSize, entries[i], true);
+  }
+
+  std::string library;
+  if (HasString(kLibraryName))
+    library = LoadString(kLibraryName);
+  else
+    MessageWarning(kUnableToLoadString, static_cast<std::int32_t>(kLibraryName));
+  PutField(bytes, kPrjLibEntryOffset, kPrjLibEntryPathSize, places.source_dir + "\\" + library);
+
+  const bool ok = WriteBytes(out, bytes);
+  out.Close();
+  return ok;
+}
+
+bool WriteMakefile(const std::string& name, const OutputNames& names, const BuildPlaces& places) {
+  const std::string template_path = places.source_dir + "\\" + BuildTemplate(places.compiler);
+  std::string body;
+  if (!ReadBytes(template_path, body)) {
+    MessageWarning(kUnableToOpen, template_path.c_str());
+    return false;
+  }
+  const std::string target = name + ".MAK";
+  platform::File out;
+  if (!out.Create(target)) {
+    MessageWarning(kUnableToOpen, target.c_str());
+    return false;
+  }
+  std::string head;
+  head += "APPNAME = " + name + "\r\n";
+  head += "APPDLG = " + PathWithoutExtension(names.dialog_h) + "\r\n";
+  head += "APPM = " + PathWithoutExtension(names.frame) + "\r\n";
+  head += "APPDB = " + PathWithoutExtension(names.db) + "\r\n";
+  head += "APPINI = " + PathWithoutExtension(names.in) + "\r\n";
+  head += "SD = " + places.source_dir + "\r\n";
+  const bool ok = WriteBytes(out, head) && WriteBytes(out, body);
+  out.Close();
+  return ok;
+}
+
+}  // namespace
+
+BuildPlaces BuildPlacesFromSettings(const std::string& source_dir) {
+  BuildPlaces p;
+  p.compiler = settings::Compiler();
+  p.include_dir = settings::CompilerInclude();
+  p.library_dir = settings::CompilerLibrary();
+  p.source_dir = source_dir.empty() ? std::string(settings::TarquilSource()) : source_dir;
+  return p;
+}
+
+const char* BuildTemplate(int compiler) {
+  switch (compiler) {
+    case settings::kBorland:
+    case settings::kTurbo: return "TARQUIL.BCC";
+    case settings::kMicrosoft:
+    case settings::kVisual: return "MAKEFILE.MSC";
+    case settings::kWatcom: return "MAKEFILE.WCM";
+    case settings::kZortech: return "MAKEFILE.ZTC";
+    case settings::kOtherCompiler: return "MAKEFILE.OTH";
+    default: return "";
+  }
+}
+
+bool UsesProjectFile(int compiler) {
+  return compiler == settings::kBorland || compiler == settings::kTurbo;
+}
+
+bool WriteBuildDescription(const std::string& name, const OutputNames& names, bool regenerate,
+                           const BuildPlaces& places) {
+  const bool known = *BuildTemplate(places.compiler) != '\0';
+  // The settings map every stored value onto a known compiler; any other
+  // code is a fault of the caller.
+  TQ_ASSERT(known && "makegen: compiler code outside 1605-1611");
+  if (!known) return false;
+  if (UsesProjectFile(places.compiler)) {
+    if (!regenerate && platform::FileExists(name + ".prj")) return false;
+    return WriteProjectFile(name, places);
+  }
+  if (!regenerate && platform::FileExists(name + ".MAK")) return false;
+  return WriteMakefile(name, names, places);
+}
+
+}  // namespace tq

@@ -1,0 +1,22 @@
+// The passes of a normal generation run. Each pass sets its hook here; a
+// hook left empty is a pass this build does not have yet, and the run goes
+// on without it.
+#include "generator/app_generator.h"
+#include "generator/menu_pass.h"
+#include "generator/window_pass.h"
+
+namespace tq {
+
+const GenerationPasses& StandardPasses() {
+  static const GenerationPasses passes = [] {
+    GenerationPasses p;
+    p.menu = RunMenuPass;
+    // The window pass also writes the database declarations and the field
+    // functions.
+    p.windows = RunWindowPass;
+    return p;
+  }();
+  return passes;
+}
+
+}  // namespace tq

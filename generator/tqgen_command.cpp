@@ -1,0 +1,146 @@
+// The tqgen command: argument handling around Generate.
+#include "generator/tqgen_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "common/filenames.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "desktop/desktop_file.h"
+#include "generator/app_generator.h"
+#include "generator/file_header.h"
+#include "platform/fs.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kUnableToOpen = 665;            // "Unable To Open File: %s"
+constexpr int kUnableToCreateApp = 146;       // "Unable To Create Application"
+
+const char kUsage[] =
+    "usage: tqgen [--ini FILE] [--source DIR] [--date MM/DD/YY] DESKTOP.TQN\n";
+
+std::optional<std::string> GetEnv(const char* name) {
+  const char* v = std::getenv(name);
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+void PutEnv(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+  _putenv_s(name, value ? value->c_str() : "");
+#else
+  if (value)
+    setenv(name, value->c_str(), 1);
+  else
+    unsetenv(name);
+#endif
+}
+
+bool IsHeaderDate(const std::string& d) {
+  if (d.size() != 8 || d[2] != '/' || d[5] != '/') return false;
+  for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
+    if (d[i] < '0' || d[i] > '9') return false;
+  return true;
+}
+
+// The folder part of a path (up to its last separator), or empty.
+std::string FolderPart(const std::string& path) {
+  const std::size_t at = path.find_last_of("\\/");
+  if (at == std::string::npos) return std::string();
+  return at == 0 ? path.substr(0, 1) : path.substr(0, at);
+}
+
+// Puts back what a run changed in the process: the current directory, the
+// settings file named by the environment, the header date.
+struct Restore {
+  std::string dir = platform::CurrentDirectory();
+  std::optional<std::string> ini = GetEnv("TARQUIL_INI");
+  bool ini_changed = false;
+  std::string date = gen::FixedHeaderDate();
+  ~Restore() {
+    platform::SetCurrentDirectory(dir);
+    if (ini_changed) PutEnv("TARQUIL_INI", ini);
+    gen::SetHeaderDate(date);
+  }
+};
+
+// A path given on the command line, made absolute before the run changes
+// the current directory.
+std::string Absolute(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(path), ec);
+  return ec ? path : p.string();
+}
+
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+}  // namespace
+
+int RunTqgen(const std::vector<std::string>& args) {
+  std::string ini, source, date, desktop_path;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (a == "--ini" && has_value)
+      ini = args[++i];
+    else if (a == "--source" && has_value)
+      source = args[++i];
+    else if (a == "--date" && has_value)
+      date = args[++i];
+    else if (!a.empty() && a[0] == '-')
+      return Usage();
+    else if (desktop_path.empty())
+      desktop_path = a;
+    else
+      return Usage();
+  }
+  if (desktop_path.empty()) return Usage();
+  if (!date.empty() && !IsHeaderDate(date)) return Usage();
+
+  Restore restore;
+  source = Absolute(source);
+  if (!ini.empty()) {
+    PutEnv("TARQUIL_INI", Absolute(ini));
+    restore.ini_changed = true;
+  }
+  if (!date.empty()) gen::SetHeaderDate(date);
+
+  if (!platform::FileExists(desktop_path)) {
+    MessageWarning(kUnableToOpen, desktop_path.c_str());
+    return 1;
+  }
+  const std::string folder = FolderPart(desktop_path);
+  if (!folder.empty() && !platform::SetCurrentDirectory(folder)) {
+    MessageWarning(kUnableToOpen, folder.c_str());
+    return 1;
+  }
+  // The application takes the desktop's base name, which must be a file
+  // name of at most eight characters.
+  const std::string name = BareName(desktop_path);
+  if (const int fault = CheckFileName(name + ".TQN")) {
+    MessageWarning(fault, name.c_str());
+    return 1;
+  }
+
+  DesktopFile desktop;
+  desktop.Open(name, true);
+  GenerateOptions options;
+  options.source_dir = source;
+  if (!Generate(name, desktop, 0, options)) {
+    MessagePlain(kUnableToCreateApp);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tq

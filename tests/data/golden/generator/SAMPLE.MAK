@@ -1,0 +1,52 @@
+APPNAME = SAMPLE
+APPDLG = SAMPLEDD
+APPM = SAMPLEMM
+APPDB = SAMPLE
+APPINI = SAMPLE
+SD = KIT
+# Build of a generated application with mingw-w64 (the "Other" compiler).
+# The generator writes six lines in front of this template:
+#   APPNAME  the application: APPNAME.cpp main file, APPNAME.rc resources
+#   APPDLG   the window initialisers, APPDLG.cpp
+#   APPM     the frame, APPM.cpp
+#   APPDB    the database declarations, APPDB.db and APPDB.db0
+#   APPINI   the field functions, APPINI.in
+#   SD       the source directory: the kit's headers and library
+#
+# On Linux (the make that a Wine set-up runs) the cross compiler builds,
+# and SD may be the Windows path Wine knows the kit by: drive Z: is the
+# root of the Linux file system, so Z:\work\kit is /work/kit. A Windows
+# make uses the mingw-w64 compiler on its PATH and SD as it is.
+
+KIT := $(subst \,/,$(strip $(SD)))
+ifneq ($(wildcard /bin/sh),)
+CROSS ?= i686-w64-mingw32-
+KIT := $(patsubst Z:%,%,$(patsubst z:%,%,$(KIT)))
+endif
+CXX = $(CROSS)g++
+WINDRES = $(CROSS)windres
+
+CXXFLAGS = -O2 -Wno-write-strings -I. -I"$(KIT)"
+LDFLAGS = -mwindows -static
+LIBS = "$(KIT)/TQWB.LIB" -lcomdlg32 -lgdi32 -luser32 -lkernel32
+OBJS = $(APPNAME).o $(APPDLG).o $(APPM).o $(APPNAME)_res.o
+
+$(APPNAME).exe: $(OBJS)
+	$(CXX) $(LDFLAGS) -o $@ $(OBJS) $(LIBS)
+
+$(APPNAME).o: $(APPNAME).cpp $(APPNAME).h $(APPDB).db $(APPDB).db0
+	$(CXX) $(CXXFLAGS) -c -o $@ $(APPNAME).cpp
+
+$(APPDLG).o: $(APPDLG).cpp $(APPDLG).hpp $(APPINI).in $(APPNAME).h
+	$(CXX) $(CXXFLAGS) -c -o $@ $(APPDLG).cpp
+
+$(APPM).o: $(APPM).cpp $(APPDLG).hpp $(APPNAME).men $(APPNAME).h
+	$(CXX) $(CXXFLAGS) -c -o $@ $(APPM).cpp
+
+$(APPNAME)_res.o: $(APPNAME).rc $(APPNAME).stb $(APPNAME).h
+	$(WINDRES) -I. -I"$(KIT)" -o $@ $(APPNAME).rc
+
+clean:
+	rm -f $(OBJS) $(APPNAME).exe
+
+.PHONY: clean

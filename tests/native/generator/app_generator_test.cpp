@@ -1,0 +1,410 @@
+// The generation driver: run order, meter, skeletons, module definition and
+// lock files, over the real kit and over small fixtures.
+#include "generator/app_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/messages.h"
+#include "generator/file_header.h"
+#include "generator/output_file.h"
+#include "native/generator/gen_test_support.h"
+#include "platform/fs.h"
+
+namespace tq {
+namespace {
+
+namespace fs = std::filesystem;
+using gentest::CrLfLines;
+using gentest::GeneratorTest;
+using gentest::TestData;
+using test::ReadAll;
+using test::WriteAll;
+
+const GenerationPasses kNoPasses{};
+
+class GenerateTest : public GeneratorTest {
+ protected:
+  GenerateTest() {
+    CopyKit();
+    desk_.Open("SAMPLE", true);
+    desk_.SetTitle("Sample Orders");
+    desk_.SetMenu("SAMPLE.TQM");
+  }
+  bool Run(const GenerationPasses& passes = kNoPasses, const std::string& name = "SAMPLE") {
+    GenerateOptions o;
+    o.source_dir = "KIT";
+    o.passes = &passes;
+    return Generate(name, desk_, 0, o);
+  }
+  // The lines of an output file.
+  static std::vector<std::string> Lines(const std::string& file) { return CrLfLines(ReadAll(file)); }
+  // Reads back the body of the one string literal on a line "... = "...";".
+  static std::string LiteralOf(const std::string& line) {
+    const std::size_t open = line.find('"');
+    std::string out;
+    for (std::size_t i = open + 1; i < line.size(); ++i) {
+      if (line[i] == '"') {
+        EXPECT_EQ(line.substr(i), "\";") << "the literal ends where the line does: " << line;
+        return out;
+      }
+      if (line[i] == '\\') ++i;   // the texts of these tests use only \\ and \"
+      out += line[i];
+    }
+    ADD_FAILURE() << "unterminated literal: " << line;
+    return out;
+  }
+
+  DesktopFile desk_;
+};
+
+TEST(OutputNames, FollowTheApplicationNameAndItsFirstSixCharacters) {
+  const OutputNames n = FormOutputNames("ABCDEFGH");
+  const std::vector<std::string> all = {n.frame, n.main, n.db, n.stb, n.dialog_h,
+                                        n.dialog_hpp, n.dialog_cpp, n.id_header, n.app_hpp,
+                                        n.men, n.lnk, n.dlg, n.rc, n.in, n.db0};
+  const std::vector<std::string> expected = {
+      "ABCDEFMM.cpp", "ABCDEFGH.cpp", "ABCDEFGH.db", "ABCDEFGH.stb", "ABCDEFDD.h",
+      "ABCDEFDD.hpp", "ABCDEFDD.cpp", "ABCDEFGH.h", "ABCDEFGH.hpp", "ABCDEFGH.men",
+      "ABCDEFGH.lnk", "ABCDEFGH.dlg", "ABCDEFGH.rc", "ABCDEFGH.in", "ABCDEFGH.db0"};
+  EXPECT_EQ(all, expected);
+  EXPECT_EQ(FormOutputNames("APP").frame, "APPMM.cpp");
+  for (const std::string& name : all) EXPECT_LE(name.size(), 12u);
+}
+
+// The whole run over the kit: the files this driver writes, byte for byte.
+// (After a change of the kit's skeletons or templates, regenerate them with
+//  tqgen --date 03/07/25 and look the result over before replacing them.)
+TEST_F(GenerateTest, RunOverTheKitWritesTheGoldenFiles) {
+  ASSERT_TRUE(Run());
+  for (const char* file : {"SAMPLE.DEF", "SAMPLE.MAK", "SAMPLE.cpp", "SAMPLEMM.cpp"}) {
+    const std::string golden = ReadAll(TestData(std::string("golden/generator/") + file));
+    ASSERT_FALSE(golden.empty()) << file;
+    EXPECT_EQ(ReadAll(file), golden) << file;
+  }
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_FALSE(platform::FileExists("Locks.NET"));
+  EXPECT_FALSE(platform::FileExists("Users.LST"));
+  ASSERT_EQ(ui_.meter_captions, std::vector<std::string>{"Generating Code"});
+  EXPECT_EQ(ui_.meter_steps_total, 27);
+  EXPECT_GT(ui_.meter_steps_taken, 0);
+  EXPECT_LE(ui_.meter_steps_taken, 27);
+}
+
+TEST_F(GenerateTest, HostileTitleStaysInsideItsLiteral) {
+  const std::string title = "Say \"hi\"\\";
+  desk_.SetTitle(title);
+  ASSERT_TRUE(Run());
+  const auto lines = Lines("SAMPLE.cpp");
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "// Say \"hi\"\\ Main Application File") << "the comment shows the title as it is";
+  int literals = 0;
+  for (const std::string& line : lines) {
+    if (line.rfind("LPCSTR _szAppName = ", 0) != 0) continue;
+    ++literals;
+    EXPECT_EQ(line, "LPCSTR _szAppName = \"Say \\\"hi\\\"\\\\\";");
+    EXPECT_EQ(LiteralOf(line), title);
+  }
+  EXPECT_EQ(literals, 1);
+}
+
+// A pass that records what the driver gives it and leaves what a real pass
+// leaves for the later steps.
+struct RecordedPasses {
+  std::vector<std::string> calls;
+  std::string menu_file, icon;
+  std::int32_t max_users = 0;
+  bool menu_ok = true, windows_ok = true;
+
+  GenerationPasses Hooks() {
+    GenerationPasses p;
+    p.menu = [this](AppGenerator& g, const std::string& menu, const std::string& ico,
+                    std::int32_t users) {
+      calls.push_back("menu");
+      menu_file = menu;
+      icon = ico;
+      max_users = users;
+      g.security_sum += 3;
+      WriteAll(g.Names().rc, "// rc\r\n");
+      g.item_list_file = "aucTEST001";
+      WriteAll(g.item_list_file, "const int iItemList[] = {\r\nCM_A101, 0, 3,\r\n0\r\n};\r\n");
+      return menu_ok;
+    };
+    p.windows = [this](AppGenerator& g) {
+      calls.push_back("windows");
+      EXPECT_TRUE(fs::exists(g.Names().rc)) << "the window pass runs after the menu pass";
+      g.caller_id_used = true;
+      g.roots.push_back({"CUST.DBF", "ROOT", "LT_ROOT", "", 0});
+      g.roots.push_back({"PARTS.DBF", "ROOT", "LT_NONE", "", 1});
+      g.children.push_back({"ORDERS.DBF", "CUST.DBF", "LT_ONEMANY", "CUSTNO", 2});
+      return windows_ok;
+    };
+    return p;
+  }
+};
+
+TEST_F(GenerateTest, PassesRunInOrderAndFeedTheMainAndFrameFiles) {
+  desk_.SetMenu("MENUS\\APPMENU.MNU");
+  desk_.SetIcon("APP.ICO");
+  desk_.SetMaxUsers(3);
+  RecordedPasses rec;
+  ASSERT_TRUE(Run(rec.Hooks()));
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"menu", "windows"}));
+  EXPECT_EQ(rec.menu_file, "MENUS\\APPMENU.TQM");
+  EXPECT_EQ(rec.icon, "APP.ICO");
+  EXPECT_EQ(rec.max_users, 3);
+
+  const std::string main = ReadAll("SAMPLE.cpp");
+  EXPECT_NE(main.find("\r\nstatic BOOL bUseSecurity = TRUE;\r\n"), std::string::npos);
+  EXPECT_NE(main.find("\r\nstatic BOOL bUseCallerId = TRUE;\r\n"), std::string::npos);
+  // The item list follows the identifier header at once, then the
+  // placeholder's own line is left empty; the temporary file is gone.
+  EXPECT_NE(ReadAll("SAMPLEMM.cpp")
+                .find("\r\n#include \"SAMPLE.h\"\r\nconst int iItemList[] = {\r\nCM_A101, 0, 3,\r\n"
+                      "0\r\n};\r\n\r\n"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists("aucTEST001"));
+  // A multi-user application: one lock record per data file, a user count
+  // word and one record per user.
+  EXPECT_EQ(ReadAll("Locks.NET"), std::string(12, '\0'));
+  EXPECT_EQ(ReadAll("Users.LST"), std::string(2 + 12, '\0'));
+}
+
+TEST_F(GenerateTest, AFailingPassEndsTheRun) {
+  for (const bool menu_fails : {true, false}) {
+    SCOPED_TRACE(menu_fails ? "menu pass fails" : "window pass fails");
+    fs::remove("SAMPLE.cpp");
+    RecordedPasses rec;
+    rec.menu_ok = !menu_fails;
+    rec.windows_ok = menu_fails;
+    EXPECT_FALSE(Run(rec.Hooks()));
+    EXPECT_EQ(rec.calls.size(), menu_fails ? 1u : 2u);
+    EXPECT_FALSE(fs::exists("SAMPLE.cpp"));
+    EXPECT_TRUE(fs::exists("SAMPLE.MAK")) << "what was written stays";
+    EXPECT_FALSE(fs::exists("aucTEST001")) << "no temporary file is left behind";
+    EXPECT_EQ(ui_.meter_captions.size(), menu_fails ? 1u : 2u);
+  }
+}
+
+TEST_F(GenerateTest, ACancelledMeterStopsAtTheNextCheck) {
+  // The checks: before the build description (step 1), after it (step 2);
+  // the main file only advances the meter (steps 3-9), whatever the user
+  // did; the frame file checks after each placeholder (steps 10-17).
+  struct Case {
+    long cancel_at;
+    long steps_taken;
+    bool mak, main;
+  } cases[] = {
+      {1, 1, false, false},
+      {2, 2, true, false},
+      {3, 10, true, true},    // the main file runs to its end, the frame's first check stops
+      {12, 12, true, true},
+      {17, 17, true, true},   // even at the frame's last placeholder
+  };
+  const std::string golden_frame = ReadAll(TestData("golden/generator/SAMPLEMM.cpp"));
+  ASSERT_FALSE(golden_frame.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cancel_at);
+    for (const char* f : {"SAMPLE.DEF", "SAMPLE.MAK", "SAMPLE.cpp", "SAMPLEMM.cpp"}) fs::remove(f);
+    ui_.cancel_meter_at = c.cancel_at;
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(ui_.meter_steps_taken, c.steps_taken);
+    EXPECT_TRUE(fs::exists("SAMPLE.DEF"));
+    EXPECT_EQ(fs::exists("SAMPLE.MAK"), c.mak);
+    EXPECT_EQ(fs::exists("SAMPLE.cpp"), c.main);
+    const std::string frame = ReadAll("SAMPLEMM.cpp");
+    EXPECT_NE(frame, golden_frame) << "the frame file stops where the cancel was seen";
+    EXPECT_EQ(golden_frame.compare(0, frame.size(), frame), 0) << "and holds what came before";
+  }
+  ui_.cancel_meter_at = -1;
+  EXPECT_TRUE(Run());
+  EXPECT_LT(ui_.meter_steps_taken, 27);
+}
+
+TEST_F(GenerateTest, SkeletonPlaceholdersAreReplacedInOrderUntilUsedUp) {
+  struct Case {
+    const char* name;
+    std::string skeleton;
+    std::string expected;
+  } cases[] = {
+      {"fewer placeholders", "A\r\n@0\r\nB\r\n@1\r\n", "A\r\n// T Main Application File\r\nB\r\n#include \"SAMPLE.h\"\r\n"},
+      {"more placeholders", "@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@ extra\r\n",
+       "// T Main Application File\r\n#include \"SAMPLE.h\"\r\nLPCSTR _szAppName = \"T\";\r\n"
+       "static BOOL bUseSecurity = FALSE;\r\nstatic BOOL bUseCallerId = FALSE;\r\n"
+       "#include \"SAMPLE.db0\"\r\n#include \"SAMPLE.db\"\r\n@ extra\r\n"},
+      {"last line without line feed", "@\r\nTAIL", "// T Main Application File\r\n"},
+      {"@ only in the first column", " @x\r\n@\r\n", " @x\r\n// T Main Application File\r\n"},
+      {"long line keeps its end", std::string(170, 'x') + "END\r\n", std::string(6, 'x') + "END\r\n"},
+  };
+  desk_.SetTitle("T");
+  desk_.SetMain(".\\T.SKM");   // a name with a backslash is a path, not a kit file
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll("T.SKM", c.skeleton);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(ReadAll("SAMPLE.cpp"), c.expected);
+  }
+}
+
+TEST_F(GenerateTest, FrameBitmapAndBrush) {
+  RecordedPasses rec;   // it starts the resource script as the menu pass would
+  // Without a bitmap: an empty name, nothing added to the resource script,
+  // and the default colour halves give -1.
+  ASSERT_TRUE(Run(rec.Hooks()));
+  std::string frame = ReadAll("SAMPLEMM.cpp");
+  EXPECT_NE(frame.find("\r\n\t\t\tlpcBitmap = \"\";\r\n"), std::string::npos);
+  EXPECT_NE(frame.find("\r\n\t\t\tlbBrush.lbStyle = 0;\r\n\t\t\tlbBrush.lbColor = -1L;\r\n"
+                       "\t\t\tlbBrush.lbHatch = 0;\r\n"),
+            std::string::npos);
+  EXPECT_EQ(ReadAll("SAMPLE.rc"), "// rc\r\n");
+
+  desk_.SetMenuBitmap("..\\PICS\\back-1.bmp");
+  LogBrush brush;
+  brush.style = 3;
+  brush.color = 0x00FFFFFF;   // white: halves -1 and 255
+  brush.hatch = 2;
+  desk_.SetMenuBrush(brush);
+  ASSERT_TRUE(Run(rec.Hooks()));
+  frame = ReadAll("SAMPLEMM.cpp");
+  EXPECT_NE(frame.find("\r\n\t\t\tlpcBitmap = \"BACK_1_BITMAP\";\r\n"), std::string::npos);
+  EXPECT_NE(frame.find("\r\n\t\t\tlbBrush.lbStyle = 3;\r\n\t\t\tlbBrush.lbColor = 16777215L;\r\n"
+                       "\t\t\tlbBrush.lbHatch = 2;\r\n"),
+            std::string::npos);
+  EXPECT_EQ(ReadAll("SAMPLE.rc"), "// rc\r\nBACK_1_BITMAP BITMAP \"..\\\\PICS\\\\back-1.BMP\"\r\n\r\n");
+}
+
+TEST_F(GenerateTest, ResourcesAreWrittenOncePerName) {
+  WriteAll("SAMPLE.rc", "");
+  AppGenerator g("SAMPLE", desk_, 0);
+  const std::string name = AppGenerator::ResourceName("C:\\ART\\logo.ico", "_ICON");
+  EXPECT_EQ(name, "LOGO_ICON");
+  EXPECT_TRUE(g.AddResourceOnce(name, "ICON", "C:\\ART\\logo.ico", ".ICO"));
+  EXPECT_TRUE(g.AddResourceOnce(name, "ICON", "C:\\OTHER\\logo.ico", ".ICO"));
+  EXPECT_TRUE(g.AddResourceOnce("", "BITMAP", "", ".BMP"));
+  EXPECT_EQ(ReadAll("SAMPLE.rc"), "LOGO_ICON ICON \"C:\\\\ART\\\\logo.ICO\"\r\n\r\n");
+  EXPECT_EQ(AppGenerator::ResourceName("", "_BITMAP"), "");
+}
+
+TEST_F(GenerateTest, WindowNumbersAreGivenOncePerNameUpTo49) {
+  AppGenerator g("SAMPLE", desk_, 0);
+  EXPECT_EQ(g.WindowNumber("CUST.TQW"), 1);
+  EXPECT_EQ(g.WindowNumber("ORDERS.TQW"), 2);
+  EXPECT_EQ(g.WindowNumber("CUST"), 1) << "the extension does not count";
+  for (int i = 3; i <= 49; ++i) {
+    std::string name = std::to_string(i);
+    name += ".TQW";
+    EXPECT_EQ(g.WindowNumber(name), i);
+  }
+  EXPECT_EQ(g.WindowNumber("ONEMORE.TQW"), 0);
+  EXPECT_EQ(g.WindowNumber("ONEMORE.TQW"), 0);
+  EXPECT_EQ(g.WindowNumber("ORDERS.TQW"), 2);
+}
+
+TEST_F(GenerateTest, LockFilesFollowTheUserCount) {
+  struct Case {
+    std::int32_t users;
+    bool files;
+    std::size_t users_size;
+  } cases[] = {{1, false, 0}, {0, true, 2}, {5, true, 2 + 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.users);
+    fs::remove("Locks.NET");
+    fs::remove("Users.LST");
+    desk_.SetMaxUsers(c.users);
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(fs::exists("Locks.NET"), c.files);
+    EXPECT_EQ(fs::exists("Users.LST"), c.files);
+    if (!c.files) continue;
+    EXPECT_EQ(ReadAll("Locks.NET"), "") << "no data files were declared";
+    EXPECT_EQ(ReadAll("Users.LST"), std::string(c.users_size, '\0'));
+  }
+}
+
+TEST_F(GenerateTest, ALockFileThatCannotBeMadeIsReportedAndTheRunGoesOn) {
+  desk_.SetMaxUsers(2);
+  fs::create_directory("Locks.NET");
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  const MessageRequest& m = ui_.messages[0].message;
+  EXPECT_EQ(m.kind, BoxKind::Error);
+  EXPECT_EQ(m.caption, "");
+  EXPECT_EQ(m.string_number, 5);
+  EXPECT_EQ(m.text, "Access denied");
+  EXPECT_EQ(ReadAll("Users.LST"), std::string(2 + 8, '\0'));
+}
+
+TEST_F(GenerateTest, MissingFilesAndUnwritableOutputs) {
+  // No module definition template: reported, and the run goes on.
+  fs::remove("KIT/MDI.DEF");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(ui_.Numbers(), (std::vector<int>{665, 2}));
+  EXPECT_EQ(ui_.messages[0].message.text, "Unable To Open File: KIT\\MDI.DEF");
+  EXPECT_FALSE(fs::exists("SAMPLE.DEF"));
+
+  // No main skeleton: reported, and the run fails before the frame file.
+  ui_.messages.clear();
+  desk_.SetMain("NOSUCH.SKM");
+  fs::remove("SAMPLEMM.cpp");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(ui_.Numbers(), (std::vector<int>{665, 2, 665, 2}));
+  EXPECT_EQ(ui_.messages[2].message.text, "Unable To Open File: KIT\\NOSUCH.SKM");
+  EXPECT_FALSE(fs::exists("SAMPLEMM.cpp"));
+
+  // A frame file that cannot be created fails the run.
+  ui_.messages.clear();
+  desk_.SetMain("Main.skm");
+  fs::create_directory("SAMPLEMM.cpp");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(ui_.Numbers(), (std::vector<int>{665, 2, 672, 5}));
+  EXPECT_EQ(ui_.messages[2].message.text, "Unable To Create File: SAMPLEMM.cpp");
+}
+
+TEST_F(GenerateTest, EightCharacterNamesAndAKeptMakefile) {
+  desk_.SetReGenerate(false);
+  WriteAll("ABCDEFGH.MAK", "mine\n");
+  ASSERT_TRUE(Run(kNoPasses, "ABCDEFGH"));
+  EXPECT_EQ(ReadAll("ABCDEFGH.MAK"), "mine\n") << "ReGenerate off keeps the makefile";
+  EXPECT_TRUE(fs::exists("ABCDEFMM.cpp"));
+  EXPECT_TRUE(fs::exists("ABCDEFGH.cpp"));
+  EXPECT_EQ(Lines("ABCDEFGH.DEF").at(0), "NAME\t\t\t\tABCDEFGH");
+
+  desk_.SetReGenerate(true);
+  ASSERT_TRUE(Run(kNoPasses, "ABCDEFGH"));
+  const auto mak = Lines("ABCDEFGH.MAK");
+  ASSERT_GE(mak.size(), 6u);
+  EXPECT_EQ(mak[1], "APPDLG = ABCDEFDD");
+  EXPECT_EQ(mak[2], "APPM = ABCDEFMM");
+}
+
+class FileHeaderTest : public GeneratorTest {};
+
+TEST_F(FileHeaderTest, FiveLinesWithDateAuthorCompanyAndABlankLine) {
+  {
+    gen::OutputFile out;
+    ASSERT_TRUE(out.Create("X.h"));
+    gen::WriteFileHeader(out, "X.h");
+    out.Write("body\r\n");
+  }
+  EXPECT_EQ(ReadAll("X.h"),
+            "// X.h\r\n// 03/07/25\r\n// Author: Ann Author\r\n// Company: Tarquil Test\r\n"
+            "// Revisions: \r\n\r\nbody\r\n");
+  // A user name ending in a backslash would carry the comment on into the
+  // next line.
+  settings::SetUserName("DOMAIN\\");
+  {
+    gen::OutputFile out;
+    ASSERT_TRUE(out.Create("Y.h"));
+    gen::WriteFileHeader(out, "Y.h");
+  }
+  EXPECT_EQ(CrLfLines(ReadAll("Y.h")).at(2), "// Author: DOMAIN\\.");
+  gen::SetHeaderDate("");
+  EXPECT_TRUE(std::regex_match(gen::HeaderDate(), std::regex("(0[1-9]|1[0-2])/(0[1-9]|[12][0-9]|3[01])/[0-9]{2}")))
+      << gen::HeaderDate();
+}
+
+}  // namespace
+}  // namespace tq
