@@ -69,7 +69,7 @@ void ParseSecurityLine(std::string_view line, MenuItemDefinition& item, Owner ow
 void WriteItems(ReplacingLineWriter& out, const MenuDefinition::ItemList& items, int depth) {
   const int written_depth = std::min(depth, kMenuDepthMax);
   for (const MenuItemDefinition& item : items) {
-    char depth_text[8];
+    char depth_text[16];  // room for any int, so the compiler sees no truncation
     std::snprintf(depth_text, sizeof depth_text, ",%2.2i", written_depth);
     out.WriteLine(OneLine(item.text) + depth_text);
     out.WriteLine(std::string(KeywordView(item.action)) + "," + OneLine(item.parameter));

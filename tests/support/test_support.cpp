@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -43,7 +45,12 @@ void WriteAll(const std::string& name, const std::string& bytes) {
 
 std::string DataFile(const std::string& name) {
   const char* dir = std::getenv("TQ_TEST_DATA");
-  return (fs::path(dir ? dir : "tests/data") / name).string();
+  const std::string path = (fs::path(dir ? dir : "tests/data") / name).string();
+  // A golden file that cannot be found would read as empty and could compare
+  // equal to an empty output: make that a failure of its own.
+  std::error_code ec;
+  if (!fs::exists(path, ec)) ADD_FAILURE() << "test data not found: " << path;
+  return path;
 }
 
 }  // namespace tq::test
