@@ -1,0 +1,368 @@
+// The field function file and the controls of fields built from their
+// definitions.
+#include "generator/field_functions.h"
+
+#include "common/linefile.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/string_table.h"
+#include "datafile/aux_file.h"
+#include "datafile/pictures.h"
+#include "generator/app_generator.h"
+#include "generator/code_text.h"
+#include "generator/database_pass.h"
+#include "generator/file_header.h"
+#include "generator/menu_pass.h"
+#include "generator/output_file.h"
+#include "generator/translate_formula.h"
+#include "windowdesign/appearance_lines.h"
+#include "windowdesign/keywords.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kStrWindowNotFound = 272;   // "Window  %s  Not Found ... Final App Will Not Work Properly"
+constexpr int kStrFieldFileTitle = 365;   // "// This File contains Functions to handle Fields\r\n\r\n"
+constexpr int kStrDataEntryError = 381;   // "\t\t\t\"Data Entry Error\", "
+constexpr int kStrMessageBoxFlags = 382;  // "MB_OK | MB_ICONEXCLAMATION);\r\n"
+constexpr int kStrAuxNotFound = 660;      // "Auxilliary File Not Found: %s"
+constexpr int kStrFieldNotInAux = 1097;   // "Cannot Find Field in Aux File: %s"
+
+constexpr int kDosFileNotFound = 2;
+constexpr std::size_t kCaptionMax = 80;
+constexpr std::size_t kMessageMax = 100;
+
+constexpr std::string_view kSeparator = "  --  ";
+constexpr std::string_view kFormulaWord = "Formula:";
+constexpr std::string_view kCrossRef = "CrossRef";
+
+std::string Str(int n) { return std::string(StringText(n)); }
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char a = text[i], b = prefix[i];
+    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+// The formula part of a default or disabling text: what follows "Formula:"
+// when the text holds it, else the whole text.
+std::string FormulaPart(const std::string& text) {
+  const std::size_t at = text.find(kFormulaWord);
+  return at == std::string::npos ? text : text.substr(at + kFormulaWord.size());
+}
+
+// An include file name inside "...": a quote or a line break would end the
+// directive early, so they are left out.
+std::string IncludeNameText(std::string_view name) {
+  std::string out;
+  for (char c : name)
+    if (c != '"' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
+  return out;
+}
+
+// The message box of a failed validation; nothing for an empty message.
+void MessageBoxLines(std::string& out, const std::string& message) {
+  if (message.empty()) return;
+  out += gen::Printf("\t\tMessageBox(HWindow, %s\"%s\",\r\n", "(LPSTR)",
+                     gen::CppLiteralText(message).c_str());
+  out += Str(kStrDataEntryError);
+  out += Str(kStrMessageBoxFlags);
+}
+
+// A cross-reference "CrossRef(FILE,FIELD)": false when the selection is
+// none.
+bool ParseCrossRef(std::string_view selection, std::string& file, std::string& field) {
+  if (!StartsWithNoCase(selection, kCrossRef)) return false;
+  const std::size_t open = selection.find('(', kCrossRef.size());
+  if (open == std::string_view::npos) return false;
+  const std::string_view args = selection.substr(open + 1);
+  const std::size_t comma = args.find(',');
+  if (comma == std::string_view::npos || comma == 0) return false;
+  const std::string_view rest = args.substr(comma + 1);
+  const std::string_view name = rest.substr(0, rest.find(')'));
+  if (name.empty()) return false;
+  file = std::string(args.substr(0, comma));
+  field = std::string(name);
+  return true;
+}
+
+}  // namespace
+
+bool WriteFieldFunctionHead(AppGenerator& gen) {
+  const std::string name = FormOutputNames(gen.Name()).in;
+  gen::OutputFile out;
+  if (!gen::CreateOutput(out, name)) return false;
+  gen::WriteFileHeader(out, name);
+  out.Write(Str(kStrFieldFileTitle));
+  out.Print("%s <CCalc.Cpp>\r\n\r\n", "#include");
+  DesktopFile& desktop = gen.Desktop();
+  // The include list is walked from its first entry.
+  if (desktop.IncludeCursor() != 0)
+    while (!desktop.NextInclude().empty()) {
+    }
+  for (std::string include = desktop.NextInclude(); !include.empty();
+       include = desktop.NextInclude())
+    out.Print("%s \"%s\"\r\n\r\n", "#include", IncludeNameText(include).c_str());
+  return out.Close();
+}
+
+void WriteDefaultFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
+                          const std::string& default_text, const std::string& picture) {
+  if (default_text.empty()) return;
+  const std::string text = TranslateFormula(gen, default_text);
+  const char* id = identifier.c_str();
+  if (text == "Previous Record") {
+    out += gen::Printf("void Def_%s(LPSTR lpBuffer, const long clNumRecords)\r\n{\r\n", id);
+    out += gen::Printf("\tstatic char lpszPrevious[%i];\r\n\r\n", PictureBufferSize(picture));
+    out += "\tif( clNumRecords == -1 )\r\n\t\tstrcpy( lpszPrevious, lpBuffer );\r\n";
+    out += "\telse\r\n\t\tstrcpy( lpBuffer, lpszPrevious );\r\n";
+  } else if (text == "Auto-Increment") {
+    out += gen::Printf("void Def_%s(LPSTR lpBuffer, const long clNumRecords)\r\n{\r\n", id);
+    out += "\twsprintf(lpBuffer, \"%ld\", clNumRecords + 1L);\r\n";
+  } else if (text == "Current_Time") {
+    out += gen::Printf("void Def_%s(LPSTR lpBuffer, const long)\r\n{\r\n", id);
+    out += "\ttime_t tTime;\r\n\ttime(&tTime);\r\n";
+    out += "\ttm *tmTime = localtime(&tTime);\r\n";
+    out += "\twsprintf(lpBuffer, \"%2.2d%2.2d%2.2d\",\r\n";
+    out += "\t\ttmTime->tm_hour, tmTime->tm_min, tmTime->tm_sec);\r\n";
+  } else if (text == "Current_Date") {
+    out += gen::Printf("void Def_%s(LPSTR lpBuffer, const long)\r\n{\r\n", id);
+    out += "\ttime_t tDate;\r\n\ttime(&tDate);\r\n";
+    out += "\ttm *tmDate = localtime(&tDate);\r\n";
+    out += "\twsprintf(lpBuffer, \"%4.4d%2.2d%2.2d\",\r\n";
+    out += "\t\ttmDate->tm_year+1900, tmDate->tm_mon + 1, tmDate->tm_mday);\r\n";
+  } else if (!text.empty()) {
+    // Any other default is a formula: a C++ expression placed as it stands.
+    out += gen::Printf("void Def_%s(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n", id);
+    out += "\tif( clNumRecs != -1 )\r\n";
+    out += gen::Printf("\t\tlstrcpy(lpBuffer, String( %s ) );\r\n", FormulaPart(text).c_str());
+  } else {
+    return;
+  }
+  out += "}\r\n\r\n";
+}
+
+void WriteValidationFunction(std::string& out, const std::string& identifier,
+                             const std::vector<std::string>& entries) {
+  if (entries.empty()) return;
+  out += gen::Printf("BOOL Val_%s(HWND HWindow, LPSTR EVAL)\r\n{\r\n", identifier.c_str());
+  out += "\t// just to alleviate warning message\r\n";
+  out += "\tEVAL = EVAL;\r\n";
+  out += "\t// another warning message alleviator\r\n";
+  out += "\tHWindow = HWindow;\r\n";
+  bool value_test_written = false;
+  for (const std::string& entry : entries) {
+    const std::size_t sep = entry.find(kSeparator);
+    const std::string message =
+        sep == std::string::npos ? std::string()
+                                 : entry.substr(sep + kSeparator.size(), kMessageMax);
+    if (StartsWith(entry, "Value > 0")) {
+      // A second test of the same kind declares its variables again; it
+      // gets a block of its own so that the function still compiles.
+      const bool nested = value_test_written;
+      if (nested) out += "\t{\r\n";
+      out += "\tchar sTemp[64];\r\n\tdouble dTemp;\r\n\r\n";
+      out += "\tEVAL[63] = 0;\r\n";
+      out += gen::Printf("\tlstrcpy(%ssTemp, EVAL);\r\n", "(LPSTR)");
+      out += "\tsscanf(EVAL, \"%lf\", &dTemp);\t\n";
+      out += "\tif( dTemp <= 0.0 )\r\n\t{\r\n";
+      MessageBoxLines(out, message);
+      out += "\t\treturn FALSE;\r\n\t}\r\n";
+      if (nested) out += "\t}\r\n";
+      value_test_written = true;
+    } else if (StartsWith(entry, "Not Empty")) {
+      out += "\tif( lstrlen(EVAL) == 0 )\r\n\t{\r\n";
+      MessageBoxLines(out, message);
+      out += "\t\treturn FALSE;\r\n\t}\r\n";
+    }
+    // "Selections Only" is checked by the combo box itself; a formula test
+    // generates nothing.
+  }
+  out += "\treturn TRUE;\r\n}\r\n\r\n";
+}
+
+void WriteDisableFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
+                          const std::string& formula) {
+  if (formula.empty()) return;
+  const std::string text = TranslateFormula(gen, formula);
+  out += gen::Printf("BOOL Dis_%s()\r\n{\r\n", identifier.c_str());
+  out += gen::Printf("\tBOOL bReturn = \r\n\t %s;\r\n", FormulaPart(text).c_str());
+  out += "\treturn bReturn;\r\n}\r\n\r\n";
+}
+
+void WriteCalcFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
+                       const std::string& formula) {
+  out += gen::Printf("LPCSTR Calc_%s(HWND, LPSTR)\r\n{\r\n", identifier.c_str());
+  out += "\treturn String( ";
+  out += TranslateFormula(gen, formula);
+  out += " );\r\n}\r\n\r\n";
+}
+
+void WriteWindowOpener(AppGenerator& gen, std::string& out, const std::string& window_file) {
+  const std::string path = PathWithoutExtension(window_file) + ".TQW";
+  LineReader in;
+  if (!in.Open(path)) {
+    const int code = gen::LastOpenError();
+    MessageWarning(kStrWindowNotFound, path.c_str());
+    gen::ShowOpenError(code);
+    return;
+  }
+  // The caption of line 1, and the rectangle: the fourth line after the
+  // "Font:" line (after the colour, security and style lines).
+  std::string caption;
+  std::int32_t rect[4] = {0, 0, 0, 0};
+  if (in.ReadLine()) {
+    const std::string_view first = in.LineView();
+    const std::size_t comma = first.find(',');
+    if (comma != std::string_view::npos) caption = std::string(first.substr(comma + 1, kCaptionMax));
+    bool font = false;
+    while (!font && in.ReadLine()) font = StartsWithNoCase(in.LineView(), "Font:");
+    int skip = 4;
+    while (font && skip > 0 && in.ReadLine()) --skip;
+    if (font && skip == 0) {
+      std::int32_t values[4] = {0, 0, 0, 0};
+      const int n = ScanNumbers(in.LineView(), values, 4);
+      for (int i = 0; i < n && i < 4; ++i) rect[i] = values[i];
+    }
+  }
+  in.Close();
+  out += "\t\t\tSetIgnore( TRUE );\r\n";
+  out += gen::Printf("\t\t\tCreateMDIChild(\"Database\", \"%s\", 0,\r\n",
+                     gen::CppLiteralText(caption).c_str());
+  out += gen::Printf("\t\t\t\t%i, %i, %i, %i, _hWndMDIClient,\r\n", static_cast<int>(rect[0]),
+                     static_cast<int>(rect[1]), static_cast<int>(rect[2]), static_cast<int>(rect[3]));
+  out += gen::Printf("\t\t\t\t _hInstance, (long)Init%s, %d);\r\n",
+                     WindowInitialiserName(window_file).c_str(), gen.WindowNumber(path));
+  out += "\t\t\tif( hwFirst )\r\n\t\t\t\tSetFocus( hwFirst );\r\n";
+  out += "\t\t\tSetIgnore( FALSE );\r\n";
+}
+
+void WriteButtonFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
+                         int action, const std::string& parameter, std::set<std::string>& found) {
+  out += gen::Printf("BOOL Val_%s(HWND hwnd, LPSTR )\r\n{\r\n    hwnd = hwnd;\r\n",
+                     identifier.c_str());
+  switch (action) {
+    case kKwReport:
+    case kKwExe:
+      out += gen::Printf("\t\tQ_WinExec(\"%s\", SW_SHOWNORMAL);\r\n",
+                         gen::CppLiteralText(parameter).c_str());
+      break;
+    case kKwWindow:
+      if (!parameter.empty()) found.insert(parameter);
+      WriteWindowOpener(gen, out, parameter);
+      break;
+    case kKwExit:
+      out += "\t\tSendMessage( hwnd, WM_CLOSE, 0, 0);\r\n";
+      break;
+    case kKwDoFunction:
+      out += TranslateFormula(gen, parameter);
+      out += ";\r\n";
+      break;
+    default:
+      // The commands of the frame window: the button sends the menu's
+      // command for them.
+      if ((action >= kKwReindex && action <= kKwImportExport) ||
+          (action >= kKwResetLocks && action <= kKwWrlessRecv))
+        out += gen::Printf("\tPostMessage( _hWndFrame, WM_COMMAND, %s, NULL );\r\n",
+                           std::string(FixedMenuIdentifier(action)).c_str());
+      break;
+  }
+  out += "\treturn TRUE;\r\n}\r\n\r\n";
+}
+
+std::string SelectionText(AppGenerator& gen, std::string_view selection) {
+  std::string file, field;
+  if (ParseCrossRef(selection, file, field))
+    return gen::Printf("%s( %i, %s)", std::string(kCrossRef).c_str(), FileNumber(gen, file),
+                       gen::CppLiteralText(field).c_str());
+  return gen::CppLiteralText(selection);
+}
+
+int WriteSelectionList(AppGenerator& gen, std::string& out, int item_index,
+                       const std::vector<std::string>& selections) {
+  if (selections.empty()) return 0;
+  out += gen::Printf("\tLPSTR lplpszList%i[] = {\r\n", item_index);
+  bool first = true;
+  for (const std::string& s : selections) {
+    if (!first) out += ",\r\n";
+    first = false;
+    out += gen::Printf("\t\t\"%s\"", SelectionText(gen, s).c_str());
+  }
+  out += "\r\n\t};\r\n";
+  return static_cast<int>(selections.size());
+}
+
+std::unique_ptr<GenField> BuildField(AppGenerator& gen, const std::string& data_file,
+                                     const std::string& field, int kind,
+                                     const std::string& identifier, int item_index,
+                                     FieldOutputs& out) {
+  FieldDefinition def;
+  const AuxFile::Lookup result = AuxFile::LookUpFieldDefinition(data_file, field, def);
+  switch (result) {
+    case AuxFile::Lookup::Found:
+      break;
+    case AuxFile::Lookup::NoFile:
+    case AuxFile::Lookup::Unreadable: {
+      const bool missing = result == AuxFile::Lookup::NoFile;
+      const int code = missing ? kDosFileNotFound : gen::LastOpenError();
+      std::string aux = AuxFile::AuxiliaryName(data_file);
+      if (aux.empty()) aux = data_file;
+      MessageWarning(kStrAuxNotFound, aux.c_str());
+      gen::ShowOpenError(code);
+      return nullptr;
+    }
+    case AuxFile::Lookup::NoBlock:
+      MessageWarning(kStrFieldNotInAux, field.c_str());
+      return nullptr;
+  }
+
+  // The control of the field's kind and type.
+  std::unique_ptr<GenField> control;
+  if (kind == kKwCombobox) {
+    control = std::make_unique<GenComboField>();
+    control->type_code = kGenCombo;
+  } else {
+    if (def.baseType == "LOGICAL")
+      control = std::make_unique<GenCheckField>();
+    else
+      control = std::make_unique<GenEditField>();
+    control->type_code = GenFieldTypeOf(def.baseType);
+  }
+  control->field_name = field;
+  control->label = def.label;
+  control->picture = def.picture.substr(0, def.picture.find(' '));
+  control->default_text = def.defaultValue;
+  control->disable_formula = def.disableWhen;
+  control->has_validation = !def.validations.empty();
+
+  WriteDefaultFunction(gen, out.functions, identifier, def.defaultValue, control->picture);
+  WriteValidationFunction(out.functions, identifier, def.validations);
+  WriteDisableFunction(gen, out.functions, identifier, def.disableWhen);
+
+  // The file and field this one adjusts, with their operators.
+  if (!def.adjustFile.empty() && !def.adjustField.empty()) {
+    control->has_adjust = true;
+    control->adjust_file = def.adjustFile;
+    control->adjust_field = def.adjustField;
+    control->adjust_on_add = def.onAppend;
+    control->adjust_on_delete = def.onDelete;
+    control->adjust_file_number = FileNumber(gen, def.adjustFile);
+  }
+
+  out.help += gen::Printf("\t%s,\t\t\"%s\"\r\n", identifier.c_str(),
+                          gen::RcLiteralText(def.helpText).c_str());
+  control->selection_count = WriteSelectionList(gen, out.initialiser, item_index, def.selections);
+  return control;
+}
+
+}  // namespace tq

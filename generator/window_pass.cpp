@@ -1,0 +1,469 @@
+// The window pass: window initialisers, their prototypes, item identifiers,
+// resources and the help string tables of the windows.
+#include "generator/window_pass.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "common/linefile.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/string_table.h"
+#include "generator/app_generator.h"
+#include "generator/code_text.h"
+#include "generator/control_emit.h"
+#include "generator/database_pass.h"
+#include "generator/field_functions.h"
+#include "generator/file_header.h"
+#include "generator/menu_pass.h"
+#include "generator/output_file.h"
+#include "windowdesign/appearance_lines.h"
+#include "windowdesign/keywords.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kStrInitialiseComment = 352;  // "// This file contains code to Initialize dialogs boxes\r\n\r\n"
+constexpr int kStrInitialiserComment = 363; // "\t// Initializes Dialog's Controls\r\n"
+constexpr int kStrUnableToOpen = 665;       // "Unable To Open File: %s"
+constexpr int kStrIncludeGeneric = 864;     // 864..867: generic, charf, DataBase, time.h
+constexpr int kStrIncludeCombo = 868;
+constexpr int kStrIncludeFieldCls = 870;    // 870..873: FieldCls, EControl, EdtField, _iSecurityLevel
+constexpr int kStrHwFirst = 874;
+constexpr int kStrClientRect = 875;
+constexpr int kStrSetFocus = 876;
+constexpr int kStrIncludeWindows = 877;
+constexpr int kStrFontHandle = 880;
+
+constexpr std::size_t kIdentifierMax = 63;
+constexpr std::size_t kStyleLineMax = 163;
+constexpr int kDummyHelpString = 45432;
+constexpr int kWindowTopMargin = 150;
+
+std::string Str(int n) { return std::string(StringText(n)); }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char a = text[i], b = prefix[i];
+    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+// A word ended by a comma or a blank, and the rest of the line after that
+// character.
+void SplitWord(std::string_view line, std::string& word, std::string& rest) {
+  const std::size_t end = line.find_first_of(", ");
+  word = std::string(line.substr(0, end));
+  rest = end == std::string_view::npos ? std::string() : std::string(line.substr(end + 1));
+}
+
+// The values of a line separated by commas or blanks.
+std::vector<std::string> Values(std::string_view line) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ',' || line[i] == ' ')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ',' && line[i] != ' ') ++i;
+    if (i > start) out.emplace_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+void ReadRectangle(std::string_view line, int& x, int& y, int& width, int& height) {
+  std::int32_t v[4] = {0, 0, 0, 0};
+  ScanNumbers(line, v, 4);
+  x = v[0];
+  y = v[1];
+  width = v[2];
+  height = v[3];
+}
+
+struct WindowHeader {
+  std::string name;        // up to the first comma or blank of line 1
+  std::vector<std::string> data_files;
+  AppearanceValues look;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct ItemLines {
+  std::string class_word, item_text;   // line 1
+  std::string kind_word, parameter;    // line 2
+  std::string line2;                   // line 2 whole (the values of a field item)
+  std::string picture;                 // line 3: after its first colon, up to a blank
+  AppearanceValues look;
+  std::string style_line;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+void ReadHeader(LineCursor& in, WindowHeader& w) {
+  if (!in.Next()) return;
+  std::string caption;
+  SplitWord(in.Line(), w.name, caption);
+  in.Next();   // WINDOW
+  while (in.Next() && !StartsWithNoCase(in.Line(), "Font:")) w.data_files.emplace_back(in.Line());
+  if (!in.HasLine()) return;
+  w.look = ReadAppearanceLines(in);
+  // The cursor is on the popup style line, which the pass passes over.
+  if (in.Next()) ReadRectangle(in.Line(), w.x, w.y, w.width, w.height);
+  // Empty lines set the items apart from the header.
+  while (in.Next() && in.Line().empty()) {
+  }
+}
+
+// Reads the item that starts at the cursor's line and leaves the cursor on
+// the first line of the next item (or at the end of the file).
+void ReadItem(LineCursor& in, ItemLines& item) {
+  SplitWord(in.Line(), item.class_word, item.item_text);
+  if (in.Next()) {
+    item.line2 = std::string(in.Line());
+    SplitWord(item.line2, item.kind_word, item.parameter);
+  }
+  if (in.Next()) {
+    const std::string_view line = in.Line();
+    const std::size_t colon = line.find(':');
+    if (colon != std::string_view::npos) {
+      const std::string_view after = line.substr(colon + 1);
+      item.picture = std::string(after.substr(0, after.find(' ')));
+    }
+  }
+  if (in.Next()) {
+    item.look = ReadAppearanceLines(in);
+    item.style_line = std::string(in.Line().substr(0, kStyleLineMax));
+    if (in.Next()) ReadRectangle(in.Line(), item.x, item.y, item.width, item.height);
+  }
+  // The block ends with an empty line; items are apart by one or more.
+  while (in.Next() && !in.Line().empty()) {
+  }
+  while (in.HasLine() && in.Line().empty()) in.Next();
+}
+
+// The outputs one window appends to. A file that cannot be opened stays
+// closed and takes no text.
+struct WindowOutputs {
+  gen::OutputFile hpp, cpp, h, stb, in;
+};
+
+class WindowPass {
+ public:
+  explicit WindowPass(AppGenerator& gen) : gen_(gen), names_(FormOutputNames(gen.Name())) {}
+
+  bool Run() {
+    WriteFieldFunctionHead(gen_);
+    gen_.roots.clear();
+    gen_.children.clear();
+    DeclareDataFiles(gen_, gen_.Desktop().MaxRecords());
+    WritePrototypeHead();
+    WriteInitialiserHead();
+    if (!gen_.Check()) return false;
+
+    std::set<std::string> wave = gen_.window_work_set;
+    while (!wave.empty()) {
+      found_.clear();
+      for (const std::string& window : wave)
+        if (!GenerateWindow(window)) break;   // the rest of the wave is not generated
+      std::set<std::string> next;
+      for (const std::string& window : found_)
+        if (gen_.window_work_set.insert(window).second) next.insert(window);
+      wave.swap(next);
+    }
+    return gen_.Check();
+  }
+
+ private:
+  void WritePrototypeHead() {
+    gen::OutputFile out;
+    if (!gen::CreateOutput(out, names_.dialog_hpp)) return;
+    gen::WriteFileHeader(out, names_.dialog_hpp);
+    out.Write("// This file contains ProtoTypes for Dialog Boxes\r\n\r\n");
+    out.Close();
+  }
+
+  void WriteInitialiserHead() {
+    gen::OutputFile out;
+    if (!gen::CreateOutput(out, names_.dialog_cpp)) return;
+    gen::WriteFileHeader(out, names_.dialog_cpp);
+    out.Write(Str(kStrInitialiseComment));
+    out.Write(Str(kStrIncludeWindows));
+    out.Write(Str(kStrHwFirst));
+    for (int n = kStrIncludeGeneric; n < kStrIncludeGeneric + 4; ++n) out.Write(Str(n));
+    out.Print("%s \"%s\"\r\n", "#include", names_.dialog_hpp.c_str());
+    out.Print("%s \"%s\"\r\n", "#include", names_.in.c_str());
+    out.Write(Str(kStrIncludeCombo));
+    out.Print("%s \"%s\"\r\n\r\n", "#include", names_.id_header.c_str());
+    for (int n = kStrIncludeFieldCls; n < kStrIncludeFieldCls + 4; ++n) out.Write(Str(n));
+    out.Write(Str(kStrFontHandle));
+    out.Close();
+  }
+
+  // One window; false when its definition cannot be opened.
+  bool GenerateWindow(const std::string& entry) {
+    const std::string path = PathWithoutExtension(entry) + ".TQW";
+    LineReader reader;
+    if (!reader.Open(path)) {
+      const int code = gen::LastOpenError();
+      MessageWarning(kStrUnableToOpen, path.c_str());
+      gen::ShowOpenError(code);
+      return false;
+    }
+    LineCursor in(reader);
+    WindowHeader w;
+    ReadHeader(in, w);
+    gen_.window_data_files = w.data_files;
+
+    WindowOutputs out;
+    gen::AppendOutput(out.hpp, names_.dialog_hpp);
+    gen::AppendOutput(out.cpp, names_.dialog_cpp);
+    gen::AppendOutput(out.h, names_.id_header);
+    gen::AppendOutput(out.stb, names_.stb);
+    gen::AppendOutput(out.in, names_.in);
+
+    const std::string init = WindowInitialiserName(entry);
+    out.hpp.Write(Str(kStrInitialiseComment));
+    out.hpp.Print("void Init%s(HWND Parent, WINDOWINFO *wiInfo);\r\n", init.c_str());
+    out.cpp.Write(Str(kStrInitialiserComment));
+    out.cpp.Print("void Init%s(HWND Parent, WINDOWINFO *wiInfo)\r\n{\r\n", init.c_str());
+    gen_.current_font = LogFont{};
+
+    out.stb.Write("// StringTable for Field Help Messages\r\n\r\n");
+    out.stb.Write("STRINGTABLE\r\nBEGIN\r\n");
+    first_assigned_ = false;
+    parent_written_ = false;
+
+    int index = 0;
+    while (in.HasLine()) {
+      ItemLines item;
+      ReadItem(in, item);
+      GenerateItem(w, item, ++index, out);
+    }
+    reader.Close();
+
+    WindowTail(w, out.cpp);
+    if (w.data_files.empty()) out.stb.Print("%i,\t\t\"\"\r\n", kDummyHelpString);
+    out.stb.Write("END\r\n\r\n");
+    base_ += kWindowBaseStep;
+    return true;
+  }
+
+  void WindowTail(const WindowHeader& w, gen::OutputFile& cpp) {
+    const LogBrush& brush = w.look.brush;
+    cpp.Print("\twiInfo->lbBrush.lbStyle = %i;\r\n", static_cast<int>(brush.style));
+    cpp.Print("\twiInfo->lbBrush.lbColor = %ldL;\r\n",
+              static_cast<long>(static_cast<std::int32_t>(brush.color)));
+    cpp.Print("\twiInfo->lbBrush.lbHatch = %i;\r\n", static_cast<int>(brush.hatch));
+    if (!w.look.brush_bitmap.empty()) {
+      const std::string name = AppGenerator::ResourceName(w.look.brush_bitmap, "_BITMAP");
+      gen_.AddResourceOnce(name, "BITMAP", w.look.brush_bitmap, ".BMP");
+      cpp.Print("\twiInfo->lpBitmap = Q_Strdup( \"%s\" );\r\n", gen::CppLiteralText(name).c_str());
+    }
+    cpp.Write(Str(kStrClientRect));
+    cpp.Print("\tMoveWindow( Parent, rc.left + %i, rc.top + %i,\r\n", w.x,
+              std::max(w.y - kWindowTopMargin, 0));
+    cpp.Print("\t\t%i, %i, TRUE );\r\n\r\n", w.width, w.height);
+    cpp.Write(Str(kStrSetFocus));
+  }
+
+  void GenerateItem(const WindowHeader& w, ItemLines& item, int index, WindowOutputs& out) {
+    // 1. The two words.
+    const int class_kw = KeywordIndex(item.class_word);
+    int kind_kw = KeywordIndex(item.kind_word);
+    const bool field_item = kind_kw == kKwField || kind_kw == kKwCombobox;
+
+    // 2. The control of an item that is not a field.
+    std::unique_ptr<GenControl> control;
+    if (!field_item) {
+      if (class_kw == kKwButton) {
+        control = std::make_unique<GenButton>();
+      } else if (class_kw == kKwNothing) {
+        switch (kind_kw) {
+          case kKwNothing: control = std::make_unique<GenStatic>(); break;
+          case kKwIcon: control = std::make_unique<GenIcon>(); break;
+          case kKwBitmap: control = std::make_unique<GenBitmap>(); break;
+          case kKwCalc: control = std::make_unique<GenCalc>(); break;
+          case kKwDate: control = std::make_unique<GenDate>(); break;
+          case kKwTime: control = std::make_unique<GenTime>(); break;
+          default: break;
+        }
+      }
+    }
+
+    // 3. The identifier.
+    std::string id = ItemIdentifier(w.name, item.class_word, index);
+    out.h.Print("#define %s\t\t%i\r\n", id.c_str(), index + base_ + kItemIdentifierOffset);
+
+    // 4. A calculated text's function.
+    if (kind_kw == kKwCalc) {
+      std::string text;
+      WriteCalcFunction(gen_, text, id, item.parameter);
+      out.in.Write(text);
+    }
+
+    // 5, 6. Buttons: the standard buttons, and the function of the others.
+    if (class_kw == kKwButton && !field_item) {
+      if (kind_kw == kKwExit && item.item_text == "&Cancel") kind_kw = kKwDoCancel;
+      if (kind_kw == kKwExit && item.item_text == "&OK") kind_kw = kKwDoOk;
+      if (kind_kw == kKwDoCancel) id = "IDCANCEL";
+      if (kind_kw == kKwDoOk) id = "IDOK";
+      if (kind_kw == kKwAddRecord) id = "IDADD";
+      auto* button = static_cast<GenButton*>(control.get());
+      button->action = kind_kw;
+      if (button->HasFunction()) {
+        std::string text;
+        WriteButtonFunction(gen_, text, id, kind_kw, item.parameter, found_);
+        out.in.Write(text);
+      }
+    }
+
+    // 7. A field: its control from its definition.
+    std::string data_file, field_name;
+    GenField* field = nullptr;
+    if (field_item) {
+      const std::vector<std::string> values = Values(item.line2);
+      if (values.size() > 3) data_file = values[3];
+      if (values.size() > 4) field_name = values[4];
+      const int caller_id = values.size() > 5 ? std::atoi(values[5].c_str()) : 0;
+      FieldOutputs texts;
+      std::unique_ptr<GenField> built =
+          BuildField(gen_, data_file, field_name, kind_kw, id, index, texts);
+      out.in.Write(texts.functions);
+      out.cpp.Write(texts.initialiser);
+      out.stb.Write(texts.help);
+      if (!built) return;   // the item is skipped
+      if (caller_id != 0) {
+        gen_.caller_id_used = true;
+        built->caller_id = caller_id;
+      }
+      built->file_number = FileNumber(gen_, data_file);
+      built->font = item.look.font;
+      field = built.get();
+      control = std::move(built);
+    }
+
+    // 8. Picture, appearance and place.
+    gen_.security_sum += item.look.edit_level + item.look.display_level;
+    if (!control) return;
+    if (!field) control->picture = item.picture;
+    control->id_text = id;
+    control->item_text = item.item_text;
+    control->style_line = item.style_line;
+    control->x = item.x;
+    control->y = item.y;
+    control->width = item.width;
+    control->height = item.height;
+    control->edit_level = item.look.edit_level;
+    control->display_level = item.look.display_level;
+    control->fore_color = item.look.foreground;
+    control->back_color = item.look.background;
+    control->SetName(index);
+
+    // 9. The control's code.
+    std::string code;
+    if (kind_kw == kKwIcon || kind_kw == kKwBitmap) {
+      const bool icon = kind_kw == kKwIcon;
+      const std::string name =
+          AppGenerator::ResourceName(item.item_text, icon ? "_ICON" : "_BITMAP");
+      gen_.AddResourceOnce(name, icon ? "ICON" : "BITMAP", item.item_text, icon ? ".ICO" : ".BMP");
+      control->id_text = name;
+      control->WindowBlock(code, first_assigned_);
+    } else if (field) {
+      EmitField(*field, item, index, data_file, field_name, code);
+    } else {
+      const bool owns = FontBlock(item.look.font, index, code);
+      control->Declare(code);
+      control->Hooks(code);
+      control->Security(code);
+      control->Colors(code);
+      control->Id(code);
+      control->File(code, 0);
+      control->Field(code);
+      control->PaintInfo(code);
+      control->OwnsFont(code, owns);
+      control->WindowBlock(code, first_assigned_);
+    }
+    code += "\r\n";
+    out.cpp.Write(code);
+  }
+
+  void EmitField(GenField& field, const ItemLines& item, int index, const std::string& data_file,
+                 const std::string& field_name, std::string& code) {
+    const bool owns = FontBlock(item.look.font, index, code);
+    field.Declare(code);
+    field.Hooks(code);
+    field.Security(code);
+    field.Colors(code);
+    field.Id(code);
+    const DeclaredFile* declared = gen_.FindDeclared(data_file);
+    if (!parent_written_) {
+      code += gen::Printf("\twiInfo->iParentFile = %i;\r\n", ParentNumber(declared, field.file_number));
+      parent_written_ = true;
+    }
+    field.File(code, field.file_number);
+    field.Field(code);
+    field.Adjust(code);
+    field.PaintInfo(code);
+    field.OwnsFont(code, owns);
+    if (declared && !declared->link_field.empty() && EqualNoCase(declared->link_field, field_name))
+      field.NoDefault(code);
+    field.WindowBlock(code, first_assigned_);
+  }
+
+  // The number of the file a record of this file belongs to: its parent's,
+  // or its own for a root.
+  int ParentNumber(const DeclaredFile* declared, int own_number) {
+    if (!declared || declared->parent == "ROOT" || declared->parent.empty()) return own_number;
+    if (const DeclaredFile* parent = gen_.FindDeclared(declared->parent)) return parent->number;
+    return FileNumber(gen_, declared->parent);
+  }
+
+  // The font block when the item's font differs from the font emitted last;
+  // answers whether it was written (the control then owns its font).
+  bool FontBlock(const LogFont& font, int index, std::string& code) {
+    if (std::memcmp(&font, &gen_.current_font, sizeof font) == 0) return false;
+    code += gen::Printf("\tLOGFONT lfFont%i = { %i, %i,  %i, %i, ", index, font.height, font.width,
+                        font.escapement, font.orientation);
+    code += gen::Printf("%i, %i, %i, %i,\r\n", font.weight, font.italic, font.underline,
+                        font.strike_out);
+    code += gen::Printf("\t\t\t\t%i, %i, %i, ", font.char_set, font.out_precision,
+                        font.clip_precision);
+    code += gen::Printf("%i, %i, \"%s\" };\r\n", font.quality, font.pitch_and_family,
+                        gen::CppLiteralText(font.FaceName()).c_str());
+    code += gen::Printf("\thFont = CreateFontIndirect(&lfFont%i);\r\n", index);
+    gen_.current_font = font;
+    return true;
+  }
+
+  AppGenerator& gen_;
+  const OutputNames names_;
+  int base_ = kFirstWindowBase;
+  std::set<std::string> found_;   // windows that buttons of the current wave open
+  bool first_assigned_ = false;   // hwFirst has been assigned in this window
+  bool parent_written_ = false;   // wiInfo->iParentFile has been written
+};
+
+}  // namespace
+
+std::string ItemIdentifier(std::string_view window_name, std::string_view class_word,
+                           int item_index) {
+  std::string id = gen::IdentifierText(gen::UpperText(
+      gen::Printf("ID_%s_%s%i", std::string(window_name).c_str(), std::string(class_word).c_str(),
+                  item_index)));
+  if (id.size() > kIdentifierMax) id.resize(kIdentifierMax);
+  return id;
+}
+
+bool RunWindowPass(AppGenerator& gen) { return WindowPass(gen).Run(); }
+
+}  // namespace tq

@@ -1,0 +1,237 @@
+// The window pass: initialisers, prototypes, identifiers, resources and help
+// tables of the windows, in waves.
+#include "generator/window_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataaccess/registry.h"
+#include "desktop/desktop_file.h"
+#include "generator/app_generator.h"
+#include "native/generator/gen_test_support.h"
+#include "support/test_support.h"
+
+namespace tq {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+std::string Golden(const std::string& name) {
+  return ReadAll(test::DataFile("golden/generator/window/" + name));
+}
+
+// Occurrences of a text.
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class WindowPassTest : public gentest::GeneratorTest {
+ protected:
+  WindowPassTest() {
+    DriverRegistry registry;
+    registry.SetEntries({{"XBASE", ".DBF", "QXB.DLL"}});
+    registry.Save();
+    desktop_.Open("SHOP", false);
+    desktop_.SetMaxRecords(5000);
+    gen_ = std::make_unique<AppGenerator>("SHOP", desktop_, 0);
+    gen_->multi_user = "FALSE";
+    // What the menu pass leaves for the window pass to append to.
+    WriteAll("SHOP.h", "// ids\r\n");
+    WriteAll("SHOP.rc", "// rc\r\n");
+    WriteAll("SHOP.stb", "// stb\r\n");
+  }
+
+  // The sample project: three windows over two linked data files.
+  void CopyShop() {
+    for (const char* name : {"CUSTOMER.TQW", "ORDERS.TQW", "ABOUT.TQW", "CUSTOMER.ABF",
+                             "ORDERS.ABF", "SHOP.lnk"}) {
+      const std::string bytes = Golden(std::string("shop/") + name);
+      ASSERT_FALSE(bytes.empty()) << name;
+      WriteAll(name, bytes);
+    }
+  }
+
+  // A window file with the given header data-file lines and item blocks.
+  static void WriteWindow(const std::string& file, const std::string& name,
+                          const std::vector<std::string>& data_files,
+                          const std::vector<std::string>& items, const std::string& bitmap = "") {
+    std::string text = name + ",Caption\r\nWINDOW\r\n";
+    for (const std::string& d : data_files) text += d + "\r\n";
+    text += "Font:13,0,0,0,0,0,0,0,0,0,0,0,0,System\r\nColor:0,16777215,3,16777215,0," + bitmap +
+            "\r\nSecurity:0,0\r\nWS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME\r\n"
+            "0, 100, 300, 200\r\n\r\n";
+    for (const std::string& item : items) text += item;
+    WriteAll(file, text);
+  }
+
+  static std::string Text(const std::string& caption) {
+    return "NOTHING," + caption +
+           "\r\nNOTHING,\r\nPicture:\r\nFont:13,0,0,0,0,0,0,0,0,0,0,0,0,System\r\n"
+           "Color:0,16777215,0,16777215,0,\r\nSecurity:0,0\r\nWS_CHILD | WS_VISIBLE | SS_LEFT | "
+           "0\r\n10,10,100,20\r\n\r\n";
+  }
+  static std::string Button(const std::string& action) {
+    return "BUTTON,Go\r\n" + action +
+           "\r\nPicture:\r\nFont:13,0,0,0,0,0,0,0,0,0,0,0,0,System\r\n"
+           "Color:0,16777215,0,16777215,0,\r\nSecurity:0,0\r\nWS_CHILD | WS_VISIBLE | 0\r\n"
+           "10,50,90,34\r\n\r\n";
+  }
+
+  DesktopFile desktop_;
+  std::unique_ptr<AppGenerator> gen_;
+};
+
+// The whole output of the sample project: ABOUT and CUSTOMER from the menu
+// in byte order, then ORDERS, which only a button of CUSTOMER opens; the
+// button of ORDERS back to CUSTOMER generates nothing again.
+TEST_F(WindowPassTest, SampleProjectGivesTheExpectedFiles) {
+  CopyShop();
+  desktop_.AppendInclude("EXTRA.H");
+  gen_->window_work_set = {"CUSTOMER.TQW", "ABOUT.TQW"};
+  ASSERT_TRUE(RunWindowPass(*gen_));
+
+  for (const char* name : {"SHOPDD.cpp", "SHOPDD.hpp", "SHOP.h", "SHOP.stb", "SHOP.in", "SHOP.rc"}) {
+    SCOPED_TRACE(name);
+    const std::string golden = Golden(std::string("expected/") + name);
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(ReadAll(name), golden);
+  }
+  EXPECT_EQ(gen_->window_work_set, (std::set<std::string>{"ABOUT.TQW", "CUSTOMER.TQW", "ORDERS.TQW"}));
+  EXPECT_TRUE(gen_->caller_id_used);
+  // Item levels: 2 + 1 (CUSTNO) and 3 (the Orders button).
+  EXPECT_EQ(gen_->security_sum, 6);
+  EXPECT_EQ(gen_->DataFileCount(), 2);
+  EXPECT_TRUE(ui_.messages.empty()) << ui_.messages.front().message.text;
+}
+
+// Identifiers stay apart for up to 100 items per window: the base number
+// steps by 100 per window, across waves.
+TEST_F(WindowPassTest, BaseNumbersStepByAHundredPerWindow) {
+  std::vector<std::string> hundred(100, Text("x"));
+  WriteWindow("FIRST.TQW", "FIRST", {}, hundred);
+  WriteWindow("SECOND.TQW", "SECOND", {}, {Text("y"), Button("WINDOW,THIRD.TQW")});
+  WriteWindow("THIRD.TQW", "THIRD", {}, {Text("z")});
+  gen_->window_work_set = {"SECOND.TQW", "FIRST.TQW"};
+  ASSERT_TRUE(RunWindowPass(*gen_));
+
+  const std::string h = ReadAll("SHOP.h");
+  EXPECT_NE(h.find("#define ID_FIRST_NOTHING1\t\t2201\r\n"), std::string::npos);
+  EXPECT_NE(h.find("#define ID_FIRST_NOTHING100\t\t2300\r\n"), std::string::npos);
+  EXPECT_NE(h.find("#define ID_SECOND_NOTHING1\t\t2301\r\n"), std::string::npos);
+  EXPECT_NE(h.find("#define ID_SECOND_BUTTON2\t\t2302\r\n"), std::string::npos);
+  EXPECT_NE(h.find("#define ID_THIRD_NOTHING1\t\t2401\r\n"), std::string::npos);
+  // Every window without data files closes its table with the dummy string.
+  EXPECT_EQ(Count(ReadAll("SHOP.stb"), "BEGIN\r\n45432,\t\t\"\"\r\nEND\r\n\r\n"), 3);
+}
+
+// A window file that cannot be opened ends its wave: the windows after it
+// in byte order wait in vain; the next wave still runs.
+TEST_F(WindowPassTest, MissingWindowEndsItsWave) {
+  WriteWindow("A.TQW", "A", {}, {Text("a"), Button("WINDOW,D.TQW")});
+  WriteWindow("C.TQW", "C", {}, {Text("c")});
+  WriteWindow("D.TQW", "D", {}, {Text("d")});
+  gen_->window_work_set = {"A.TQW", "B.TQW", "C.TQW"};
+  ASSERT_TRUE(RunWindowPass(*gen_));
+
+  EXPECT_EQ(ui_.Numbers(), (std::vector<int>{665, 2}));
+  EXPECT_EQ(ui_.messages.front().message.text, "Unable To Open File: B.TQW");
+  const std::string hpp = ReadAll("SHOPDD.hpp");
+  EXPECT_NE(hpp.find("void InitDLG_A("), std::string::npos);
+  EXPECT_EQ(hpp.find("void InitDLG_C("), std::string::npos);
+  EXPECT_NE(hpp.find("void InitDLG_D("), std::string::npos);
+  // D is the second window generated: base 200.
+  EXPECT_NE(ReadAll("SHOP.h").find("#define ID_D_NOTHING1\t\t2301\r\n"), std::string::npos);
+}
+
+// A window's background bitmap and bitmap items share one resource line per
+// file; an icon's path has its backslashes doubled.
+TEST_F(WindowPassTest, EachResourceIsWrittenOnce) {
+  const std::string bitmap =
+      "NOTHING,ART\\BACK.PCX\r\nBITMAP,\r\nPicture:\r\nColor:0,16777215,0,16777215,0,\r\n"
+      "WS_CHILD | WS_VISIBLE | SS_LEFT | 0\r\n1,2,30,40\r\n\r\n";
+  const std::string icon =
+      "NOTHING,C:\\ART\\BELL.ICO\r\nICON,\r\nPicture:\r\nWS_CHILD | WS_VISIBLE | SS_LEFT | 0\r\n"
+      "5,6,42,42\r\n\r\n";
+  WriteWindow("ONE.TQW", "ONE", {}, {bitmap, icon}, "BACK.BMP");
+  WriteWindow("TWO.TQW", "TWO", {}, {icon, bitmap}, "ART\\BACK.BMP");
+  gen_->window_work_set = {"ONE.TQW", "TWO.TQW"};
+  ASSERT_TRUE(RunWindowPass(*gen_));
+
+  EXPECT_EQ(ReadAll("SHOP.rc"),
+            "// rc\r\n"
+            "BACK_BITMAP BITMAP \"ART\\\\BACK.BMP\"\r\n\r\n"
+            "BELL_ICON ICON \"C:\\\\ART\\\\BELL.ICO\"\r\n\r\n");
+  const std::string cpp = ReadAll("SHOPDD.cpp");
+  EXPECT_EQ(Count(cpp, "\twiInfo->lpBitmap = Q_Strdup( \"BACK_BITMAP\" );\r\n"), 2);
+  EXPECT_EQ(Count(cpp, "CreateWindow(\"TarquilBITMAP\", \"BACK_BITMAP\", WS_CHILD | WS_VISIBLE | "
+                       "SS_LEFT | 0, 1, 2, 20, 30,\r\n\t\tParent, -1, _hInstance, NULL);\r\n"),
+            2);
+  EXPECT_EQ(Count(cpp, "CreateWindow(\"TarquilICON\", \"BELL_ICON\", "), 2);
+  // Icons and bitmaps get no record and no font block.
+  EXPECT_EQ(Count(cpp, "LOGFONT"), 0);
+}
+
+// Fields whose definition is missing are skipped after their identifier;
+// a table field only gets its identifier.
+TEST_F(WindowPassTest, FieldsWithoutDefinitionAreSkipped) {
+  WriteAll("PARTS.ABF",
+           "Names:PARTNO,Part\r\nTypes:CHAR,6,0\r\nATypes:Char,6X\r\nIndex:No,NonUnique,6,None\r\n"
+           "Links:,\r\nDefault:\r\nSkip:\r\nValidate:\r\nAdjust:,,,\r\nColor:,,\r\nSecurity:,\r\n"
+           "Help:Part\r\nSelections:\r\n\r\n");
+  auto field = [](const std::string& cls, const std::string& file, const std::string& name) {
+    return cls + "," + name + "\r\n" + cls + ",CHAR,6," + file + "," + name +
+           ",0\r\n6X\r\nSecurity:4,5\r\nWS_CHILD | 0\r\n1,1,50,20\r\n\r\n";
+  };
+  WriteWindow("PARTS.TQW", "PARTS", {"PARTS.DBF"},
+              {field("FIELD", "PARTS.DBF", "NOSUCH"), field("FIELD", "GONE.DBF", "X"),
+               field("TABLE", "PARTS.DBF", "PARTNO"), field("FIELD", "PARTS.DBF", "PARTNO")});
+  gen_->window_work_set = {"PARTS.TQW"};
+  ASSERT_TRUE(RunWindowPass(*gen_));
+
+  EXPECT_EQ(ui_.Numbers(), (std::vector<int>{1097, 660, 2}));
+  EXPECT_EQ(ui_.messages[0].message.text, "Cannot Find Field in Aux File: NOSUCH");
+  EXPECT_EQ(ui_.messages[1].message.text, "Auxilliary File Not Found: GONE.ABF");
+  const std::string h = ReadAll("SHOP.h");
+  for (const char* id : {"ID_PARTS_FIELD1\t\t2201", "ID_PARTS_FIELD2\t\t2202",
+                         "ID_PARTS_TABLE3\t\t2203", "ID_PARTS_FIELD4\t\t2204"})
+    EXPECT_NE(h.find(id), std::string::npos) << id;
+  const std::string cpp = ReadAll("SHOPDD.cpp");
+  EXPECT_EQ(Count(cpp, "CreateWindow("), 1);
+  EXPECT_NE(cpp.find("LPEditField \tfield4 = MakeEditField( CHARACTER );"), std::string::npos);
+  // The fourth item is the first data-bound one of the window.
+  EXPECT_NE(cpp.find("\twiInfo->iParentFile = 0;\r\n\tfield4->SetFile( 0 );"), std::string::npos);
+  // Skipped fields add no security; the table field and the last one do.
+  EXPECT_EQ(gen_->security_sum, 18);
+  EXPECT_EQ(ReadAll("SHOP.stb"),
+            "// stb\r\n// StringTable for Field Help Messages\r\n\r\nSTRINGTABLE\r\nBEGIN\r\n"
+            "\tID_PARTS_FIELD4,\t\t\"Part\"\r\nEND\r\n\r\n");
+}
+
+// An unknown kind word is reported and counts as EXIT: a button with it
+// closes its window.
+TEST_F(WindowPassTest, UnknownActionCountsAsExit) {
+  WriteWindow("W.TQW", "W", {}, {Button("FLY,away")});
+  gen_->window_work_set = {"W.TQW"};
+  ASSERT_TRUE(RunWindowPass(*gen_));
+  EXPECT_EQ(ui_.Numbers(), (std::vector<int>{162}));
+  EXPECT_EQ(ui_.Last()->text, "Invalid Action: FLY");
+  EXPECT_NE(ReadAll("SHOP.in").find("BOOL Val_ID_W_BUTTON1(HWND hwnd, LPSTR )\r\n{\r\n    hwnd = hwnd;"
+                                    "\r\n\t\tSendMessage( hwnd, WM_CLOSE, 0, 0);\r\n"),
+            std::string::npos);
+}
+
+TEST(ItemIdentifier, IsUpperCaseAndFitsInSixtyThreeCharacters) {
+  EXPECT_EQ(ItemIdentifier("customer", "FIELD", 3), "ID_CUSTOMER_FIELD3");
+  EXPECT_EQ(ItemIdentifier("MY-WIN", "TABLE_LAST", 12), "ID_MY_WIN_TABLE_LAST12");
+  const std::string id = ItemIdentifier(std::string(70, 'w'), "BUTTON", 7);
+  EXPECT_EQ(id, "ID_" + std::string(60, 'W'));
+}
+
+}  // namespace
+}  // namespace tq
