@@ -335,7 +335,11 @@ TEST_P(IndexConformance, TwoHandlesOnOneFileSeeEachOthersChanges) {
   auto a = Make("SHARED.IDX", 6, TQ_KEY_STRING, true);
   auto b = Make("SHARED.IDX", 6, TQ_KEY_STRING, false);
   a->SetKeyDupes(true);
-  for (int i = 0; i < 500; ++i) ASSERT_EQ(a->AddKey(("K" + std::to_string(i)).c_str(), i), 0);
+  for (int i = 0; i < 500; ++i) {
+    std::string key = "K";  // built in two steps: GCC 12 warns falsely on "K" + string
+    key += std::to_string(i);
+    ASSERT_EQ(a->AddKey(key.c_str(), i), 0);
+  }
   EXPECT_EQ(Forward(*b).size(), 500u);
   ASSERT_EQ(b->RemoveKey("K1", 1), 0);
   std::int32_t record = 0;
