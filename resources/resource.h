@@ -63,3 +63,77 @@
 #define ID_METER             200
 #define ID_METER_LINK_LOW    201
 #define ID_METER_LINK_HIGH   202
+
+// The editor windows' menus 2 and 3 (File, Edit, Search)
+#define CM_FIND              24326
+#define CM_REPLACE           24327
+#define CM_FILENEW           24329
+#define CM_FILEOPEN          24330
+
+// Dialog templates with numbers; the others go by name
+#define DLG_DIRECTORIES      1600
+#define DLG_EDITOR_PROGRAM   2800
+#define DLG_FIRST_RUN        2900
+#define DLG_DESKTOP_PANEL    3000
+#define DLG_DRIVER_REGISTRY  666
+
+// A disabled Help button of the settings dialogs
+#define ID_HELP_BUTTON       998
+
+// The About dialog
+#define ID_ABOUT_ICON        101
+#define ID_ABOUT_NAME        102
+#define ID_ABOUT_TEXT        103
+
+// The first-run dialog
+#define ID_FIRST_USER        2901
+#define ID_FIRST_COMPANY     2902
+#define ID_FIRST_BORLAND     2903
+#define ID_FIRST_TURBO       2904
+#define ID_FIRST_MICROSOFT   2907
+#define ID_FIRST_VISUAL      2909
+#define ID_FIRST_INTRO       2910
+#define ID_FIRST_LATER       2911
+
+// The Directories dialog
+#define ID_DIR_INCLUDE       110
+#define ID_DIR_LIBRARY       111
+#define ID_DIR_DEFAULT       114
+#define ID_DIR_SOURCE        1216
+
+// The Icon Editor and Custom Editor dialog
+#define ID_EDITOR_FIELD      200
+#define ID_EDITOR_LABEL      201
+#define ID_EDITOR_BROWSE     138
+#define ID_EDITOR_DEFAULT    114
+
+// The driver registry dialog
+#define ID_REG_TYPE          667
+#define ID_REG_EXTENSION     668
+#define ID_REG_LIBRARY       669
+#define ID_REG_ADD           671
+#define ID_REG_DELETE        672
+#define ID_REG_DEFAULT       673
+
+// The desktop panel: step buttons, fields, used lists and actions
+#define ID_PANEL_TITLE       1010
+#define ID_PANEL_ICON        1020
+#define ID_PANEL_MENU        1030
+#define ID_PANEL_REPORTS     1040
+#define ID_PANEL_FILTERS     1060
+#define ID_PANEL_DATAFILES   1070
+#define ID_PANEL_WINDOWS     1080
+#define ID_PANEL_UPDATEMENU  1090
+#define ID_PANEL_OPTIONS     1140
+#define ID_PANEL_GENERATE    1150
+#define ID_PANEL_COMPILE     1160
+#define ID_PANEL_RUN         1170
+#define ID_PANEL_USED_DATA   2200
+#define ID_PANEL_USED_WINDOWS 2210
+#define ID_PANEL_USED_REPORTS 2220
+#define ID_PANEL_ICON_BTN    2510
+#define ID_PANEL_DATA_BTN    2520
+#define ID_PANEL_WINDOWS_BTN 2530
+#define ID_PANEL_MENU_BTN    2540
+#define ID_PANEL_REPORTS_BTN 2550
+#define ID_PANEL_FILTERS_BTN 2560

@@ -1,5 +1,8 @@
 #include "shell/application.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "shell/main_frame.h"
 
 namespace tq::shell {
@@ -8,13 +11,20 @@ namespace {
 struct Loop {
   MainFrame* frame = nullptr;
   HACCEL accelerators = nullptr;
-  HWND active_dialog = nullptr;
+  std::vector<HWND> modeless;
 };
 Loop g_loop;
 
+HWND ActiveModelessDialog() {
+  HWND active = GetActiveWindow();
+  if (!active) return nullptr;
+  const auto& m = g_loop.modeless;
+  return std::find(m.begin(), m.end(), active) != m.end() ? active : nullptr;
+}
+
 // True when one of the three handlers took the message.
 bool PreTranslate(MSG& msg) {
-  if (g_loop.active_dialog && IsDialogMessageA(g_loop.active_dialog, &msg)) return true;
+  if (HWND dialog = ActiveModelessDialog(); dialog && IsDialogMessageA(dialog, &msg)) return true;
   if (!g_loop.frame) return false;
   if (g_loop.accelerators && TranslateAcceleratorA(g_loop.frame->hwnd(), g_loop.accelerators, &msg))
     return true;
@@ -29,11 +39,15 @@ void Dispatch(MSG& msg) {
 
 }  // namespace
 
-int RunApplication(HINSTANCE instance, const char* command_line, int show) {
-  MainFrame frame(instance, command_line);
-  if (!frame.Create(show)) return 1;
+int RunApplication(HINSTANCE instance, const char* command_line, int show, ScriptFileUI* script) {
+  MainFrame frame(instance, command_line ? command_line : "");
+  frame.SetScript(script);
   g_loop.frame = &frame;
   g_loop.accelerators = LoadAcceleratorsA(instance, "FILECOMMANDS");
+  if (!frame.Create(show)) {
+    g_loop = Loop{};
+    return 1;
+  }
 
   MSG msg{};
   int status = 0;
@@ -53,17 +67,17 @@ int RunApplication(HINSTANCE instance, const char* command_line, int show) {
   return status;
 }
 
+MainFrame* Frame() { return g_loop.frame; }
+
 HWND MainWindow() { return g_loop.frame ? g_loop.frame->hwnd() : nullptr; }
 
-void ModelessDialogActivated(HWND dialog, WPARAM activate_wparam) {
-  if (LOWORD(activate_wparam) != WA_INACTIVE)
-    g_loop.active_dialog = dialog;
-  else if (g_loop.active_dialog == dialog)
-    g_loop.active_dialog = nullptr;
+void ModelessDialogCreated(HWND dialog) {
+  if (dialog) g_loop.modeless.push_back(dialog);
 }
 
 void ModelessDialogGone(HWND dialog) {
-  if (g_loop.active_dialog == dialog) g_loop.active_dialog = nullptr;
+  auto& m = g_loop.modeless;
+  m.erase(std::remove(m.begin(), m.end(), dialog), m.end());
 }
 
 void PumpWaitingMessages() {

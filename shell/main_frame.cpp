@@ -1,19 +1,38 @@
 #include "shell/main_frame.h"
 
+#include <commdlg.h>
+#include <windowsx.h>
+
 #include <utility>
 #include <vector>
 
+#include "common/messages.h"
+#include "common/settings.h"
 #include "common/string_table.h"
+#include "platform/fs.h"
+#include "platform/process.h"
 #include "resource.h"
-#include "shell/menu_status.h"
+#include "shell/child_window.h"
+#include "shell/core/frame_rules.h"
+#include "shell/core/menu_status.h"
+#include "shell/core/script_ui.h"
+#include "shell/core/startup.h"
+#include "shell/desktop_window.h"
+#include "shell/dialogs.h"
+#include "shell/editor_window.h"
 
 namespace tq::shell {
 namespace {
 
 constexpr char kFrameClass[] = "OWLMDIFrame31";
-constexpr int kAppNameString = 658;   // "Tarquil For Windows!"
-constexpr int kWindowsPopup = 3;      // position of the Windows popup on the bar
+constexpr int kAppNameString = 658;      // "Tarquil For Windows!"
+constexpr int kWindowsPopup = 3;         // position of the Windows popup on the bar
 constexpr char kHelpFile[] = "TQ4WHELP.HLP";
+constexpr UINT_PTR kSplashTimer = 111;
+constexpr UINT kSplashMillis = 2000;
+constexpr UINT kSetUpMessage = WM_APP + 1;
+constexpr int kAllFilesFilter = 689;     // "All Files (*.*)"
+constexpr int kOpenTextTitle = 705;      // "Open Text File"
 
 // The MDI children of `client`; icon titles are owned windows and are skipped.
 std::vector<HWND> Children(HWND client) {
@@ -23,14 +42,22 @@ std::vector<HWND> Children(HWND client) {
   return children;
 }
 
-// A child that may not close answers 0 to WM_QUERYENDSESSION; the default
-// window procedure agrees.
-bool ChildMayClose(HWND child) { return SendMessageA(child, WM_QUERYENDSESSION, 0, 0) != 0; }
+std::string HelpFilePath() {
+  const std::string dir = platform::ProgramDirectory();
+  return dir.empty() ? kHelpFile : dir + "\\" + kHelpFile;
+}
 
 }  // namespace
 
 MainFrame::MainFrame(HINSTANCE instance, std::string command_line)
-    : instance_(instance), command_line_(std::move(command_line)) {}
+    : instance_(instance),
+      command_line_(std::move(command_line)),
+      start_dir_(platform::CurrentDirectory()) {}
+
+MainFrame::~MainFrame() {
+  if (editor_menu_ && GetMenu(hwnd_) != editor_menu_) DestroyMenu(editor_menu_);
+  if (shadow_pen_) DeleteObject(shadow_pen_);
+}
 
 bool MainFrame::Create(int show) {
   WNDCLASSA wc{};
@@ -43,35 +70,113 @@ bool MainFrame::Create(int show) {
   wc.lpszMenuName = "TARQUIL";
   wc.lpszClassName = kFrameClass;
   if (!RegisterClassA(&wc)) return false;
+  if (!ChildWindow::RegisterClasses(instance_) || !EditorWindow::RegisterClass(instance_))
+    return false;
 
-  const std::string title(tq::StringText(kAppNameString));
+  grey_brush_ = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+  shadow_pen_ = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+  editor_menu_ = LoadMenuA(instance_, "FILECOMMANDS");
+  find_message_ = RegisterWindowMessageA(FINDMSGSTRINGA);
+
+  const std::string title(StringText(kAppNameString));
   if (!CreateWindowA(kFrameClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                      nullptr, instance_, this))
     return false;
   ShowWindow(hwnd_, show);
   UpdateWindow(hwnd_);
+  PostMessageA(hwnd_, kSetUpMessage, 0, 0);
   return true;
 }
 
+// Steps 1 and 2: the splash screen, the MDI client, the toolbar.
 bool MainFrame::OnCreate() {
+  menu1_ = GetMenu(hwnd_);
+  splash_ = CreateSplash(instance_, hwnd_);
   CLIENTCREATESTRUCT ccs{};
-  ccs.hWindowMenu = GetSubMenu(GetMenu(hwnd_), kWindowsPopup);
+  ccs.hWindowMenu = GetSubMenu(menu1_, kWindowsPopup);
   ccs.idFirstChild = ID_FIRST_MDI_CHILD;
   client_ = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
                             WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE,
                             0, 0, 0, 0, hwnd_, nullptr, instance_, &ccs);
-  return client_ && status_.Create(hwnd_, instance_);
+  if (!client_ || !status_.Create(hwnd_, instance_)) return false;
+  BuildToolbar(settings::Toolbar());
+  return true;
 }
 
-// The MDI client fills the client area above the status line.
-void MainFrame::Layout() {
+void MainFrame::FinishSetUp() {
+  if (settings::IsConfigured()) RepairSourceDirectory(start_dir_);
+  EnterWorkingDir();
+  if (!settings::IsConfigured()) {
+    bool ok;
+    {
+      ModalCommand modal;
+      ok = RunFirstRunDialog(instance_, hwnd_);
+    }
+    if (!ok) {
+      PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+      return;
+    }
+    CompleteFirstRun();
+  }
+  const std::string desktop = PrepareDesktopAtStart(DesktopAtStart(command_line_));
+  if (!desktop.empty()) OpenDesktopWindow(*this, desktop);
+  SetTimer(hwnd_, kSplashTimer, kSplashMillis, nullptr);
+  if (script_)
+    for (int command : script_->Commands()) PostMessageA(hwnd_, WM_COMMAND, command, 0);
+}
+
+FrameLayout MainFrame::CurrentLayout() const {
   RECT r;
   GetClientRect(hwnd_, &r);
-  const int band = status_.Height();
-  const int client_height = r.bottom > band ? r.bottom - band : 0;
-  MoveWindow(client_, 0, 0, r.right, client_height, TRUE);
-  MoveWindow(status_.hwnd(), 0, client_height, r.right, band, TRUE);
+  return LayOutFrame(r.right, r.bottom, status_.Height(), placement_);
+}
+
+void MainFrame::Layout() {
+  const FrameLayout f = CurrentLayout();
+  MoveWindow(client_, f.client.left, f.client.top, f.client.Width(), f.client.Height(), TRUE);
+  MoveWindow(status_.hwnd(), f.status.left, f.status.top, f.status.Width(), f.status.Height(), TRUE);
+}
+
+void MainFrame::BuildToolbar(int placement) {
+  placement_ = placement;
+  if (LayoutOfPlacement(placement) >= 0) {
+    toolbar_.Build(placement);
+    toolbar_view_.LoadBitmaps(instance_, toolbar_);
+  }
+}
+
+void MainFrame::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  toolbar_view_.PaintBand(dc, CurrentLayout(), placement_, shadow_pen_);
+  for (const ToolbarButton& b : toolbar_.Buttons())
+    toolbar_view_.PaintButton(dc, b, grey_brush_, shadow_pen_);
+  EndPaint(hwnd_, &ps);
+}
+
+void MainFrame::OnMouse(UINT msg, int x, int y) {
+  ToolbarEffect e;
+  if (msg == WM_LBUTTONDOWN)
+    e = toolbar_.ButtonDown(x, y);
+  else if (msg == WM_MOUSEMOVE)
+    e = toolbar_.MouseMove(x, y);
+  else
+    e = toolbar_.ButtonUp(x, y);
+  if (!e.redraw.empty()) {
+    HDC dc = GetDC(hwnd_);
+    for (int i : e.redraw)
+      toolbar_view_.PaintButton(dc, toolbar_.Buttons()[static_cast<std::size_t>(i)], grey_brush_,
+                                shadow_pen_);
+    ReleaseDC(hwnd_, dc);
+  }
+  if (e.capture) SetCapture(hwnd_);
+  if (e.release) ReleaseCapture();
+  for (std::uint16_t command : e.post) PostMessageA(hwnd_, WM_COMMAND, command, 0);
+}
+
+MdiChild* MainFrame::ActiveChild() const {
+  return MdiChild::FromHwnd(reinterpret_cast<HWND>(SendMessageA(client_, WM_MDIGETACTIVE, 0, 0)));
 }
 
 bool MainFrame::ActiveChildMaximised() const {
@@ -79,6 +184,29 @@ bool MainFrame::ActiveChildMaximised() const {
   SendMessageA(client_, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised));
   return maximised != FALSE;
 }
+
+void MainFrame::ChildActivated(MdiChild* child) {
+  HMENU wanted = child && child->Menu() ? child->Menu() : menu1_;
+  if (GetMenu(hwnd_) != wanted) {
+    const HMENU window_menu = wanted == menu1_ ? GetSubMenu(menu1_, kWindowsPopup) : nullptr;
+    SendMessageA(client_, WM_MDISETMENU, reinterpret_cast<WPARAM>(wanted),
+                 reinterpret_cast<LPARAM>(window_menu));
+    DrawMenuBar(hwnd_);
+  }
+  status_.SetModified(child && child->Modified());
+  status_.SetReadout(child ? child->Readout() : "");
+}
+
+void MainFrame::ChildModifiedChanged(MdiChild* child) {
+  if (child && child == ActiveChild()) status_.SetModified(child->Modified());
+}
+
+void MainFrame::RepaintStatus(MdiChild* child) {
+  if (child && child == ActiveChild()) status_.SetReadout(child->Readout());
+  status_.Repaint();
+}
+
+void MainFrame::SetStatusText(int number) { status_.SetText(number); }
 
 void MainFrame::OnMenuSelect(WPARAM wparam, LPARAM lparam) {
   const UINT flags = HIWORD(wparam);
@@ -91,60 +219,208 @@ void MainFrame::OnMenuSelect(WPARAM wparam, LPARAM lparam) {
   s.on_menu_bar = menu && menu == bar;
   s.in_first_popup = menu && bar && menu == GetSubMenu(bar, 0);
   s.item = LOWORD(wparam);
-  status_.SetText(MenuStatusNumber(s, ActiveChildMaximised()));
+  int number = MenuStatusNumber(s, ActiveChildMaximised());
+  // The editor's menu has File, Edit and Search: the texts of the first
+  // two popups fit, the third (Search) has none.
+  if (bar == editor_menu_ && number == kStatusFirstBarPopup + 2) number = 0;
+  status_.SetText(number);
+  SetModalCommandFlag(number);
+}
+
+// The first time the menu opens, the stored toolbar and compiler get their
+// check marks.
+void MainFrame::OnFirstMenu() {
+  if (menu_checked_) return;
+  menu_checked_ = true;
+  CheckToolbar(settings::Toolbar());
+  CheckCompiler(settings::Compiler());
+}
+
+void MainFrame::CheckCompiler(int code) {
+  for (int id = settings::kBorland; id <= settings::kOtherCompiler; ++id)
+    CheckMenuItem(menu1_, id, MF_BYCOMMAND | (id == code ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void MainFrame::CheckToolbar(int code) {
+  for (int id = settings::kToolbarNone; id <= settings::kToolbarPopup; ++id)
+    CheckMenuItem(menu1_, id, MF_BYCOMMAND | (id == code ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void MainFrame::SelectCompiler(int code) {
+  CheckCompiler(code);
+  settings::SetCompiler(code);
+  RunDirectoriesDialog(instance_, hwnd_);
+}
+
+void MainFrame::PlaceToolbar(int code) {
+  CheckToolbar(code);
+  placement_ = code;
+  if (ApplyPlacement(toolbar_, code)) toolbar_view_.LoadBitmaps(instance_, toolbar_);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  Layout();
+}
+
+void MainFrame::OpenFile() {
+  FileDialogRequest r;
+  r.filter = std::string(StringText(kAllFilesFilter));
+  r.title = std::string(StringText(kOpenTextTitle));
+  r.initial = "*.*";
+  r.default_ext = DefaultExtensionOfFilter(r.filter);
+  r.flags = OFN_NOCHANGEDIR;
+  std::string name = r.initial;
+  if (!UI().FileDialog(r, name)) return;
+  const std::string editor = settings::CustomEditor();
+  if (UsesPlainEditor(editor)) {
+    EditorWindow::Open(client_, instance_, name);
+    return;
+  }
+  const std::string command = CustomEditorCommand(editor, name);
+  MessageStartFailure(platform::StartProgram(command, SW_SHOWNORMAL).result + 6000, command);
+}
+
+// A help file that is not there is said so, rather than handed to the
+// help program.
+void MainFrame::Help(UINT command) {
+  const std::string file = HelpFilePath();
+  if (command != HELP_HELPONHELP && !platform::FileExists(file)) {
+    MessageRequest m;
+    m.kind = BoxKind::Warning;
+    m.text = std::string("Help File Not Found: ") + kHelpFile;
+    m.caption = kAppCaption;
+    UI().Show(m);
+    return;
+  }
+  WinHelpA(hwnd_, file.c_str(), command, 0);
 }
 
 bool MainFrame::ChildrenMayClose() const {
-  for (HWND child : Children(client_))
-    if (!ChildMayClose(child)) return false;
+  for (HWND w : Children(client_))
+    if (MdiChild* child = MdiChild::FromHwnd(w); child && !child->MayClose()) return false;
   return true;
 }
 
+// Close All: every child is closed as if by its own Close; each may refuse.
 void MainFrame::CloseChildren() {
-  for (HWND child : Children(client_))
-    if (ChildMayClose(child)) SendMessageA(client_, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+  for (HWND w : Children(client_))
+    if (IsWindow(w)) SendMessageA(w, WM_CLOSE, 0, 0);
+}
+
+void MainFrame::SaveAll() {
+  for (HWND w : Children(client_))
+    if (MdiChild* child = MdiChild::FromHwnd(w)) child->PostSave();
+}
+
+void MainFrame::CloseDesktopWindow() {
+  for (HWND w : Children(client_))
+    if (dynamic_cast<DesktopWindow*>(MdiChild::FromHwnd(w))) SendMessageA(w, WM_CLOSE, 0, 0);
+}
+
+void MainFrame::CreateDesktopWindow(const std::string& file) {
+  DesktopWindow::Open(client_, instance_, file);
 }
 
 bool MainFrame::OnCommand(int id) {
+  if (script_) script_->Note("command " + std::to_string(id));
+  ModalCommand modal;
+  if (MdiChild* child = ActiveChild(); child && child->Command(id)) return true;
   // The Edit commands act on the control with the focus.
   auto to_focus = [](UINT msg) {
     if (HWND focus = GetFocus()) SendMessageA(focus, msg, 0, 0);
   };
   switch (id) {
-    case CM_EXIT: SendMessageA(hwnd_, WM_CLOSE, 0, 0); return true;
+    case CM_NEWDESKTOP: NewDesktop(*this); return true;
+    case CM_OPENDESKTOP: OpenExistingDesktop(*this); return true;
+    case CM_OPENFILE: OpenFile(); return true;
+    case CM_SAVE:
+    case CM_SAVEAS: return true;   // answered by the active child; nothing without one
+    case CM_SAVEALL: SaveAll(); return true;
+    case CM_EXIT: PostMessageA(hwnd_, WM_CLOSE, 0, 0); return true;
     case CM_EDITUNDO: to_focus(WM_UNDO); return true;
     case CM_EDITCUT: to_focus(WM_CUT); return true;
     case CM_EDITCOPY: to_focus(WM_COPY); return true;
     case CM_EDITPASTE: to_focus(WM_PASTE); return true;
     case CM_EDITDELETE:
     case CM_EDITCLEAR: to_focus(WM_CLEAR); return true;
+    case CM_BORLANDC:
+    case CM_TURBOC:
+    case CM_MICROSOFTC:
+    case CM_VISUALC:
+    case CM_WATCOMC:
+    case CM_ZORTECHC:
+    case CM_OTHERC: SelectCompiler(id); return true;
+    case CM_DIRECTORIES: RunDirectoriesDialog(instance_, hwnd_); return true;
+    case CM_DLLS: RunRegistryDialog(instance_, hwnd_); return true;
+    case CM_ICONEDITOR: RunEditorProgramDialog(instance_, hwnd_, EditorDialogModel::kIconEditor); return true;
+    case CM_CUSTOMEDITOR: RunEditorProgramDialog(instance_, hwnd_, EditorDialogModel::kCustomEditor); return true;
+    case CM_TOOLBARNONE:
+    case CM_TOOLBARHORIZONTAL:
+    case CM_TOOLBARVERTICAL:
+    case CM_TOOLBARPOPUP: PlaceToolbar(id); return true;
     case CM_CASCADE: SendMessageA(client_, WM_MDICASCADE, 0, 0); return true;
     case CM_TILE: SendMessageA(client_, WM_MDITILE, MDITILE_VERTICAL, 0); return true;
     case CM_ARRANGEICONS: SendMessageA(client_, WM_MDIICONARRANGE, 0, 0); return true;
     case CM_CLOSEALL: CloseChildren(); return true;
+    case CM_HELPINDEX:
+    case CM_HELPTOPICS: Help(HELP_INDEX); return true;
+    case CM_HELPUSING: Help(HELP_HELPONHELP); return true;
+    case CM_ABOUT: RunAboutDialog(instance_, hwnd_); return true;
     default: return false;
   }
 }
 
 LRESULT MainFrame::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == find_message_ && find_message_) {
+    auto* fr = reinterpret_cast<FINDREPLACEA*>(lparam);
+    if (EditorWindow* editor = fr ? EditorOfFindMessage(*fr) : nullptr) editor->OnFindMessage(*fr);
+    return 0;
+  }
   switch (msg) {
     case WM_CREATE:
       return OnCreate() ? 0 : -1;
+    case kSetUpMessage:
+      FinishSetUp();
+      return 0;
+    case WM_TIMER:
+      if (wparam == kSplashTimer) {
+        KillTimer(hwnd_, kSplashTimer);
+        if (splash_) DestroyWindow(splash_);
+        splash_ = nullptr;
+        return 0;
+      }
+      break;
     case WM_SIZE:
       Layout();
+      InvalidateRect(hwnd_, nullptr, TRUE);
       return 0;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+      OnMouse(msg, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+      return 0;
+    case WM_INITMENU:
+      OnFirstMenu();
+      break;
     case WM_MENUSELECT:
       OnMenuSelect(wparam, lparam);
       return 0;
     case WM_COMMAND:
-      if (OnCommand(LOWORD(wparam))) return 0;
+      // Menu items and accelerators; notifications of controls are not commands.
+      if (lparam == 0 && OnCommand(LOWORD(wparam))) return 0;
       break;
+    case WM_QUERYENDSESSION:
+      return ChildrenMayClose() ? TRUE : FALSE;
     case WM_CLOSE:
       if (!ChildrenMayClose()) return 0;
-      WinHelpA(hwnd_, kHelpFile, HELP_QUIT, 0);
+      WinHelpA(hwnd_, HelpFilePath().c_str(), HELP_QUIT, 0);
       DestroyWindow(hwnd_);
       return 0;
     case WM_DESTROY:
+      KillTimer(hwnd_, kSplashTimer);
+      if (splash_) DestroyWindow(splash_);
+      splash_ = nullptr;
       PostQuitMessage(0);
       return 0;
     default:

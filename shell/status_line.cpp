@@ -13,6 +13,7 @@ constexpr int kModifiedX = 10;
 constexpr int kFirstSeparatorX = 75;
 constexpr int kTextX = 85;
 constexpr int kSecondSeparatorX = 275;
+constexpr int kReadoutX = 285;
 
 }  // namespace
 
@@ -53,6 +54,14 @@ void StatusLine::SetModified(bool modified) {
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+void StatusLine::SetReadout(const std::string& readout) {
+  if (readout == readout_) return;
+  readout_ = readout;
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void StatusLine::Repaint() const { InvalidateRect(hwnd_, nullptr, TRUE); }
+
 void StatusLine::Paint(HDC dc) const {
   RECT r;
   GetClientRect(hwnd_, &r);
@@ -68,6 +77,8 @@ void StatusLine::Paint(HDC dc) const {
   char text[200];
   const int n = GetWindowTextA(hwnd_, text, sizeof text);
   if (n > 0) TextOutA(dc, kTextX, y, text, n);
+  if (!readout_.empty())
+    TextOutA(dc, kReadoutX, y, readout_.c_str(), static_cast<int>(readout_.size()));
 }
 
 LRESULT CALLBACK StatusLine::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -77,6 +88,7 @@ LRESULT CALLBACK StatusLine::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpa
     static_cast<StatusLine*>(cs->lpCreateParams)->hwnd_ = hwnd;
   }
   auto* self = reinterpret_cast<StatusLine*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (msg == kStatusQueryModified && self) return self->modified_ ? 1 : 0;
   if (msg == WM_PAINT && self) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);

@@ -1,9 +1,16 @@
 #pragma once
 // The status line: a band along the bottom of the frame's client area that
-// shows "Modified" for the active child and the status text by its number.
+// shows "Modified" for the active child, the status text by its number and
+// the window designer's read-out.
 #include <windows.h>
 
+#include <string>
+
 namespace tq::shell {
+
+// Sent to the status line's window, answers 1 while "Modified" is shown, so
+// that the state can be read from outside the program as well.
+inline constexpr UINT kStatusQueryModified = WM_USER + 1;
 
 class StatusLine {
  public:
@@ -16,6 +23,11 @@ class StatusLine {
   void SetText(int number);
   int Text() const { return number_; }
   void SetModified(bool modified);
+  bool Modified() const { return modified_; }
+  // The read-out shown at the right; empty for none.
+  void SetReadout(const std::string& readout);
+  // Repaints the whole line.
+  void Repaint() const;
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
@@ -25,6 +37,7 @@ class StatusLine {
   int height_ = 0;
   int number_ = 0;
   bool modified_ = false;
+  std::string readout_;
 };
 
 }  // namespace tq::shell

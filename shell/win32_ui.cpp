@@ -1,6 +1,5 @@
 #include "shell/win32_ui.h"
 
-#include <commctrl.h>
 #include <commdlg.h>
 
 #include <cctype>
@@ -10,6 +9,8 @@
 #include "common/messages.h"
 #include "resource.h"
 #include "shell/application.h"
+#include "shell/core/frame_rules.h"
+#include "shell/meter_dialog.h"
 
 namespace tq::shell {
 namespace {
@@ -91,68 +92,6 @@ INT_PTR CALLBACK InputProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
   return FALSE;
 }
 
-// ---- progress meter
-
-// A modeless dialog with a progress bar. The bar is the standard progress
-// control until the meter control library replaces it; it takes the position
-// with WM_USER+2 like that control, its range with PBM_SETRANGE32.
-class Win32Meter : public tq::Meter {
- public:
-  Win32Meter(HINSTANCE resources, HWND owner, long steps, const std::string& caption, int kind) {
-    const char* name = kind == 0 ? "METER_NM_DIALOG" : "METER_DIALOG";
-    dialog_ = CreateDialogParamA(resources, name, owner, Proc, reinterpret_cast<LPARAM>(this));
-    if (!dialog_) return;
-    SetWindowTextA(dialog_, caption.c_str());
-    SendDlgItemMessageA(dialog_, ID_METER, PBM_SETRANGE32, 0, steps);
-    SendDlgItemMessageA(dialog_, ID_METER, PBM_SETPOS, 0, 0);
-    ShowWindow(dialog_, SW_SHOW);
-    UpdateWindow(dialog_);
-  }
-  ~Win32Meter() override {
-    if (dialog_) DestroyWindow(dialog_);
-  }
-  Win32Meter(const Win32Meter&) = delete;
-  Win32Meter& operator=(const Win32Meter&) = delete;
-
-  bool Step() override {
-    ++position_;
-    if (dialog_) SendDlgItemMessageA(dialog_, ID_METER, PBM_SETPOS, position_, 0);
-    PumpWaitingMessages();
-    return cancelled_;
-  }
-  void Cancel() override { cancelled_ = true; }
-  bool Cancelled() const override { return cancelled_; }
-  long Position() const override { return position_; }
-
- private:
-  static INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-    if (msg == WM_INITDIALOG) {
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      return TRUE;
-    }
-    auto* self = reinterpret_cast<Win32Meter*>(GetWindowLongPtrA(dlg, DWLP_USER));
-    if (!self) return FALSE;
-    switch (msg) {
-      case WM_ACTIVATE:
-        ModelessDialogActivated(dlg, wparam);
-        return FALSE;
-      case WM_COMMAND:
-        if (LOWORD(wparam) == IDCANCEL) self->Cancel();
-        return TRUE;
-      case WM_DESTROY:
-        ModelessDialogGone(dlg);
-        self->dialog_ = nullptr;
-        return FALSE;
-      default:
-        return FALSE;
-    }
-  }
-
-  HWND dialog_ = nullptr;
-  long position_ = 0;
-  bool cancelled_ = false;
-};
-
 }  // namespace
 
 int Win32UI::Show(const tq::MessageRequest& m) {
@@ -168,7 +107,10 @@ bool Win32UI::FileDialog(const tq::FileDialogRequest& r, std::string& name) {
   filter.append(2, '\0');
   char file[kFileNameMax + 1] = {};
   r.initial.copy(file, kFileNameMax);
-  const std::string ext = UsableExtension(r.default_ext);
+  // The default extension is the three characters after the first dot of
+  // the filter, unless the caller names one.
+  const std::string ext =
+      UsableExtension(r.default_ext.empty() ? DefaultExtensionOfFilter(r.filter) : r.default_ext);
 
   OPENFILENAMEA ofn{};
   ofn.lStructSize = sizeof ofn;
@@ -208,7 +150,9 @@ void Win32UI::Beep() { MessageBeep(0); }
 
 std::unique_ptr<tq::Meter> Win32UI::OpenMeter(tq::Owner owner, long steps,
                                               const std::string& caption, int kind) {
-  return std::make_unique<Win32Meter>(resources_, DialogOwner(owner), steps, caption, kind);
+  static constexpr MeterDialog::Loop loop{PumpWaitingMessages, ModelessDialogCreated,
+                                          ModelessDialogGone};
+  return std::make_unique<MeterDialog>(resources_, DialogOwner(owner), steps, caption, kind, loop);
 }
 
 void Win32UI::WaitCursor(bool on) { SetCursor(LoadCursor(nullptr, on ? IDC_WAIT : IDC_ARROW)); }

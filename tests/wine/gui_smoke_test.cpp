@@ -10,67 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/menu_status.h"
+#include "gui_harness.h"
 #include "support/test_support.h"
 
 namespace {
 
-using tq::shell::MenuSelection;
-using tq::shell::MenuStatusNumber;
-
-// ---- the status-text rule
-
-TEST(MenuStatusNumber, FollowsTheMenuSelectRules) {
-  auto command = [](unsigned id) { MenuSelection s; s.item = id; return s; };
-  auto bar_popup = [](unsigned pos) {
-    MenuSelection s; s.popup = true; s.on_menu_bar = true; s.item = pos; return s;
-  };
-  auto system_item = [](unsigned sc) { MenuSelection s; s.system = true; s.item = sc; return s; };
-  auto first_popup_item = [](unsigned id) {
-    MenuSelection s; s.in_first_popup = true; s.item = id; return s;
-  };
-  MenuSelection closed;
-  closed.closed = true;
-  MenuSelection inner_popup;
-  inner_popup.popup = true;
-  inner_popup.item = 8;
-  MenuSelection system_popup;
-  system_popup.popup = true;
-  system_popup.system = true;
-
-  struct Case {
-    const char* what;
-    MenuSelection s;
-    bool maximised;
-    int expected;
-  };
-  const Case cases[] = {
-      {"menu closed", closed, false, 0},
-      {"menu closed, child maximised", closed, true, 0},
-      {"command", command(24329), false, 24329},
-      {"command of the first popup", first_popup_item(24330), false, 24330},
-      {"File popup", bar_popup(0), false, 1665},
-      {"Help popup", bar_popup(4), false, 1669},
-      {"child's system menu in front", bar_popup(0), true, 1664},
-      {"File popup moved by one", bar_popup(1), true, 1665},
-      {"Help popup moved by one", bar_popup(5), true, 1669},
-      {"ToolBar popup", inner_popup, false, 1670},
-      {"ToolBar popup, child maximised", inner_popup, true, 1670},
-      {"system menu", system_popup, false, 1664},
-      {"Size", system_item(SC_SIZE), false, 1632},
-      {"Move", system_item(SC_MOVE), false, 1633},
-      {"Minimize", system_item(SC_MINIMIZE), false, 1634},
-      {"Maximize", system_item(SC_MAXIMIZE), false, 1635},
-      {"Next window", system_item(SC_NEXTWINDOW), false, 1636},
-      {"Close", system_item(SC_CLOSE), false, 1638},
-      {"Restore", system_item(SC_RESTORE), false, 1650},
-      {"Switch to", system_item(SC_TASKLIST), false, 1651},
-      {"maximised child's Restore", first_popup_item(SC_RESTORE), true, 1650},
-      {"maximised child's Close", first_popup_item(SC_CLOSE), true, 1638},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(MenuStatusNumber(c.s, c.maximised), c.expected) << c.what;
-}
+using tq::gui::ModuleFile;
+using tq::gui::TarquilTest;
 
 // ---- menu 1 as it must be
 
@@ -177,50 +123,65 @@ void ExpectMenu1(HMENU bar) {
 
 // ---- Tarquil.exe as a file
 
-std::string ExeFolder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string s = path;
-  return s.substr(0, s.find_last_of("\\/") + 1);
-}
-
-std::string TarquilExe() { return ExeFolder() + "Tarquil.exe"; }
-
-class ModuleFile {
- public:
-  explicit ModuleFile(const std::string& path)
-      : module_(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
-  ~ModuleFile() {
-    if (module_) FreeLibrary(module_);
-  }
-  ModuleFile(const ModuleFile&) = delete;
-  ModuleFile& operator=(const ModuleFile&) = delete;
-  HMODULE get() const { return module_; }
-
- private:
-  HMODULE module_;
-};
-
 TEST(TarquilResources, Menu1) {
-  ModuleFile exe(TarquilExe());
-  ASSERT_NE(exe.get(), nullptr) << "no " << TarquilExe();
+  ModuleFile exe(tq::gui::TarquilExe());
+  ASSERT_NE(exe.get(), nullptr) << "no " << tq::gui::TarquilExe();
   HMENU menu = LoadMenuA(exe.get(), "TARQUIL");
   ExpectMenu1(menu);
   DestroyMenu(menu);
 }
 
-TEST(TarquilResources, AcceleratorsIconsDialogsAndVersion) {
-  ModuleFile exe(TarquilExe());
-  ASSERT_NE(exe.get(), nullptr) << "no " << TarquilExe();
+// Menus 2 and 3: the editor windows' command sets.
+const std::vector<Entry> kEditorEdit = {
+    {"&Undo\bAlt+BkSp", 24325, ""},   {"Cu&t\bShift+Del", 24320, ""},
+    {"&Copy\bCtrl+Ins", 24321, ""},   {"&Paste\bShift+Ins", 24322, ""},
+    {"&Delete\bDel", 24323, ""},      {"C&lear All", 24324, ""},
+};
+const std::vector<Entry> kEditorSearch = {
+    {"&Find...", 24326, ""}, {"&Replace...", 24327, ""}, {"&Next\bF3", 24328, ""},
+};
+const std::vector<Entry> kEditorFile = {
+    {"&New", 24329, ""}, {"&Open...", 24330, ""}, {"&Save", 24333, ""},
+    {"Save &As...", 24334, ""}, {"E&xit", 24340, ""},
+};
+
+TEST(TarquilResources, EditorMenus) {
+  ModuleFile exe(tq::gui::TarquilExe());
+  ASSERT_NE(exe.get(), nullptr) << "no " << tq::gui::TarquilExe();
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const std::vector<Entry>*>> popups;
+  };
+  const Case cases[] = {
+      {"EDITCOMMANDS", {{"&Edit", &kEditorEdit}, {"&Search", &kEditorSearch}}},
+      {"FILECOMMANDS", {{"&File", &kEditorFile}, {"&Edit", &kEditorEdit}, {"&Search", &kEditorSearch}}},
+  };
+  for (const Case& c : cases) {
+    HMENU menu = LoadMenuA(exe.get(), c.name);
+    ASSERT_NE(menu, nullptr) << c.name;
+    ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(c.popups.size())) << c.name;
+    for (int i = 0; i < static_cast<int>(c.popups.size()); ++i) {
+      EXPECT_EQ(ItemText(menu, i), c.popups[i].first) << c.name;
+      ExpectItems(GetSubMenu(menu, i), *c.popups[i].second, std::string(c.name) + " " + c.popups[i].first);
+    }
+    DestroyMenu(menu);
+  }
+}
+
+TEST(TarquilResources, AcceleratorsIconsBitmapsDialogsAndVersion) {
+  ModuleFile exe(tq::gui::TarquilExe());
+  ASSERT_NE(exe.get(), nullptr) << "no " << tq::gui::TarquilExe();
 
   HACCEL accel = LoadAcceleratorsA(exe.get(), "FILECOMMANDS");
   ASSERT_NE(accel, nullptr);
   ACCEL got[16];
   const int n = CopyAcceleratorTableA(accel, got, 16);
+  // The last two give the Help menu's keys their commands.
   const ACCEL expected[] = {
       {FVIRTKEY | FSHIFT, VK_DELETE, 24320},  {FVIRTKEY | FCONTROL, VK_INSERT, 24321},
       {FVIRTKEY | FSHIFT, VK_INSERT, 24322},  {FVIRTKEY | FCONTROL, VK_DELETE, 24324},
       {FVIRTKEY | FALT, VK_BACK, 24325},      {FVIRTKEY, VK_F3, 24328},
+      {FVIRTKEY | FSHIFT, VK_F1, 1616},       {FVIRTKEY | FCONTROL, VK_F1, 1617},
   };
   ASSERT_EQ(n, static_cast<int>(std::size(expected)));
   const BYTE modifiers = FVIRTKEY | FSHIFT | FCONTROL | FALT;
@@ -233,111 +194,23 @@ TEST(TarquilResources, AcceleratorsIconsDialogsAndVersion) {
 
   for (const char* icon : {"MORVALE", "DESKTOP_ICON", "WINDOWS_ICON", "MENU_ICON", "DATAFILE_ICON"})
     EXPECT_NE(FindResourceA(exe.get(), icon, MAKEINTRESOURCEA(14)), nullptr) << icon;  // RT_GROUP_ICON
-  for (const char* dialog : {"INPUT_DIALOG", "METER_NM_DIALOG", "METER_DIALOG"})
+  for (const char* bitmap : {"Q_HELPS", "Q_OPENS", "Q_WINDOWS", "Q_MENUS"})
+    EXPECT_NE(FindResourceA(exe.get(), bitmap, MAKEINTRESOURCEA(2)), nullptr) << bitmap;  // RT_BITMAP
+  for (const char* dialog : {"ABOUT_DIALOG", "INPUT_DIALOG", "METER_NM_DIALOG", "METER_DIALOG"})
     EXPECT_NE(FindResourceA(exe.get(), dialog, MAKEINTRESOURCEA(5)), nullptr) << dialog;  // RT_DIALOG
+  for (int dialog : {666, 1600, 2800, 2900, 3000})
+    EXPECT_NE(FindResourceA(exe.get(), MAKEINTRESOURCEA(dialog), MAKEINTRESOURCEA(5)), nullptr) << dialog;
   EXPECT_NE(FindResourceA(exe.get(), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16)), nullptr);  // RT_VERSION
 }
 
 // ---- the running program
 
-// Sets an environment variable for the programs started meanwhile.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    char old[MAX_PATH];
-    const DWORD n = GetEnvironmentVariableA(name, old, sizeof old);
-    had_ = n > 0 && n < sizeof old;
-    if (had_) old_ = old;
-    SetEnvironmentVariableA(name, value.c_str());
-  }
-  ~ScopedEnv() { SetEnvironmentVariableA(name_, had_ ? old_.c_str() : nullptr); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  bool had_ = false;
-  std::string old_;
-};
-
-// A started program that is ended by force if the test leaves it running.
-class Program {
- public:
-  bool Start(const std::string& exe) {
-    std::string command = "\"" + exe + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    return CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &si, &pi_) != 0;
-  }
-  ~Program() {
-    if (!pi_.hProcess) return;
-    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(pi_.hProcess, 99);
-      WaitForSingleObject(pi_.hProcess, 5000);
-    }
-    CloseHandle(pi_.hThread);
-    CloseHandle(pi_.hProcess);
-  }
-  DWORD id() const { return pi_.dwProcessId; }
-  // The exit code, or STILL_ACTIVE when it has not ended within `ms`.
-  DWORD WaitForExit(DWORD ms) const {
-    DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(pi_.hProcess, ms) == WAIT_OBJECT_0) GetExitCodeProcess(pi_.hProcess, &code);
-    return code;
-  }
-
- private:
-  PROCESS_INFORMATION pi_{};
-};
-
-struct FrameSearch {
-  DWORD process;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchFrame(HWND w, LPARAM lp) {
-  auto* search = reinterpret_cast<FrameSearch*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(w, &pid);
-  char cls[64] = {}, title[64] = {};
-  GetClassNameA(w, cls, sizeof cls);
-  GetWindowTextA(w, title, sizeof title);
-  if (pid == search->process && std::string(cls) == "OWLMDIFrame31" &&
-      std::string(title) == "Tarquil For Windows!") {
-    search->found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND WaitForFrame(DWORD process, DWORD ms) {
-  for (DWORD waited = 0; waited < ms; waited += 100) {
-    FrameSearch search{process};
-    EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&search));
-    if (search.found && IsWindowVisible(search.found)) return search.found;
-    Sleep(100);
-  }
-  return nullptr;
-}
-
-std::string WindowText(HWND w) {
-  char text[200] = {};
-  DWORD_PTR n = 0;
-  if (SendMessageTimeoutA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                          SMTO_ABORTIFHUNG, 2000, &n))
-    return text;
-  return "<no answer>";
-}
+std::string WindowText(HWND w) { return tq::gui::TextOf(w); }
 
 // Waits until the window shows `expected` and answers what it shows then.
 std::string WaitForText(HWND w, const std::string& expected) {
   std::string text;
-  for (int i = 0; i < 40; ++i) {
-    text = WindowText(w);
-    if (text == expected) break;
-    Sleep(50);
-  }
+  tq::gui::WaitFor([&] { return (text = WindowText(w)) == expected; }, 2000);
   return text;
 }
 
@@ -351,16 +224,12 @@ char Mnemonic(const std::string& text) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(text.at(text.find('&') + 1))));
 }
 
-TEST(TarquilExe, ShowsTheFrameWithMenu1AndEndsOnClose) {
-  tq::test::TempDir dir;
-  const std::string ini = dir.file("Tarquil.Ini");
-  tq::test::WriteAll(ini, "[Tarquil]\r\nToolbar=Horizontal\r\n");
-  ScopedEnv env("TARQUIL_INI", ini);
+using TarquilExe = TarquilTest;
 
-  Program tarquil;
-  ASSERT_TRUE(tarquil.Start(TarquilExe())) << "cannot start " << TarquilExe();
-  HWND frame = WaitForFrame(tarquil.id(), 20000);
-  ASSERT_NE(frame, nullptr) << "no frame \"Tarquil For Windows!\" of class OWLMDIFrame31";
+TEST_F(TarquilExe, ShowsTheFrameWithMenu1AndEndsOnClose) {
+  Configure();
+  ASSERT_TRUE(Start()) << "no frame \"Tarquil For Windows!\" of class OWLMDIFrame31";
+  HWND frame = frame_;
 
   EXPECT_NE(FindWindowExA(frame, nullptr, "MDIClient", nullptr), nullptr);
   HWND status = FindWindowExA(frame, nullptr, "STATUSLINE", nullptr);
@@ -397,8 +266,7 @@ TEST(TarquilExe, ShowsTheFrameWithMenu1AndEndsOnClose) {
   SendMessageA(frame, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   EXPECT_EQ(WindowText(status), "") << "menu closed";
 
-  PostMessageA(frame, WM_CLOSE, 0, 0);
-  EXPECT_EQ(tarquil.WaitForExit(5000), 0u) << "Tarquil did not end with exit code 0";
+  EXPECT_EQ(End(), 0u) << "Tarquil did not end with exit code 0";
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// The frame's set-up after its window exists: the source directory check,
+// the working directory, what the first-run dialog's OK stores, and which
+// desktop is opened at start.
+#include <string>
+
+namespace tq::shell {
+
+// When "Default.tqm" is missing from the source directory (TarquilSource),
+// the source directory becomes the SOURCE folder beside the start directory
+// (found by changing to `start_dir`, "..", "SOURCE" and taking the current
+// directory, then changing back) and is written; when "Default.tqm" is
+// missing there too, "Warning, Source Dir %s Incorrect." is shown. Answers
+// whether "Default.tqm" was found in the end.
+bool RepairSourceDirectory(const std::string& start_dir);
+
+// A WorkingDir that is set and exists becomes the current directory.
+// Answers whether it did.
+bool EnterWorkingDir();
+
+// The first run's OK: the parent of the current directory becomes
+// WorkingDir, its SOURCE folder TarquilSource (each as the current directory
+// after changing there), the current directory is restored, and Toolbar is
+// written as "Horizontal", which ends the first run.
+void CompleteFirstRun();
+
+// The desktop named on the command line, else the last desktop. Empty when
+// there is none.
+std::string DesktopAtStart(const std::string& command_line);
+
+// Prepares opening `name` at start: a name that breaks the .TQN rule shows
+// the rule's message; a directory part that exists becomes current. Answers
+// the name to open when the desktop file exists, else empty (no message).
+std::string PrepareDesktopAtStart(const std::string& name);
+
+}  // namespace tq::shell

@@ -1,0 +1,139 @@
+#include "shell/desktop_window.h"
+
+#include "common/paths.h"
+#include "common/settings.h"
+#include "desktop/desktop_file.h"
+#include "resource.h"
+#include "shell/core/desktop_commands.h"
+#include "shell/core/frame_rules.h"
+
+namespace tq::shell {
+namespace {
+
+class PlainDesktopPanel : public DesktopPanel {
+ public:
+  bool Create(HWND desktop_window, HINSTANCE instance, const std::string& base_name) {
+    desktop_.Open(base_name, true);
+    dialog_ = CreateDialogParamA(instance, MAKEINTRESOURCEA(DLG_DESKTOP_PANEL), desktop_window,
+                                 Proc, reinterpret_cast<LPARAM>(this));
+    return dialog_ != nullptr;
+  }
+  ~PlainDesktopPanel() override {
+    if (dialog_) DestroyWindow(dialog_);
+  }
+
+  HWND hwnd() const override { return dialog_; }
+  void Accept() override { desktop_.Commit(); }
+  void Discard() override { desktop_.Revert(); }
+
+ private:
+  // Tells the desktop window whether the desktop now differs from what
+  // was accepted.
+  void ReportModified() {
+    SendMessageA(GetParent(dialog_), kChildSetModified, desktop_.IsModified(), 0);
+  }
+
+  static INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM, LPARAM lparam) {
+    if (msg == WM_INITDIALOG) {
+      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
+      return FALSE;
+    }
+    auto* self = reinterpret_cast<PlainDesktopPanel*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    if (!self) return FALSE;
+    switch (msg) {
+      case kClientSave:
+        if (self->desktop_.IsModified()) self->desktop_.Commit();
+        self->ReportModified();
+        return TRUE;
+      case kClientSaveAs:
+        if (lparam) self->desktop_.SaveAs(reinterpret_cast<const char*>(lparam));
+        return TRUE;
+      case WM_DESTROY:
+        self->dialog_ = nullptr;
+        return FALSE;
+      default:
+        return FALSE;
+    }
+  }
+
+  HWND dialog_ = nullptr;
+  DesktopFile desktop_;
+};
+
+DesktopPanelFactory g_factory = MakePlainDesktopPanel;
+
+// The desktop window's outer size for a panel of `panel` pixels: the
+// panel plus the window's frame and caption and room for scroll bars.
+SIZE OuterSize(const RECT& panel, DWORD style) {
+  RECT r = {0, 0, panel.right - panel.left, panel.bottom - panel.top};
+  r.right += GetSystemMetrics(SM_CXVSCROLL);
+  r.bottom += GetSystemMetrics(SM_CYHSCROLL);
+  AdjustWindowRectEx(&r, style, FALSE, WS_EX_MDICHILD);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+constexpr DWORD kDesktopStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+}  // namespace
+
+void SetDesktopPanelFactory(DesktopPanelFactory factory) {
+  g_factory = factory ? factory : MakePlainDesktopPanel;
+}
+
+std::unique_ptr<DesktopPanel> MakePlainDesktopPanel(HWND desktop_window, HINSTANCE instance,
+                                                    const std::string& base_name) {
+  auto panel = std::make_unique<PlainDesktopPanel>();
+  if (!panel->Create(desktop_window, instance, base_name)) return nullptr;
+  return panel;
+}
+
+DesktopWindow* DesktopWindow::Open(HWND mdi_client, HINSTANCE instance, const std::string& file) {
+  auto* w = new DesktopWindow(file);
+  if (!w->CreateKind(mdi_client, CW_USEDEFAULT, CW_USEDEFAULT, kDesktopStyle)) {
+    // A window that was made is destroyed with its object; one that never
+    // was leaves the object here.
+    if (!w->hwnd_) delete w;
+    return nullptr;
+  }
+  w->panel_ = g_factory(w->hwnd_, instance, BareName(file));
+  if (w->panel_) {
+    w->client_ = w->panel_->hwnd();
+    RECT panel;
+    GetWindowRect(w->client_, &panel);
+    const SIZE outer = OuterSize(panel, kDesktopStyle);
+    SetWindowPos(w->hwnd_, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveWindow(w->client_, 0, 0, panel.right - panel.left, panel.bottom - panel.top, TRUE);
+  }
+  return w;
+}
+
+bool DesktopWindow::MayClose() {
+  return DesktopMayClose(
+      Modified(), file(), reinterpret_cast<Owner>(hwnd_),
+      [this] { if (panel_) panel_->Accept(); },
+      [this] { if (panel_) panel_->Discard(); });
+}
+
+LRESULT DesktopWindow::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
+  switch (msg) {
+    case WM_CREATE:
+      SetOpenDesktops(1);
+      break;
+    case WM_CLOSE:
+      // Closing the desktop window forgets it for the next start, even
+      // when the question below keeps it open.
+      settings::SetLastDesktop("");
+      break;
+    case WM_DESTROY:
+      panel_.reset();
+      client_ = nullptr;
+      SetOpenDesktops(0);
+      break;
+    default:
+      break;
+  }
+  return ChildWindow::Handle(msg, wparam, lparam);
+}
+
+}  // namespace tq::shell
