@@ -15,7 +15,15 @@ fi
 bash scripts/install-deps.sh
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$(nproc)" --target Tarquil >/dev/null
-exe=$here/build/win32/bin/Tarquil.exe
-# The user's own Wine prefix, so that the settings file stays between runs.
+bin=$here/build/win32/bin
+# Started from bin/, the first run takes bin/'s parent as the working folder
+# and its SOURCE folder (the run-time kit, copied there by the build) as the
+# source directory. The user's own Wine prefix keeps the settings file.
 export WINEDEBUG=${WINEDEBUG:--all}
-exec wine "$exe" "$@"
+args=()
+for a in "$@"; do
+  # A desktop named by a Linux path reaches the program as a Windows path.
+  if [ -e "$a" ]; then args+=("Z:$(realpath "$a" | tr / '\\')"); else args+=("$a"); fi
+done
+cd "$bin"
+exec wine ./Tarquil.exe "${args[@]}"
