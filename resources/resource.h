@@ -137,3 +137,27 @@
 #define ID_PANEL_MENU_BTN    2540
 #define ID_PANEL_REPORTS_BTN 2550
 #define ID_PANEL_FILTERS_BTN 2560
+
+// The application options (dialog 8000) and its sub-dialogs
+#define DLG_OPTIONS          8000
+#define DLG_INCLUDE_FILES    4350
+#define DLG_WIRELESS         2315
+#define ID_OPT_USERS         118
+#define ID_OPT_DEFAULTS      119
+#define ID_OPT_REGENERATE    121
+#define ID_OPT_MAIN          122
+#define ID_OPT_INCLUDES_BTN  123
+#define ID_OPT_INCLUDES      124
+#define ID_OPT_WIRELESS      129
+#define ID_OPT_REBUILD       205
+#define ID_OPT_FRAME         1150
+#define ID_OPT_RECORDS       1223
+#define ID_INC_ADD           200
+#define ID_INC_CLEAR         201
+#define ID_INC_DELETE        202
+#define ID_INC_NAME          203
+#define ID_INC_LIST          204
+#define ID_INC_BROWSE        108
+#define ID_WL_SELECTED       300
+#define ID_WL_ALL            301
+#define ID_WL_NONE           302

@@ -6,6 +6,7 @@
 #include "resource.h"
 #include "shell/core/desktop_commands.h"
 #include "shell/core/frame_rules.h"
+#include "shell/desktop_panel_view.h"
 
 namespace tq::shell {
 namespace {
@@ -104,11 +105,15 @@ DesktopWindow* DesktopWindow::Open(HWND mdi_client, HINSTANCE instance, const st
     SetWindowPos(w->hwnd_, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     MoveWindow(w->client_, 0, 0, panel.right - panel.left, panel.bottom - panel.top, TRUE);
+    // The window was activated before its panel existed.
+    if (reinterpret_cast<HWND>(SendMessageA(mdi_client, WM_MDIGETACTIVE, 0, 0)) == w->hwnd_)
+      SendMessageA(w->client_, kPanelActivated, 1, 0);
   }
   return w;
 }
 
 bool DesktopWindow::MayClose() {
+  if (panel_ && SendMessageA(panel_->hwnd(), kPanelBusy, 0, 0)) return false;
   return DesktopMayClose(
       Modified(), file(), reinterpret_cast<Owner>(hwnd_),
       [this] { if (panel_) panel_->Accept(); },
@@ -119,6 +124,12 @@ LRESULT DesktopWindow::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_CREATE:
       SetOpenDesktops(1);
+      break;
+    case WM_MDIACTIVATE:
+      // The panel's keyboard hook lives while this window is active.
+      if (panel_)
+        SendMessageA(panel_->hwnd(), kPanelActivated,
+                     reinterpret_cast<HWND>(lparam) == hwnd_ ? 1 : 0, 0);
       break;
     case WM_CLOSE:
       // Closing the desktop window forgets it for the next start, even

@@ -17,6 +17,7 @@
 #include "shell/core/menu_status.h"
 #include "shell/core/script_ui.h"
 #include "shell/core/startup.h"
+#include "shell/desktop_panel_view.h"
 #include "shell/desktop_window.h"
 #include "shell/dialogs.h"
 #include "shell/editor_window.h"
@@ -70,6 +71,7 @@ bool MainFrame::Create(int show) {
   wc.lpszMenuName = "TARQUIL";
   wc.lpszClassName = kFrameClass;
   if (!RegisterClassA(&wc)) return false;
+  SetDesktopPanelFactory(MakeDesktopPanel);
   if (!ChildWindow::RegisterClasses(instance_) || !EditorWindow::RegisterClass(instance_))
     return false;
 

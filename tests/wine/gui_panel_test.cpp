@@ -1,0 +1,263 @@
+// The desktop panel inside Tarquil.exe, over a copy of the sample project:
+// the keyboard hook, the designers it opens, Generate, Compile through
+// MAKE.EXE with a make that writes a prepared message file, and the
+// options dialogs.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gui_harness.h"
+#include "tools/make-launcher/launch_plan.h"
+
+namespace tq::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using tq::test::ReadAll;
+using tq::test::WriteAll;
+
+constexpr int kTitle = 1010, kIconButton = 2510, kGenerate = 1150, kCompile = 1160,
+              kOptions = 1140, kWindowsList = 2210;
+
+// The items of a list box of another process; the wide form of the message
+// is the one whose text comes back whole across processes.
+std::vector<std::string> ListItems(HWND dlg, int id) {
+  std::vector<std::string> items;
+  const int n = static_cast<int>(SendDlgItemMessageW(dlg, id, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    wchar_t wide[128] = {};
+    SendDlgItemMessageW(dlg, id, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide));
+    char text[128] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    items.emplace_back(text);
+  }
+  return items;
+}
+
+class GuiPanel : public TarquilTest {
+ protected:
+  // The sample project in proj/, the kit of the build as the source
+  // directory, the two drivers, and `compiler`.
+  void SetUpProject(const std::string& compiler) {
+    const char* data = std::getenv("TQ_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    fs::path examples = fs::path(data) / ".." / ".." / "examples";
+    project_ = dir_.path() / "proj";
+    fs::copy(examples, project_, fs::copy_options::recursive);
+    const std::string kit = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE").string();
+    WriteAll(Ini(), "[Tarquil]\r\nToolbar=Horizontal\r\nUserName=u\r\nCompanyName=c\r\n"
+                    "Compiler=" + compiler + "\r\nTarquilSource=" + kit +
+                    "\r\n[FileAccessDLLs]\r\nDLL1=XBASE .DBF QXB.DLL\r\nDLL2=TQC3 .TQB TQC3.DLL\r\n");
+  }
+  std::string Desktop() const { return (project_ / "SALES.TQN").string(); }
+  std::string DesktopKey(const char* key) const {
+    return tq::platform::ProfileString("Generic App", key, "<absent>", Desktop());
+  }
+  // Starts Tarquil on the sample desktop and finds its panel.
+  void OpenPanel() {
+    ASSERT_TRUE(Start("\"" + Desktop() + "\"", project_.string()));
+    desktop_ = WaitChild("DESKTOP");
+    ASSERT_NE(desktop_, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return (panel_ = FindWindowExA(desktop_, nullptr, "#32770", nullptr)) != nullptr; }));
+  }
+  HWND Focus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(frame_, nullptr), &info);
+    return info.hwndFocus;
+  }
+  // Real key strokes, so that they pass the panel's keyboard hook.
+  void Keys(WORD key, bool alt = false, bool shift = false) const {
+    SetForegroundWindow(frame_);
+    std::vector<INPUT> in;
+    auto add = [&](WORD vk, bool up) {
+      INPUT i{};
+      i.type = INPUT_KEYBOARD;
+      i.ki.wVk = vk;
+      i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+      in.push_back(i);
+    };
+    if (alt) add(VK_MENU, false);
+    if (shift) add(VK_SHIFT, false);
+    add(key, false);
+    add(key, true);
+    if (shift) add(VK_SHIFT, true);
+    if (alt) add(VK_MENU, true);
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+  }
+
+  fs::path project_;
+  HWND desktop_ = nullptr;
+  HWND panel_ = nullptr;
+};
+
+TEST_F(GuiPanel, TheHookMovesTheFocusAndAltUAndAltMOpenTheMenuDesigner) {
+  SetUpProject("1611");
+  OpenPanel();
+  EXPECT_EQ(ItemTextOf(panel_, kTitle), "Corner Shop Sales");
+  const std::vector<std::string> windows = ListItems(panel_, kWindowsList);
+  for (const char* w : {"CUSTOMER.TQW", "ORDERS.TQW", "ABOUT.TQW"})
+    EXPECT_NE(std::find(windows.begin(), windows.end(), w), windows.end()) << w;
+
+  HWND title = GetDlgItem(panel_, kTitle);
+  ASSERT_TRUE(WaitFor([&] { return Focus() == title; })) << "the title has the focus at first";
+  Keys(VK_TAB);
+  EXPECT_TRUE(WaitFor([&] { return Focus() == GetDlgItem(panel_, kIconButton); }));
+  Keys(VK_TAB, false, true);
+  EXPECT_TRUE(WaitFor([&] { return Focus() == title; }));
+
+  for (WORD letter : {WORD('U'), WORD('M')}) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(letter)));
+    Keys(letter, true);
+    HWND menu = WaitChild("MENU");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(TextOf(menu), "Menu Designer  --  SALES.TQM");
+    EXPECT_TRUE(IsZoomed(menu));
+    EXPECT_TRUE(IsIconic(desktop_)) << "the desktop window makes room for the designer";
+    SendMessageA(Client(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(menu), 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsIconic(desktop_); })) << "and comes back after it";
+    SendMessageA(Client(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(desktop_), 0);
+  }
+  EXPECT_EQ(End(), 0u);
+}
+
+TEST_F(GuiPanel, GenerateChecksTheTitleFirstAndThenWritesTheApplication) {
+  SetUpProject("1611");
+  OpenPanel();
+  fs::remove(project_ / "SALES.mak");
+  Type(panel_, kTitle, "");
+  Click(panel_, kGenerate);
+  ASSERT_TRUE(WaitLog("box 690"));
+  EXPECT_FALSE(fs::exists(project_ / "SALES.mak"));
+  EXPECT_EQ(DesktopKey("Title"), "") << "the panel stores the title as it is typed";
+
+  Type(panel_, kTitle, "Corner Shop Sales");
+  Click(panel_, kGenerate);
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(project_ / "SALES.mak"); }, 60000));
+  // Closing while the generator runs is refused; once its meter has gone
+  // the program ends normally.
+  PostMessageA(frame_, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitFor([&] { return !FindTopWindow(program_.id(), "#32770", ""); }, 60000));
+  EXPECT_FALSE(LogHas("box 146")) << Log();
+  EXPECT_EQ(End(), 0u) << Log();
+}
+
+TEST_F(GuiPanel, CompileRunsMakeAndReportsWhatTheMessageFileSays) {
+  struct Case {
+    const char* messages;
+    bool clean;
+  };
+  for (const Case& c : {Case{"SALES.CPP 12: Warning: unused variable\n", true},
+                        Case{"SALES.CPP 40: error: no such member\n", false},
+                        Case{"linker: Fatal: cannot open TQWB.LIB\n", false}}) {
+    SCOPED_TRACE(c.messages);
+    SetUpProject("1611");
+    // A make file of our own: the build's messages are the prepared ones.
+    WriteAll((project_ / "prepared.txt").string(), c.messages);
+    WriteAll((project_ / "SALES.mak").string(), "all:\n\t@cat prepared.txt\n");
+    Script("box yes\n");
+    OpenPanel();
+    Click(panel_, kCompile);
+    if (c.clean) {
+      EXPECT_TRUE(WaitLog("Compile Successful", 60000)) << Log();
+      // Run follows: the sample has not been built, so its start fails.
+      EXPECT_TRUE(WaitLog("box 6002")) << Log();
+    } else {
+      EXPECT_TRUE(WaitLog("box 153", 60000)) << Log();
+      HWND errors = WaitChild("EDITFILE");
+      ASSERT_NE(errors, nullptr);
+      EXPECT_EQ(TextOf(errors), "Compile Errors");
+      EXPECT_FALSE(LogHas("box 6002")) << "no Run after errors";
+    }
+    EXPECT_EQ(ReadAll((project_ / "SALES.msg").string()), c.messages);
+    EXPECT_EQ(End(), 0u);
+    fs::remove_all(project_);
+    fs::remove(ScriptFile() + ".log");
+  }
+}
+
+TEST_F(GuiPanel, OptionsWriteOnOkOnlyAndRebuildWithWatcomDiscardsTheTyping) {
+  SetUpProject("1609");
+  OpenPanel();
+  Click(panel_, kOptions);
+  HWND options = WaitDialog("Options");
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(ItemTextOf(options, 1223), "10000");
+  EXPECT_EQ(ItemTextOf(options, 1150), "Frame.skf");
+  Type(options, 118, "abc");
+
+  Click(options, 123);
+  HWND includes = WaitDialog("Include Files");
+  ASSERT_NE(includes, nullptr);
+  std::size_t added = 0;
+  for (const char* name : {"b.h", "a.h"}) {
+    Type(includes, 203, name);
+    Click(includes, 200);
+    ASSERT_TRUE(WaitFor([&] { return ListItems(includes, 204).size() == added + 1; })) << name;
+    ++added;
+  }
+  EXPECT_EQ(ListItems(includes, 204), (std::vector<std::string>{"a.h", "b.h"}));
+  Click(includes, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(includes); }));
+
+  Click(options, 129);
+  HWND wireless = WaitDialog("Wireless Options");
+  ASSERT_NE(wireless, nullptr);
+  EXPECT_EQ(SendDlgItemMessageA(wireless, 302, BM_GETCHECK, 0, 0), BST_CHECKED);
+  SendDlgItemMessageA(wireless, 301, BM_CLICK, 0, 0);
+  Click(wireless, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(wireless); }));
+
+  Click(options, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(options); }));
+  EXPECT_EQ(DesktopKey("MaxUsers"), "0") << "letters are no number";
+  EXPECT_EQ(DesktopKey("Includes0"), "a.h");
+  EXPECT_EQ(DesktopKey("Includes1"), "b.h");
+  EXPECT_EQ(DesktopKey("WirelessOption"), "1");
+
+  Click(panel_, kOptions);
+  options = WaitDialog("Options");
+  ASSERT_NE(options, nullptr);
+  Type(options, 118, "7");
+  Click(options, 205);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(options); }));
+  EXPECT_EQ(DesktopKey("MaxUsers"), "0");
+  EXPECT_EQ(End(), 0u);
+}
+
+// MAKE.EXE's reading of its command line.
+TEST(MakeLauncher, SplitsTheRedirectionFromTheMakeArguments) {
+  using tq::make_launcher::ParseCommandTail;
+  struct Case {
+    const char* tail;
+    std::vector<std::string> arguments;
+    const char* output;
+  };
+  for (const Case& c : {
+           Case{"-f SALES.mak>SALES.msg", {"-f", "SALES.mak"}, "SALES.msg"},
+           Case{"-f SALES.mak > SALES.msg", {"-f", "SALES.mak"}, "SALES.msg"},
+           Case{"-f \"my app.mak\">\"my app.msg\"", {"-f", "my app.mak"}, "my app.msg"},
+           Case{"-f \"a>b.mak\"", {"-f", "a>b.mak"}, ""},
+           Case{"-f X.mak>>X.msg", {"-f", "X.mak"}, "X.msg"},
+       }) {
+    SCOPED_TRACE(c.tail);
+    const auto plan = ParseCommandTail(c.tail);
+    EXPECT_EQ(plan.arguments, c.arguments);
+    EXPECT_EQ(plan.output, c.output);
+  }
+  EXPECT_EQ(tq::make_launcher::CommandTail("\"C:\\x y\\MAKE.EXE\" -f A.mak>A.msg"), "-f A.mak>A.msg");
+  const auto line = tq::make_launcher::ShellLine(ParseCommandTail("-f Z:\\p\\it's.mak>o.msg"),
+                                                 "make", "/p", "/t/m",
+                                                 [](const std::string&) { return std::string("/p/it's.mak"); });
+  EXPECT_EQ(line, "cd '/p' && 'make' '-f' '/p/it'\\''s.mak' >'o.msg' 2>&1; echo $? >'/t/m.part' && "
+                  "mv '/t/m.part' '/t/m'");
+}
+
+}  // namespace
+}  // namespace tq::gui
