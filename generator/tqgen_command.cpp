@@ -11,6 +11,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "desktop/desktop_file.h"
+#include "desktop/desktop_panel.h"
 #include "generator/app_generator.h"
 #include "generator/file_header.h"
 #include "platform/fs.h"
@@ -115,31 +116,36 @@ int RunTqgen(const std::vector<std::string>& args) {
   }
   if (!date.empty()) gen::SetHeaderDate(date);
 
+  // Every way out but success ends with the panel's own failure message.
+  const auto failed = [] {
+    MessagePlain(kUnableToCreateApp);
+    return 1;
+  };
   if (!platform::FileExists(desktop_path)) {
     MessageWarning(kUnableToOpen, desktop_path.c_str());
-    return 1;
+    return failed();
   }
   const std::string folder = FolderPart(desktop_path);
   if (!folder.empty() && !platform::SetCurrentDirectory(folder)) {
     MessageWarning(kUnableToOpen, folder.c_str());
-    return 1;
+    return failed();
   }
   // The application takes the desktop's base name, which must be a file
   // name of at most eight characters.
   const std::string name = BareName(desktop_path);
   if (const int fault = CheckFileName(name + ".TQN")) {
     MessageWarning(fault, name.c_str());
-    return 1;
+    return failed();
   }
 
   DesktopFile desktop;
   desktop.Open(name, true);
+  // The checks of the panel's Generate button: a title, a menu, and every
+  // parent of a used data file used as well.
+  if (!CheckDesktopForGeneration(name, desktop)) return failed();
   GenerateOptions options;
   options.source_dir = source;
-  if (!Generate(name, desktop, 0, options)) {
-    MessagePlain(kUnableToCreateApp);
-    return 1;
-  }
+  if (!Generate(name, desktop, 0, options)) return failed();
   return 0;
 }
 
