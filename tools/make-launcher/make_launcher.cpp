@@ -163,9 +163,36 @@ int RunOnWindows(const LaunchPlan& plan) {
   return static_cast<int>(code);
 }
 
+// The makefile named after -f as the file system spells it: the command line
+// says APP.mak while the generator wrote APP.MAK, which a make on a
+// case-sensitive file system would not find. The Windows file functions find
+// it whatever the case and report its stored name.
+void UseStoredMakefileName(LaunchPlan& plan) {
+  for (std::size_t i = 0; i + 1 < plan.arguments.size(); ++i) {
+    if (plan.arguments[i] != "-f") continue;
+    std::string& name = plan.arguments[i + 1];
+    const std::size_t slash = name.find_last_of("\\/");
+    const std::string dir = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+    const std::string base = name.substr(dir.size());
+    // A listing of the folder, since a lookup of the exact name may hand
+    // back the name as asked.
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((dir + "*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) continue;
+    do {
+      if (lstrcmpiA(found.cFileName, base.c_str()) == 0) {
+        name = dir + found.cFileName;
+        break;
+      }
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+}
+
 }  // namespace
 
 int main() {
-  const LaunchPlan plan = ParseCommandTail(CommandTail(GetCommandLineA()));
+  LaunchPlan plan = ParseCommandTail(CommandTail(GetCommandLineA()));
+  UseStoredMakefileName(plan);
   return UnderWine() ? RunUnderWine(plan) : RunOnWindows(plan);
 }
