@@ -1,12 +1,12 @@
 #include "dataaccess/data_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/messages.h"
 #include "dataaccess/strings_dataaccess.h"
+#include "datafile/text_rules.h"
 #include "platform/fs.h"
 
 namespace tq {
@@ -34,14 +34,8 @@ char* CopyText(std::string_view text) {
 // A list longer than this is not a list but a driver's mistake (a cycle).
 constexpr int kMaxListLength = 65536;
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
+// Field names are compared without regard to letter case.
+bool SameName(std::string_view a, std::string_view b) { return textrules::EqualsNoCase(a, b); }
 
 FieldInfo InfoOf(const FieldNode* node) {
   FieldInfo f;
@@ -96,6 +90,30 @@ std::int32_t CreateFailure(const std::string& name) {
                                        ? 0
                                        : name.find_last_of("\\/"));
   return dir.empty() || platform::DirectoryExists(dir) ? 5 : 3;   // access denied, path not found
+}
+
+// Creates a memo file and starts it with the driver's header. A failure is
+// shown, kept in `last_error` and answers false.
+bool StartMemoFile(const FileAccessDriver& driver, CachedFile& file, const std::string& path,
+                   std::int32_t& last_error) {
+  if (!file.Create(path)) {
+    last_error = CreateFailure(path);
+    ShowDriverError("CreateMemoFile", last_error);
+    return false;
+  }
+  std::int32_t rc = driver.MemoFileWriteHeader(file.get(), path.c_str());
+  const bool closed = file.Close();
+  if (rc != TQ_OK) {
+    last_error = rc;
+    ShowOperationFailed("MemoFileWriteHeader");
+    return false;
+  }
+  if (!closed) {
+    last_error = TQ_ERR_WRITE_FAULT;
+    ShowOperationFailed("CloseMemoFile");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -312,20 +330,7 @@ bool DataFile::PrepareMemoFile() {
     }
     return true;
   }
-  if (!file.Create(memo_path_)) return Fail("CreateMemoFile", CreateFailure(memo_path_));
-  std::int32_t rc = driver_.MemoFileWriteHeader(file.get(), memo_path_.c_str());
-  const bool closed = file.Close();
-  if (rc != TQ_OK) {
-    last_error_ = rc;
-    ShowOperationFailed("MemoFileWriteHeader");
-    return false;
-  }
-  if (!closed) {
-    last_error_ = TQ_ERR_WRITE_FAULT;
-    ShowOperationFailed("CloseMemoFile");
-    return false;
-  }
-  return true;
+  return StartMemoFile(driver_, file, memo_path_, last_error_);
 }
 
 bool DataFile::OpenIndexes() {
@@ -559,20 +564,8 @@ bool DataFile::ReCreate() {
   }
   ClearIndexes();
   SetUpMemo();
-  if (has_memo_ && separate_memo_) {
-    if (!memo_file_.Create(memo_path_)) return Fail("CreateMemoFile", CreateFailure(memo_path_));
-    std::int32_t rc = driver_.MemoFileWriteHeader(memo_file_.get(), memo_path_.c_str());
-    const bool closed = memo_file_.Close();
-    if (rc != TQ_OK) {
-      last_error_ = rc;
-      ShowOperationFailed("MemoFileWriteHeader");
-      return false;
-    }
-    if (!closed) {
-      last_error_ = TQ_ERR_WRITE_FAULT;
-      ShowOperationFailed("CloseMemoFile");
-      return false;
-    }
+  if (has_memo_ && separate_memo_ && !StartMemoFile(driver_, memo_file_, memo_path_, last_error_)) {
+    return false;
   }
   if (!data_file_.Create(path_)) return Fail("CreateFile", CreateFailure(path_));
   if (!data_file_.Close()) return Fail("CloseFile", TQ_ERR_WRITE_FAULT);

@@ -4,17 +4,21 @@
 #include <cstring>
 
 #include "common/ui.h"
+#include "dataaccess/bound_entry.h"
 
 namespace tq {
 
 namespace {
 
-template <typename Fn>
-Fn AsFunction(void* symbol) {
-  static_assert(sizeof(Fn) == sizeof(void*));
-  Fn fn = nullptr;
-  std::memcpy(&fn, &symbol, sizeof fn);
-  return fn;
+// The count a read or write moved (-1 on error), and where the file stands
+// after it: unknown after an error.
+std::int32_t Moved(std::int64_t& position, long moved) {
+  if (moved < 0) {
+    position = -1;
+    return -1;
+  }
+  position += moved;
+  return static_cast<std::int32_t>(moved);
 }
 
 constexpr const char* kEntryNames[] = {
@@ -69,128 +73,110 @@ void* FileAccessDriver::Bind(const char* entry) const {
 // ---- The file entry points -------------------------------------------------
 
 std::int32_t FileAccessDriver::GetFileCaps(FileCaps* caps) const {
-  return entries_.GetFileCaps ? entries_.GetFileCaps(caps) : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.GetFileCaps, TQ_ERR_INVALID_FUNCTION, caps);
 }
 
 std::int32_t FileAccessDriver::GetNumberofRecords(TqFile* file, std::int32_t* count) const {
-  return entries_.GetNumberofRecords ? entries_.GetNumberofRecords(file, count)
-                                     : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.GetNumberofRecords, TQ_ERR_INVALID_FUNCTION, file, count);
 }
 
 std::int32_t FileAccessDriver::ReadHeader(TqFile* file, const char* file_name, FieldNode** fields,
                                           std::int32_t* record_length, void** header_data,
                                           std::int32_t* count, TqAllocator allocator) const {
-  return entries_.ReadHeader ? entries_.ReadHeader(file, file_name, fields, record_length,
-                                                   header_data, count, allocator)
-                             : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.ReadHeader, TQ_ERR_INVALID_FUNCTION, file, file_name, fields,
+                   record_length, header_data, count, allocator);
 }
 
 std::int32_t FileAccessDriver::WriteHeader(TqFile* file, const char* file_name, FieldNode** fields,
                                            std::int32_t* record_length, void** header_data,
                                            std::int32_t* count) const {
-  return entries_.WriteHeader
-             ? entries_.WriteHeader(file, file_name, fields, record_length, header_data, count)
-             : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.WriteHeader, TQ_ERR_INVALID_FUNCTION, file, file_name, fields,
+                   record_length, header_data, count);
 }
 
 std::int32_t FileAccessDriver::ReadRecord(TqFile* file, std::int32_t* record_number, char* buffer,
                                           std::int32_t* record_length, void** header_data,
                                           std::int32_t* count, std::int32_t* deleted) const {
-  return entries_.ReadRecord ? entries_.ReadRecord(file, record_number, buffer, record_length,
-                                                   header_data, count, deleted)
-                             : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.ReadRecord, TQ_ERR_INVALID_FUNCTION, file, record_number, buffer,
+                   record_length, header_data, count, deleted);
 }
 
 std::int32_t FileAccessDriver::WriteRecord(TqFile* file, std::int32_t* record_number, char* buffer,
                                            std::int32_t* record_length, void** header_data,
                                            std::int32_t* count, std::int32_t* deleted) const {
-  return entries_.WriteRecord ? entries_.WriteRecord(file, record_number, buffer, record_length,
-                                                     header_data, count, deleted)
-                              : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.WriteRecord, TQ_ERR_INVALID_FUNCTION, file, record_number, buffer,
+                   record_length, header_data, count, deleted);
 }
 
 std::int32_t FileAccessDriver::DeleteRecord(TqFile* file, std::int32_t* record_number,
                                             char* buffer, std::int32_t* record_length,
                                             void** header_data, std::int32_t* count,
                                             std::int32_t* deleted) const {
-  return entries_.DeleteRecord ? entries_.DeleteRecord(file, record_number, buffer, record_length,
-                                                       header_data, count, deleted)
-                               : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.DeleteRecord, TQ_ERR_INVALID_FUNCTION, file, record_number, buffer,
+                   record_length, header_data, count, deleted);
 }
 
 std::int32_t FileAccessDriver::UndeleteRecord(TqFile* file, std::int32_t* record_number,
                                               char* buffer, std::int32_t* record_length,
                                               void** header_data, std::int32_t* count,
                                               std::int32_t* deleted) const {
-  return entries_.UndeleteRecord ? entries_.UndeleteRecord(file, record_number, buffer,
-                                                           record_length, header_data, count,
-                                                           deleted)
-                                 : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.UndeleteRecord, TQ_ERR_INVALID_FUNCTION, file, record_number, buffer,
+                   record_length, header_data, count, deleted);
 }
 
 std::int32_t FileAccessDriver::ByteOffsetToRecordNumber(void** header_data, std::int32_t* offset,
                                                         std::int32_t* record_number) const {
-  return entries_.ByteOffsetToRecordNumber
-             ? entries_.ByteOffsetToRecordNumber(header_data, offset, record_number)
-             : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.ByteOffsetToRecordNumber, TQ_ERR_INVALID_FUNCTION, header_data, offset,
+                   record_number);
 }
 
 std::int32_t FileAccessDriver::RecordNumberToByteOffset(void** header_data, std::int32_t* offset,
                                                         std::int32_t* record_number) const {
-  return entries_.RecordNumberToByteOffset
-             ? entries_.RecordNumberToByteOffset(header_data, offset, record_number)
-             : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.RecordNumberToByteOffset, TQ_ERR_INVALID_FUNCTION, header_data, offset,
+                   record_number);
 }
 
 std::int32_t FileAccessDriver::ProcessFieldRead(char* value, std::int32_t width,
                                                 std::int32_t type) const {
-  return entries_.ProcessFieldRead ? entries_.ProcessFieldRead(value, width, type)
-                                   : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.ProcessFieldRead, TQ_ERR_INVALID_FUNCTION, value, width, type);
 }
 
 std::int32_t FileAccessDriver::ProcessFieldWrite(char* value, std::int32_t width,
                                                  std::int32_t type) const {
-  return entries_.ProcessFieldWrite ? entries_.ProcessFieldWrite(value, width, type)
-                                    : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.ProcessFieldWrite, TQ_ERR_INVALID_FUNCTION, value, width, type);
 }
 
 std::int32_t FileAccessDriver::RemoveMemo(TqFile* memo, char* reference,
                                           std::int32_t width) const {
-  return entries_.RemoveMemo ? entries_.RemoveMemo(memo, reference, nullptr, width)
-                             : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.RemoveMemo, TQ_ERR_INVALID_FUNCTION, memo, reference, nullptr, width);
 }
 
 std::int32_t FileAccessDriver::ReadMemo(TqFile* memo, char* buffer, const char* reference,
                                         std::int32_t width) const {
-  return entries_.ReadMemo ? entries_.ReadMemo(memo, buffer, reference, width)
-                           : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.ReadMemo, TQ_ERR_INVALID_FUNCTION, memo, buffer, reference, width);
 }
 
 std::int32_t FileAccessDriver::WriteMemo(TqFile* memo, const char* text, char* reference,
                                          std::int32_t width) const {
-  return entries_.WriteMemo ? entries_.WriteMemo(memo, text, reference, width)
-                            : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.WriteMemo, TQ_ERR_INVALID_FUNCTION, memo, text, reference, width);
 }
 
 std::int32_t FileAccessDriver::MemoFileReadHeader(TqFile* memo, const char* memo_file_name) const {
-  return entries_.MemoFileReadHeader ? entries_.MemoFileReadHeader(memo, memo_file_name)
-                                     : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.MemoFileReadHeader, TQ_ERR_INVALID_FUNCTION, memo, memo_file_name);
 }
 
 std::int32_t FileAccessDriver::MemoFileWriteHeader(TqFile* memo,
                                                    const char* memo_file_name) const {
-  return entries_.MemoFileWriteHeader ? entries_.MemoFileWriteHeader(memo, memo_file_name)
-                                      : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.MemoFileWriteHeader, TQ_ERR_INVALID_FUNCTION, memo, memo_file_name);
 }
 
 std::int32_t FileAccessDriver::GetMemoFileName(char* name) const {
-  return entries_.GetMemoFileName ? entries_.GetMemoFileName(name) : TQ_ERR_INVALID_FUNCTION;
+  return CallBound(entries_.GetMemoFileName, TQ_ERR_INVALID_FUNCTION, name);
 }
 
 std::int32_t FileAccessDriver::GetIndexFileName(char* buffer, const char* data_file_name,
                                                 const char* field_name) const {
-  return entries_.GetIndexFileName ? entries_.GetIndexFileName(buffer, data_file_name, field_name)
-                                   : 0;
+  return CallBound(entries_.GetIndexFileName, 0, buffer, data_file_name, field_name);
 }
 
 // ---- DriverFile ------------------------------------------------------------
@@ -268,24 +254,12 @@ bool DriverFile::SeekTo(std::int64_t offset) {
 
 std::int32_t DriverFile::DirectRead(std::int64_t offset, void* buffer, std::uint32_t count) {
   if (offset < 0 || !SeekTo(offset)) return -1;
-  long got = file_.Read(buffer, count);
-  if (got < 0) {
-    position_ = -1;
-    return -1;
-  }
-  position_ += got;
-  return static_cast<std::int32_t>(got);
+  return Moved(position_, file_.Read(buffer, count));
 }
 
 std::int32_t DriverFile::DirectWrite(std::int64_t offset, const void* buffer, std::uint32_t count) {
   if (offset < 0 || !SeekTo(offset)) return -1;
-  long put = file_.Write(buffer, count);
-  if (put < 0) {
-    position_ = -1;
-    return -1;
-  }
-  position_ += put;
-  return static_cast<std::int32_t>(put);
+  return Moved(position_, file_.Write(buffer, count));
 }
 
 bool DriverFile::LoadHead() {

@@ -1,16 +1,24 @@
 #include "dataaccess/index_handle.h"
 
-#include <cstring>
+#include "dataaccess/bound_entry.h"
 
 namespace tq {
 
 namespace {
 
-template <typename Fn>
-Fn AsFunction(void* symbol) {
-  Fn fn = nullptr;
-  std::memcpy(&fn, &symbol, sizeof fn);
-  return fn;
+// An entry point on the index, TQ_ERR_INVALID_FUNCTION without one or
+// without an index.
+template <typename Fn, typename... Args>
+std::int32_t OnIndex(Fn fn, TqIndex* index, Args... args) {
+  return index ? CallBound(fn, TQ_ERR_INVALID_FUNCTION, index, args...) : TQ_ERR_INVALID_FUNCTION;
+}
+
+// An entry point that looks for an entry and gives its record number (0
+// when none): true when it found one.
+template <typename Fn, typename Key>
+bool Find(Fn fn, TqIndex* index, Key key, std::int32_t& record) {
+  record = 0;
+  return index && fn && fn(index, key, &record) != 0;
 }
 
 }  // namespace
@@ -37,18 +45,15 @@ void IndexHandle::Delete() {
 }
 
 std::int32_t IndexHandle::AddKey(const char* key, std::int32_t record) {
-  if (!index_ || !entries_.AddKey) return TQ_ERR_INVALID_FUNCTION;
-  return entries_.AddKey(index_, key, record);
+  return OnIndex(entries_.AddKey, index_, key, record);
 }
 
 std::int32_t IndexHandle::RemoveKey(const char* key, std::int32_t record) {
-  if (!index_ || !entries_.RemoveKey) return TQ_ERR_INVALID_FUNCTION;
-  return entries_.RemoveKey(index_, key, record);
+  return OnIndex(entries_.RemoveKey, index_, key, record);
 }
 
 bool IndexHandle::SearchKey(const char* key, std::int32_t& record) {
-  record = 0;
-  return index_ && entries_.SearchKey && entries_.SearchKey(index_, key, &record) != 0;
+  return Find(entries_.SearchKey, index_, key, record);
 }
 
 bool IndexHandle::SearchExactKey(const char* key, std::int32_t record) {
@@ -56,33 +61,27 @@ bool IndexHandle::SearchExactKey(const char* key, std::int32_t record) {
 }
 
 bool IndexHandle::FirstKey(char* key, std::int32_t& record) {
-  record = 0;
-  return index_ && entries_.FirstKey && entries_.FirstKey(index_, key, &record) != 0;
+  return Find(entries_.FirstKey, index_, key, record);
 }
 
 bool IndexHandle::LastKey(char* key, std::int32_t& record) {
-  record = 0;
-  return index_ && entries_.LastKey && entries_.LastKey(index_, key, &record) != 0;
+  return Find(entries_.LastKey, index_, key, record);
 }
 
 bool IndexHandle::NextKey(char* key, std::int32_t& record) {
-  record = 0;
-  return index_ && entries_.NextKey && entries_.NextKey(index_, key, &record) != 0;
+  return Find(entries_.NextKey, index_, key, record);
 }
 
 bool IndexHandle::PreviousKey(char* key, std::int32_t& record) {
-  record = 0;
-  return index_ && entries_.PreviousKey && entries_.PreviousKey(index_, key, &record) != 0;
+  return Find(entries_.PreviousKey, index_, key, record);
 }
 
 std::int32_t IndexHandle::ClearKeyFile() {
-  if (!index_ || !entries_.ClearKeyFile) return TQ_ERR_INVALID_FUNCTION;
-  return entries_.ClearKeyFile(index_);
+  return OnIndex(entries_.ClearKeyFile, index_);
 }
 
 std::int32_t IndexHandle::GetKeyError() {
-  if (!index_ || !entries_.GetKeyError) return TQ_ERR_INVALID_FUNCTION;
-  return entries_.GetKeyError(index_);
+  return OnIndex(entries_.GetKeyError, index_);
 }
 
 void IndexHandle::SetKeyError(std::int32_t code) {

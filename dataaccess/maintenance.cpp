@@ -1,40 +1,30 @@
 #include "dataaccess/maintenance.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
 #include "common/filecopy.h"
+#include "common/paths.h"
 #include "common/messages.h"
 #include "dataaccess/strings_dataaccess.h"
 #include "datafile/aux_file.h"
+#include "datafile/text_rules.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 
 namespace tq {
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// The file-name part of a path and the position of its extension's dot in
-// the whole path (npos without an extension).
-std::size_t NameStart(const std::string& path) {
-  std::size_t cut = path.find_last_of("\\/:");
-  return cut == std::string::npos ? 0 : cut + 1;
-}
-
+// The position of the extension's dot in the whole path (npos without an
+// extension), and the extension with its dot.
 std::size_t ExtensionDot(const std::string& path) {
-  std::size_t dot = path.rfind('.');
-  return dot == std::string::npos || dot < NameStart(path) ? std::string::npos : dot;
+  const std::size_t dot = PathWithoutExtension(path).size();
+  return dot == path.size() ? std::string::npos : dot;
 }
 
 std::string Extension(const std::string& path) {
-  std::size_t dot = ExtensionDot(path);
-  return dot == std::string::npos ? std::string() : path.substr(dot);
+  return path.substr(PathWithoutExtension(path).size());
 }
 
 bool ReadWhole(const std::string& name, std::string& bytes) {
@@ -101,16 +91,12 @@ struct SetAside {
 
 std::vector<std::string> CompanionFileNames(const std::string& library,
                                             const std::string& data_path) {
-  const std::string driver = Upper(library.substr(NameStart(library)));
-  const std::size_t dot = ExtensionDot(data_path);
-  if (driver == "TQC3.DLL") {
-    const std::size_t start = NameStart(data_path);
-    const std::size_t end = dot == std::string::npos ? data_path.size() : dot;
-    return {data_path.substr(start, end - start) + ".Q3C"};
-  }
+  const std::string driver = textrules::UpperCase(NameWithExtension(library));
+  if (driver == "TQC3.DLL") return {BareName(data_path) + ".Q3C"};
   if (driver == "QXB.DLL") {
+    const std::size_t dot = ExtensionDot(data_path);
     if (dot == std::string::npos || dot + 1 >= data_path.size()) {
-      return {data_path.substr(0, dot) + ".QX"};
+      return {PathWithoutExtension(data_path) + ".QX"};
     }
     const char first = data_path[dot + 1];
     return {data_path.substr(0, dot + 2) + (first >= 'a' && first <= 'z' ? "qx" : "QX")};
@@ -290,8 +276,7 @@ bool DataFileDesign::Open(const std::string& data_path, const std::string& deskt
   changed_ = false;
   MakeBackup(AuxFile::AuxiliaryName(path_));
   if (!desktop_path.empty()) {
-    std::size_t dot = ExtensionDot(desktop_path);
-    MakeBackup(desktop_path.substr(0, dot) + ".LNK");
+    MakeBackup(PathWithoutExtension(desktop_path) + ".LNK");
   }
   return true;
 }

@@ -1,16 +1,10 @@
 #include "dataaccess/maintenance_csv.h"
 
 #include "dataaccess/maintenance_import.h"
+#include "dataaccess/value_trim.h"
 
 namespace tq {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\0'))
-    s.remove_suffix(1);
-  return s;
-}
 
 bool NeedsQuotes(std::string_view s) { return s.find_first_of(",\"\r\n") != std::string_view::npos; }
 
@@ -97,18 +91,16 @@ std::string CsvValue(const FieldInfo& field, std::string_view value) {
   switch (field.type) {
     case TQ_FT_MEMO:
       return std::string(value);
-    case TQ_FT_CHAR: {
-      while (!value.empty() && (value.back() == ' ' || value.back() == '\0')) value.remove_suffix(1);
-      return std::string(value);
-    }
+    case TQ_FT_CHAR:
+      return std::string(TrimValueEnd(value));
     case TQ_FT_LOGICAL: {
-      std::string_view v = Trim(value);
+      std::string_view v = TrimValue(value);
       if (v.empty()) return {};
       return v.front() == 'T' || v.front() == 't' || v.front() == 'Y' || v.front() == 'y' ? "T"
                                                                                           : "F";
     }
     default:
-      return std::string(Trim(value));
+      return std::string(TrimValue(value));
   }
 }
 
@@ -116,7 +108,7 @@ bool ValueFromCsv(const FieldInfo& field, std::string_view text, std::string& va
                   std::string& reason) {
   value.clear();
   reason.clear();
-  const std::string_view trimmed = Trim(text);
+  const std::string_view trimmed = TrimValue(text);
   switch (field.type) {
     case TQ_FT_NUMERIC:
       if (!FormatNumber(trimmed, field.width, field.decimals, value)) {

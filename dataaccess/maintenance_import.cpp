@@ -5,23 +5,12 @@
 
 #include "dataaccess/registry.h"
 #include "dataaccess/strings_dataaccess.h"
+#include "dataaccess/value_trim.h"
 #include "common/messages.h"
 #include "platform/fs.h"
 
 namespace tq {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\0'))
-    s.remove_suffix(1);
-  return s;
-}
-
-std::string_view TrimEnd(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-  return s;
-}
 
 bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -68,7 +57,7 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
 // A decimal number (sign, digits, at most one point) as a numeric field
 // takes it; empty when the text is not one.
 std::string NumberText(std::string_view text) {
-  text = Trim(text);
+  text = TrimValue(text);
   std::string_view body = text;
   if (!body.empty() && (body.front() == '+' || body.front() == '-')) body.remove_prefix(1);
   bool point = false, digit = false;
@@ -86,7 +75,7 @@ std::string NumberText(std::string_view text) {
 }
 
 char LogicalOf(std::string_view text) {
-  text = Trim(text);
+  text = TrimValue(text);
   if (text.empty()) return ' ';
   switch (text.front()) {
     case 'T': case 't': case 'Y': case 'y': return 'T';
@@ -98,20 +87,20 @@ char LogicalOf(std::string_view text) {
 // A value as plain text, as a character field would hold it.
 std::string AsText(std::int32_t type, std::string_view value) {
   switch (type) {
-    case TQ_FT_CHAR: return std::string(TrimEnd(value));
+    case TQ_FT_CHAR: return std::string(TrimValueEnd(value));
     case TQ_FT_MEMO: return std::string(value);
     case TQ_FT_LOGICAL: {
       char c = LogicalOf(value);
       return c == ' ' ? std::string() : std::string(1, c);
     }
-    default: return std::string(Trim(value));
+    default: return std::string(TrimValue(value));
   }
 }
 
 }  // namespace
 
 std::string ParseDate(std::string_view text) {
-  text = Trim(text);
+  text = TrimValue(text);
   if (text.size() == 8 && AllDigits(text))
     return DateText(Number(text.substr(0, 4)), Number(text.substr(4, 2)), Number(text.substr(6, 2)));
   for (char sep : {'-', '/', '.'}) {
@@ -126,7 +115,7 @@ std::string ParseDate(std::string_view text) {
 }
 
 std::string ParseTime(std::string_view text) {
-  text = Trim(text);
+  text = TrimValue(text);
   if ((text.size() == 6 || text.size() == 4) && AllDigits(text))
     return TimeText(Number(text.substr(0, 2)), Number(text.substr(2, 2)),
                     text.size() == 6 ? Number(text.substr(4, 2)) : 0);

@@ -1,23 +1,13 @@
 #include "dataaccess/registry_dialog.h"
 
-#include <cctype>
-
 #include "common/settings.h"
 #include "dataaccess/strings_dataaccess.h"
+#include "datafile/text_rules.h"
 
 namespace tq {
-namespace {
 
-std::string UpperCase(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return UpperCase(a) == UpperCase(b);
-}
-
-}  // namespace
+using textrules::EqualsNoCase;
+using textrules::UpperCase;
 
 RegistryDialogModel::RegistryDialogModel(DriverRegistry& registry, Owner owner)
     : registry_(registry), owner_(owner) {}
@@ -31,7 +21,7 @@ void RegistryDialogModel::Open() {
 void RegistryDialogModel::Rebuild() {
   rows_ = registry_.Entries();
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (SameIgnoringCase(rows_[i].extension, default_extension_)) {
+    if (EqualsNoCase(rows_[i].extension, default_extension_)) {
       DriverEntry first = rows_[i];
       rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
       rows_.insert(rows_.begin(), std::move(first));

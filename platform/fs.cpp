@@ -1,5 +1,6 @@
-// The parts of the file layer that are the same on every system: copies and
-// temporary names, built on the File class and the name functions.
+// The parts of the file layer that are the same on every system: ownership
+// of a file handle, copies and temporary names, built on the File class and
+// the name functions.
 #include "platform/fs.h"
 
 #include <cstdint>
@@ -21,6 +22,19 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
 
 bool CopyFileBytes(const std::string& from, const std::string& to, std::size_t block) {
   if (block == 0) block = 1;

@@ -43,6 +43,14 @@ void SealPage(std::uint8_t* p) {
   Put32(p + kCrc, Crc32(p + 4, BTreeIndex::kPageSize - 4));
 }
 
+// The one page of an empty tree.
+std::vector<std::uint8_t> EmptyLeaf() {
+  std::vector<std::uint8_t> page(BTreeIndex::kPageSize, 0);
+  page[kType] = kLeaf;
+  SealPage(page.data());
+  return page;
+}
+
 }  // namespace
 
 // ---- Bottom-up construction from sorted entries -------------------------
@@ -115,11 +123,7 @@ class BTreeIndex::Builder {
       Put32(l.page.data() + kPrev, l.prev);
     }
     SealPage(l.page.data());
-    if (ix_.file_.Seek(static_cast<std::int64_t>(l.no) * kPageSize, 0) < 0 ||
-        ix_.file_.Write(l.page.data(), kPageSize) != static_cast<long>(kPageSize)) {
-      return false;
-    }
-    return true;
+    return ix_.WritePage(l.no, l.page.data());
   }
 
   bool Push(std::size_t level, const std::uint8_t* entry, std::uint32_t child) {
@@ -268,17 +272,11 @@ void BTreeIndex::Open(const std::string& name, int key_length, int key_kind, boo
       return;
     }
     writable_ = true;
-    root_ = 1;
-    pages_ = 2;
-    free_ = 0;
-    entries_ = 0;
-    height_ = 1;
+    SetEmptyTree();
     changes_ = 0;
-    std::vector<std::uint8_t> page(kPageSize, 0);
-    bool ok = file_.Write(page.data(), kPageSize) == static_cast<long>(kPageSize);
-    page[kType] = kLeaf;
-    SealPage(page.data());
-    ok = ok && file_.Write(page.data(), kPageSize) == static_cast<long>(kPageSize);
+    const std::vector<std::uint8_t> zero(kPageSize, 0);
+    bool ok = file_.Write(zero.data(), kPageSize) == static_cast<long>(kPageSize);
+    ok = ok && file_.Write(EmptyLeaf().data(), kPageSize) == static_cast<long>(kPageSize);
     if (!ok || !WriteHeader()) {
       error_ = TQ_ERR_WRITE_FAULT;
       file_.Close();
@@ -421,16 +419,21 @@ std::uint8_t* BTreeIndex::Page(std::uint32_t no) {
   return cache_.emplace(no, std::move(page)).first->second.data.data();
 }
 
+std::uint8_t* BTreeIndex::PageOfType(std::uint32_t no, std::uint8_t type) {
+  std::uint8_t* p = Page(no);
+  if (p && p[kType] != type) {
+    Fault();
+    return nullptr;
+  }
+  return p;
+}
+
 std::uint8_t* BTreeIndex::NewPage(std::uint8_t type, std::uint32_t& no) {
   std::uint8_t* p = nullptr;
   if (free_ != 0) {
     no = free_;
-    p = Page(no);
+    p = PageOfType(no, kFree);
     if (!p) return nullptr;
-    if (p[kType] != kFree) {
-      Fault();
-      return nullptr;
-    }
     free_ = Get32(p + kNext);
   } else {
     no = pages_++;
@@ -469,14 +472,24 @@ bool BTreeIndex::FlushPages() {
   for (auto& [no, page] : cache_) {
     if (!page.dirty) continue;
     SealPage(page.data.data());
-    if (file_.Seek(static_cast<std::int64_t>(no) * kPageSize, 0) < 0 ||
-        file_.Write(page.data.data(), kPageSize) != static_cast<long>(kPageSize)) {
-      return false;
-    }
+    if (!WritePage(no, page.data.data())) return false;
     page.dirty = false;
   }
   pages_dirty_ = false;
   return true;
+}
+
+bool BTreeIndex::WritePage(std::uint32_t no, const std::uint8_t* data) {
+  return file_.Seek(static_cast<std::int64_t>(no) * kPageSize, 0) >= 0 &&
+         file_.Write(data, kPageSize) == static_cast<long>(kPageSize);
+}
+
+void BTreeIndex::SetEmptyTree() {
+  root_ = 1;
+  pages_ = 2;
+  free_ = 0;
+  entries_ = 0;
+  height_ = 1;
 }
 
 void BTreeIndex::DropCache() {
@@ -556,24 +569,12 @@ int BTreeIndex::CompareEntry(const std::uint8_t* a, const std::uint8_t* b) const
   return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 
-int BTreeIndex::LowerBound(std::uint8_t* page, const std::uint8_t* target) const {
+int BTreeIndex::Bound(std::uint8_t* page, const std::uint8_t* target, bool past_equal) const {
   int lo = 0, hi = static_cast<int>(PageCount(page));
   while (lo < hi) {
     int mid = (lo + hi) / 2;
-    if (CompareEntry(EntryAt(page, static_cast<std::uint32_t>(mid)), target) < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-    }
-  }
-  return lo;
-}
-
-int BTreeIndex::UpperBound(std::uint8_t* page, const std::uint8_t* target) const {
-  int lo = 0, hi = static_cast<int>(PageCount(page));
-  while (lo < hi) {
-    int mid = (lo + hi) / 2;
-    if (CompareEntry(EntryAt(page, static_cast<std::uint32_t>(mid)), target) <= 0) {
+    const int c = CompareEntry(EntryAt(page, static_cast<std::uint32_t>(mid)), target);
+    if (c < 0 || (past_equal && c == 0)) {
       lo = mid + 1;
     } else {
       hi = mid;
@@ -583,51 +584,44 @@ int BTreeIndex::UpperBound(std::uint8_t* page, const std::uint8_t* target) const
 }
 
 int BTreeIndex::ChildFor(std::uint8_t* page, const std::uint8_t* target) const {
-  return std::max(UpperBound(page, target) - 1, 0);
+  return std::max(Bound(page, target, true) - 1, 0);
+}
+
+// From the root down to a leaf, `choose(page number, page)` giving the child
+// taken on each branch page; 0 for a tree that is damaged on the way.
+template <typename Choose>
+std::uint32_t BTreeIndex::DescendBy(Choose choose) {
+  std::uint32_t no = root_;
+  for (std::uint32_t level = 0; level < height_; ++level) {
+    const bool leaf_level = level + 1 == height_;
+    std::uint8_t* p = PageOfType(no, leaf_level ? kLeaf : kBranch);
+    if (!p) return 0;
+    if (leaf_level) return no;
+    no = Get32(EntryAt(p, choose(no, p)) + leaf_entry_);
+  }
+  Fault();
+  return 0;
 }
 
 std::uint32_t BTreeIndex::Descend(const std::uint8_t* target, std::vector<Step>* path) {
-  std::uint32_t no = root_;
-  for (std::uint32_t level = 0; level < height_; ++level) {
-    std::uint8_t* p = Page(no);
-    if (!p) return 0;
-    const bool leaf_level = level + 1 == height_;
-    if (p[kType] != (leaf_level ? kLeaf : kBranch)) {
-      Fault();
-      return 0;
-    }
-    if (leaf_level) return no;
-    int child = ChildFor(p, target);
+  return DescendBy([&](std::uint32_t no, std::uint8_t* p) {
+    const int child = ChildFor(p, target);
     if (path) path->push_back({no, child});
-    no = Get32(EntryAt(p, static_cast<std::uint32_t>(child)) + leaf_entry_);
-  }
-  Fault();
-  return 0;
+    return static_cast<std::uint32_t>(child);
+  });
 }
 
 std::uint32_t BTreeIndex::Edge(bool leftmost) {
-  std::uint32_t no = root_;
-  for (std::uint32_t level = 0; level < height_; ++level) {
-    std::uint8_t* p = Page(no);
-    if (!p) return 0;
-    const bool leaf_level = level + 1 == height_;
-    if (p[kType] != (leaf_level ? kLeaf : kBranch)) {
-      Fault();
-      return 0;
-    }
-    if (leaf_level) return no;
-    std::uint32_t child = leftmost ? 0 : PageCount(p) - 1;
-    no = Get32(EntryAt(p, child) + leaf_entry_);
-  }
-  Fault();
-  return 0;
+  return DescendBy([&](std::uint32_t, std::uint8_t* p) {
+    return leftmost ? 0 : PageCount(p) - 1;
+  });
 }
 
 bool BTreeIndex::FirstAtOrAfter(const std::uint8_t* target, std::uint32_t& leaf, int& pos) {
   leaf = Descend(target, nullptr);
   if (leaf == 0) return false;
   std::uint8_t* p = Page(leaf);
-  pos = LowerBound(p, target);
+  pos = Bound(p, target, false);
   for (std::uint32_t hops = 0; pos >= static_cast<int>(PageCount(p)); ++hops) {
     std::uint32_t next = Get32(p + kNext);
     if (next == 0) return false;
@@ -636,12 +630,8 @@ bool BTreeIndex::FirstAtOrAfter(const std::uint8_t* target, std::uint32_t& leaf,
       return false;
     }
     leaf = next;
-    p = Page(leaf);
+    p = PageOfType(leaf, kLeaf);
     if (!p) return false;
-    if (p[kType] != kLeaf) {
-      Fault();
-      return false;
-    }
     pos = 0;
   }
   return true;
@@ -654,7 +644,7 @@ bool BTreeIndex::InsertEntry(const std::uint8_t* entry) {
   if (leaf == 0) return false;
   std::uint8_t* p = Page(leaf);
   const std::uint32_t count = PageCount(p);
-  const auto pos = static_cast<std::uint32_t>(LowerBound(p, entry));
+  const auto pos = static_cast<std::uint32_t>(Bound(p, entry, false));
   if (pos < count && CompareEntry(EntryAt(p, pos), entry) == 0) return true;
   ++entries_;
   header_dirty_ = true;
@@ -752,7 +742,7 @@ bool BTreeIndex::RemoveEntry(const std::uint8_t* entry, bool& found) {
   if (leaf == 0) return false;
   std::uint8_t* p = Page(leaf);
   const std::uint32_t count = PageCount(p);
-  const auto pos = static_cast<std::uint32_t>(LowerBound(p, entry));
+  const auto pos = static_cast<std::uint32_t>(Bound(p, entry, false));
   if (pos >= count || CompareEntry(EntryAt(p, pos), entry) != 0) return true;
   found = true;
   std::memmove(EntryAt(p, pos), EntryAt(p, pos + 1), (count - pos - 1) * leaf_entry_);
@@ -935,78 +925,47 @@ bool BTreeIndex::SearchExact(const char* key, std::int32_t record) {
   return match;
 }
 
-bool BTreeIndex::First(char* key, std::int32_t* record) {
-  if (record) *record = 0;
-  if (!Begin()) return false;
-  std::uint32_t leaf = Edge(true);
-  bool found = false;
-  if (leaf != 0) {
-    if (PageCount(Page(leaf)) > 0) {
-      found = Deliver(leaf, 0, key, record);
-    } else {
-      cursor_ = Cursor::None;
-    }
-  }
-  End(leaf != 0);
-  return found;
-}
+bool BTreeIndex::First(char* key, std::int32_t* record) { return EdgeEntry(true, key, record); }
 
-bool BTreeIndex::Last(char* key, std::int32_t* record) {
-  if (record) *record = 0;
-  if (!Begin()) return false;
-  std::uint32_t leaf = Edge(false);
-  bool found = false;
-  if (leaf != 0) {
-    std::uint32_t n = PageCount(Page(leaf));
-    if (n > 0) {
-      found = Deliver(leaf, static_cast<int>(n) - 1, key, record);
-    } else {
-      cursor_ = Cursor::None;
-    }
-  }
-  End(leaf != 0);
-  return found;
-}
+bool BTreeIndex::Last(char* key, std::int32_t* record) { return EdgeEntry(false, key, record); }
 
-bool BTreeIndex::Next(char* key, std::int32_t* record) {
-  if (cursor_ == Cursor::None || cursor_ == Cursor::BeforeFirst) return First(key, record);
-  if (record) *record = 0;
-  if (cursor_ == Cursor::AfterLast || !Begin()) return false;
-  bool found = false;
-  if (StepFrom(true, key, record, found)) {
-    End(true);
-    return found;
-  }
-  std::uint32_t leaf = Descend(current_.data(), nullptr);
-  bool ok = leaf != 0;
-  if (ok) {
-    std::uint8_t* p = Page(leaf);
-    int pos = UpperBound(p, current_.data());
-    for (std::uint32_t hops = 0; ok && pos >= static_cast<int>(PageCount(p)); ++hops) {
-      std::uint32_t next = Get32(p + kNext);
-      if (next == 0) break;
-      p = Page(next);
-      ok = p && p[kType] == kLeaf && hops <= pages_;
-      if (!ok) Fault();
-      leaf = next;
-      pos = 0;
-    }
-    if (ok && pos < static_cast<int>(PageCount(p))) {
-      found = Deliver(leaf, pos, key, record);
-    } else if (ok) {
-      cursor_ = Cursor::AfterLast;
-    }
-  }
-  End(ok);
-  return found;
-}
+bool BTreeIndex::Next(char* key, std::int32_t* record) { return Neighbour(true, key, record); }
 
 bool BTreeIndex::Previous(char* key, std::int32_t* record) {
-  if (cursor_ == Cursor::None || cursor_ == Cursor::AfterLast) return Last(key, record);
+  return Neighbour(false, key, record);
+}
+
+// The first (`first`) or the last entry.
+bool BTreeIndex::EdgeEntry(bool first, char* key, std::int32_t* record) {
   if (record) *record = 0;
-  if (cursor_ == Cursor::BeforeFirst || !Begin()) return false;
+  if (!Begin()) return false;
+  std::uint32_t leaf = Edge(first);
   bool found = false;
-  if (StepFrom(false, key, record, found)) {
+  if (leaf != 0) {
+    const auto n = static_cast<int>(PageCount(Page(leaf)));
+    if (n > 0) {
+      found = Deliver(leaf, first ? 0 : n - 1, key, record);
+    } else {
+      cursor_ = Cursor::None;
+    }
+  }
+  End(leaf != 0);
+  return found;
+}
+
+// The entry after (`forward`) or before the current one. When the quick
+// step cannot tell, the current entry is searched for again: it may have
+// gone, or the tree may have changed around it.
+bool BTreeIndex::Neighbour(bool forward, char* key, std::int32_t* record) {
+  // Without a current entry, or from before the first one, the walk starts
+  // at its edge; past the last one it has nowhere to go.
+  const Cursor behind = forward ? Cursor::BeforeFirst : Cursor::AfterLast;
+  const Cursor beyond = forward ? Cursor::AfterLast : Cursor::BeforeFirst;
+  if (cursor_ == Cursor::None || cursor_ == behind) return EdgeEntry(forward, key, record);
+  if (record) *record = 0;
+  if (cursor_ == beyond || !Begin()) return false;
+  bool found = false;
+  if (StepFrom(forward, key, record, found)) {
     End(true);
     return found;
   }
@@ -1014,20 +973,21 @@ bool BTreeIndex::Previous(char* key, std::int32_t* record) {
   bool ok = leaf != 0;
   if (ok) {
     std::uint8_t* p = Page(leaf);
-    int pos = LowerBound(p, current_.data()) - 1;
-    for (std::uint32_t hops = 0; ok && pos < 0; ++hops) {
-      std::uint32_t prev = Get32(p + kPrev);
-      if (prev == 0) break;
-      p = Page(prev);
+    int pos = forward ? Bound(p, current_.data(), true) : Bound(p, current_.data(), false) - 1;
+    auto outside = [&] { return forward ? pos >= static_cast<int>(PageCount(p)) : pos < 0; };
+    for (std::uint32_t hops = 0; ok && outside(); ++hops) {
+      const std::uint32_t neighbour = Get32(p + (forward ? kNext : kPrev));
+      if (neighbour == 0) break;
+      p = Page(neighbour);
       ok = p && p[kType] == kLeaf && hops <= pages_;
       if (!ok) Fault();
-      leaf = prev;
-      if (ok) pos = static_cast<int>(PageCount(p)) - 1;
+      leaf = neighbour;
+      if (ok) pos = forward ? 0 : static_cast<int>(PageCount(p)) - 1;
     }
-    if (ok && pos >= 0) {
+    if (ok && !outside()) {
       found = Deliver(leaf, pos, key, record);
     } else if (ok) {
-      cursor_ = Cursor::BeforeFirst;
+      cursor_ = beyond;
     }
   }
   End(ok);
@@ -1041,18 +1001,10 @@ std::int32_t BTreeIndex::Clear() {
   collecting_ = false;
   if (!writable_) return error_ = TQ_ERR_WRITE_FAULT;
   DropCache();
-  root_ = 1;
-  pages_ = 2;
-  free_ = 0;
-  entries_ = 0;
-  height_ = 1;
+  SetEmptyTree();
   cursor_ = Cursor::None;
-  std::vector<std::uint8_t> page(kPageSize, 0);
-  page[kType] = kLeaf;
-  SealPage(page.data());
   if (!file_.Truncate(2 * static_cast<std::int64_t>(kPageSize)) ||
-      file_.Seek(kPageSize, 0) < 0 ||
-      file_.Write(page.data(), kPageSize) != static_cast<long>(kPageSize) || !WriteHeader()) {
+      !WritePage(1, EmptyLeaf().data()) || !WriteHeader()) {
     return error_ = TQ_ERR_WRITE_FAULT;
   }
   collecting_ = true;
@@ -1078,23 +1030,32 @@ bool BTreeIndex::Collect(const std::uint8_t* entry) {
   return true;
 }
 
-bool BTreeIndex::SpillRun() {
-  if (!run_file_) {
-    run_file_name_ = name_ + ".$tq";
-    run_file_ = std::make_unique<platform::File>();
-    if (!run_file_->Create(run_file_name_)) {
-      run_file_.reset();
-      DiscardCollection();
-      collecting_ = false;
-      error_ = TQ_ERR_WRITE_FAULT;
-      return false;
-    }
-  }
+std::vector<std::uint32_t> BTreeIndex::PendingOrder() const {
   std::vector<std::uint32_t> order(pending_count_);
   std::iota(order.begin(), order.end(), 0u);
   std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
     return CompareEntry(pending_.data() + a * leaf_entry_, pending_.data() + b * leaf_entry_) < 0;
   });
+  return order;
+}
+
+bool BTreeIndex::AbandonCollection() {
+  DiscardCollection();
+  collecting_ = false;
+  error_ = TQ_ERR_WRITE_FAULT;
+  return false;
+}
+
+bool BTreeIndex::SpillRun() {
+  if (!run_file_) {
+    run_file_name_ = name_ + ".$tq";
+    run_file_ = std::make_unique<platform::File>();
+    if (!run_file_->Create(run_file_name_)) {
+      run_file_.reset();   // nothing of ours to remove
+      return AbandonCollection();
+    }
+  }
+  const std::vector<std::uint32_t> order = PendingOrder();
   std::int64_t start = run_file_->Seek(0, 2);
   std::vector<std::uint8_t> out;
   out.reserve(kRunBuffer + leaf_entry_);
@@ -1107,12 +1068,7 @@ bool BTreeIndex::SpillRun() {
       out.clear();
     }
   }
-  if (!ok) {
-    DiscardCollection();
-    collecting_ = false;
-    error_ = TQ_ERR_WRITE_FAULT;
-    return false;
-  }
+  if (!ok) return AbandonCollection();
   runs_.emplace_back(start, pending_count_);
   pending_.clear();
   pending_count_ = 0;
@@ -1124,12 +1080,7 @@ bool BTreeIndex::FinishCollecting() {
   Builder builder(*this);
   bool ok = true;
   if (runs_.empty()) {
-    std::vector<std::uint32_t> order(pending_count_);
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-      return CompareEntry(pending_.data() + a * leaf_entry_, pending_.data() + b * leaf_entry_) <
-             0;
-    });
+    const std::vector<std::uint32_t> order = PendingOrder();
     for (std::size_t i = 0; ok && i < order.size(); ++i)
       ok = builder.Add(pending_.data() + order[i] * leaf_entry_);
   } else {

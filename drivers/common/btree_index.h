@@ -78,10 +78,13 @@ class BTreeIndex {
   bool ReadHeader(bool at_open);
   bool WriteHeader();
   std::uint8_t* Page(std::uint32_t no);
+  std::uint8_t* PageOfType(std::uint32_t no, std::uint8_t type);   // a page of another type is a fault
   std::uint8_t* NewPage(std::uint8_t type, std::uint32_t& no);
   void FreePage(std::uint32_t no);
   void MarkDirty(std::uint32_t no);
   bool FlushPages();
+  bool WritePage(std::uint32_t no, const std::uint8_t* data);
+  void SetEmptyTree();   // the header fields of a tree of one empty leaf
   void DropCache();
   bool ValidPage(std::uint32_t no, const std::uint8_t* p) const;
   void Fault();   // a page that cannot be read or makes no sense
@@ -91,9 +94,12 @@ class BTreeIndex {
   int CompareEntry(const std::uint8_t* a, const std::uint8_t* b) const;
   std::uint32_t Capacity(const std::uint8_t* page) const;
   std::uint8_t* EntryAt(std::uint8_t* page, std::uint32_t i) const;
-  int LowerBound(std::uint8_t* page, const std::uint8_t* target) const;
-  int UpperBound(std::uint8_t* page, const std::uint8_t* target) const;
+  // The first entry of the page not below `target`, or (`past_equal`)
+  // above it.
+  int Bound(std::uint8_t* page, const std::uint8_t* target, bool past_equal) const;
   int ChildFor(std::uint8_t* page, const std::uint8_t* target) const;
+  template <typename Choose>
+  std::uint32_t DescendBy(Choose choose);
   std::uint32_t Descend(const std::uint8_t* target, std::vector<Step>* path);
   std::uint32_t Edge(bool leftmost);
   bool FirstAtOrAfter(const std::uint8_t* target, std::uint32_t& leaf, int& pos);
@@ -103,11 +109,15 @@ class BTreeIndex {
   bool RemoveEntry(const std::uint8_t* entry, bool& found);
   bool Deliver(std::uint32_t leaf, int pos, char* key, std::int32_t* record);
   bool StepFrom(bool forward, char* key, std::int32_t* record, bool& found);
+  bool EdgeEntry(bool first, char* key, std::int32_t* record);
+  bool Neighbour(bool forward, char* key, std::int32_t* record);
 
   bool Collect(const std::uint8_t* entry);
   bool SpillRun();
   bool FinishCollecting();
   void DiscardCollection();
+  bool AbandonCollection();   // after a failed write: nothing collected, answers false
+  std::vector<std::uint32_t> PendingOrder() const;   // the collected entries, sorted
 
   platform::File file_;
   std::string name_;

@@ -1,13 +1,130 @@
-// The entry points every driver exports alike: the index entry points over
-// the shared engine, and the version entry of native libraries.
+// The entry points every driver exports alike: the file entry points over
+// the driver's format (ThisDriver), the index entry points over the shared
+// engine, and the version entry of native libraries.
+#include <cstring>
 #include <new>
 #include <type_traits>
 
 #include "drivers/common/btree_index.h"
+#include "drivers/common/driver_format.h"
 #include "drivers/common/export.h"
+#include "drivers/common/field_text.h"
+
+using namespace tq::drv;
+
+// ---- File entry points -----------------------------------------------------
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL GetFileCaps(FileCaps* caps) {
+  return GetFileCapsOf(ThisDriver().caps, caps);
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL GetNumberofRecords(TqFile* file, int32_t* count) {
+  return GetNumberofRecordsOf(ThisDriver().records, file, count);
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ReadHeader(TqFile* file, const char* file_name,
+                                                   FieldNode** fields, int32_t* record_length,
+                                                   void** header_data, int32_t* count,
+                                                   TqAllocator allocator) {
+  return ReadHeaderOf(ThisDriver().records, file, file_name, fields, record_length, header_data,
+                      count, allocator);
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ReadRecord(TqFile* file, int32_t* record_number,
+                                                   char* buffer, int32_t* record_length,
+                                                   void** header_data, int32_t* count,
+                                                   int32_t* deleted) {
+  return ReadRecordOf(ThisDriver().records,
+                      {file, record_number, buffer, record_length, header_data, count, deleted});
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL WriteRecord(TqFile* file, int32_t* record_number,
+                                                    char* buffer, int32_t* record_length,
+                                                    void** header_data, int32_t* count,
+                                                    int32_t* deleted) {
+  return WriteRecordOf(ThisDriver().records,
+                       {file, record_number, buffer, record_length, header_data, count, deleted});
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL DeleteRecord(TqFile* file, int32_t* record_number,
+                                                     char* buffer, int32_t* record_length,
+                                                     void** header_data, int32_t* count,
+                                                     int32_t* deleted) {
+  return SetDeletedOf(ThisDriver().records,
+                      {file, record_number, buffer, record_length, header_data, count, deleted},
+                      true);
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL UndeleteRecord(TqFile* file, int32_t* record_number,
+                                                       char* buffer, int32_t* record_length,
+                                                       void** header_data, int32_t* count,
+                                                       int32_t* deleted) {
+  return SetDeletedOf(ThisDriver().records,
+                      {file, record_number, buffer, record_length, header_data, count, deleted},
+                      false);
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ByteOffsetToRecordNumber(void** header_data,
+                                                                 int32_t* offset,
+                                                                 int32_t* record_number) {
+  return ByteOffsetToRecordNumberOf(ThisDriver().records, header_data, offset, record_number);
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL RecordNumberToByteOffset(void** header_data,
+                                                                 int32_t* offset,
+                                                                 int32_t* record_number) {
+  return RecordNumberToByteOffsetOf(ThisDriver().records, header_data, offset, record_number);
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ProcessFieldRead(char* value, int32_t width, int32_t type) {
+  return FieldToProgram(value, width, type);
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ProcessFieldWrite(char* value, int32_t width,
+                                                          int32_t type) {
+  return FieldToStored(value, width, type);
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL RemoveMemo(TqFile* /*memo*/, char* reference,
+                                                   char* /*unused*/, int32_t width) {
+  // Memo blocks are not reused: the reference goes, the blocks stay.
+  if (!reference || width < 1) return TQ_ERR_BAD_POINTER;
+  std::memset(reference, ' ', static_cast<std::size_t>(width));
+  return TQ_OK;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ReadMemo(TqFile* memo, char* buffer,
+                                                 const char* reference, int32_t width) {
+  return ReadMemoOf(*ThisDriver().memos, memo, buffer, reference, width);
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL WriteMemo(TqFile* memo, const char* text, char* reference,
+                                                  int32_t width) {
+  return WriteMemoOf(*ThisDriver().memos, memo, text, reference, width);
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL MemoFileReadHeader(TqFile* memo,
+                                                           const char* /*memo_file_name*/) {
+  return MemoFileReadHeaderOf(*ThisDriver().memos, memo);
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL MemoFileWriteHeader(TqFile* memo,
+                                                            const char* /*memo_file_name*/) {
+  return MemoFileWriteHeaderOf(*ThisDriver().memos, memo);
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL GetMemoFileName(char* name) {
+  if (!name) return TQ_ERR_BAD_POINTER;
+  const std::string memo = ThisDriver().memo_file_name(name);
+  if (memo.size() >= TQ_MAX_PATH) return TQ_ERR_BAD_POINTER;
+  std::memcpy(name, memo.c_str(), memo.size() + 1);
+  return TQ_OK;
+}
+
+// ---- Index entry points ------------------------------------------------------
 
 struct TqIndex {
-  tq::drv::BTreeIndex engine;
+  BTreeIndex engine;
 };
 
 TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int32_t key_length,
@@ -93,5 +210,6 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SetKeyDupes(TqIndex* index, int32_t flag
 
 TQ_DRIVER_EXPORT uint32_t TQ_DRIVER_CALL TqDriverVersion(void) { return TQ_DRIVER_VERSION; }
 
+TQ_FILE_ENTRY_POINTS(TQ_CHECK_ENTRY)
 TQ_INDEX_ENTRY_POINTS(TQ_CHECK_ENTRY)
 TQ_CHECK_ENTRY(TqDriverVersion, TqDriverVersionFn)

@@ -4,15 +4,12 @@
 // up to 0x1A 0x1A. Changed memos go to the end; old blocks are not reused.
 #include <cstdint>
 
-#include "dataaccess/driver_abi.h"
+#include "drivers/common/memo_blocks.h"
 
 namespace tq::drv::qxb {
 
 constexpr std::uint32_t kMemoBlock = 512;
 
-std::int32_t MemoReadHeader(TqFile* memo);
-std::int32_t MemoWriteHeader(TqFile* memo);
-std::int32_t MemoRead(TqFile* memo, char* buffer, const char* reference, std::int32_t width);
-std::int32_t MemoWrite(TqFile* memo, const char* text, char* reference, std::int32_t width);
+extern const MemoFormat kDbtFormat;
 
 }  // namespace tq::drv::qxb

@@ -3,15 +3,10 @@
 // version, block size, next free block, CRC-32 of the header); a memo starts
 // at its block with the tag "TQM1", its length and the CRC-32 of its text,
 // then the text. Changed memos go to the end.
-#include <cstdint>
-
-#include "dataaccess/driver_abi.h"
+#include "drivers/common/memo_blocks.h"
 
 namespace tq::drv::tqc3 {
 
-std::int32_t MemoReadHeader(TqFile* memo);
-std::int32_t MemoWriteHeader(TqFile* memo);
-std::int32_t MemoRead(TqFile* memo, char* buffer, const char* reference, std::int32_t width);
-std::int32_t MemoWrite(TqFile* memo, const char* text, char* reference, std::int32_t width);
+extern const MemoFormat kMemoFormat;
 
 }  // namespace tq::drv::tqc3

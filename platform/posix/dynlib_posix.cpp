@@ -1,6 +1,6 @@
 // Libraries on POSIX: a name written for Windows ("QXB.DLL") finds the
 // shared library built from the same sources ("QXB.so" or "libQXB.so").
-#include "platform/dynlib.h"
+#include "platform/dynlib_system.h"
 
 #include <dlfcn.h>
 
@@ -36,30 +36,9 @@ std::vector<std::string> Candidates(const std::string& name) {
 
 }  // namespace
 
-Library::~Library() { Free(); }
+namespace system_library {
 
-Library::Library(Library&& other) noexcept
-    : handle_(other.handle_), error_(std::move(other.error_)) {
-  other.handle_ = nullptr;
-}
-
-Library& Library::operator=(Library&& other) noexcept {
-  if (this != &other) {
-    Free();
-    handle_ = other.handle_;
-    error_ = std::move(other.error_);
-    other.handle_ = nullptr;
-  }
-  return *this;
-}
-
-bool Library::Load(const std::string& name) {
-  Free();
-  error_.clear();
-  if (name.empty()) {
-    error_ = "no library name";
-    return false;
-  }
+void* Open(const std::string& name, std::string& error) {
   const std::vector<std::string> names = Candidates(name);
   const bool has_folder = name.find_first_of("/\\") != std::string::npos;
 
@@ -77,33 +56,27 @@ bool Library::Load(const std::string& name) {
       if (!FileExists(path)) continue;
       // A name with a slash keeps the loader from searching its own paths.
       if (path[0] != '/') path = cwd + "/" + path;
-      handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (handle_) return true;
-      if (const char* e = ::dlerror()) error_ = e;
+      if (void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
+      if (const char* e = ::dlerror()) error = e;
     }
   }
   // A bare name may still be a library of the system ("libc.so.6").
   if (!has_folder) {
     for (const std::string& n : names) {
-      handle_ = ::dlopen(n.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (handle_) {
-        error_.clear();
-        return true;
+      if (void* handle = ::dlopen(n.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        error.clear();
+        return handle;
       }
     }
   }
-  if (error_.empty()) error_ = "cannot find the library " + name;
-  return false;
+  if (error.empty()) error = "cannot find the library " + name;
+  return nullptr;
 }
 
-void* Library::Symbol(const char* entry) const {
-  if (!handle_ || !entry) return nullptr;
-  return ::dlsym(handle_, entry);
-}
+void* Symbol(void* handle, const char* entry) { return ::dlsym(handle, entry); }
 
-void Library::Free() {
-  if (handle_) ::dlclose(handle_);
-  handle_ = nullptr;
-}
+void Close(void* handle) { ::dlclose(handle); }
+
+}  // namespace system_library
 
 }  // namespace tq::platform

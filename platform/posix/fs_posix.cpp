@@ -49,6 +49,33 @@ std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
   return best;
 }
 
+// open(2), tried again when a signal interrupts it.
+int OpenRetrying(const std::string& name, int flags, mode_t mode = 0) {
+  int fd;
+  do fd = ::open(NativePath(name).c_str(), flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Moves up to `n` bytes (at most LONG_MAX) with `step(done, left)`, a read or
+// write of the part not moved yet; the count moved, short when the file
+// ends, or -1 on error.
+template <typename Step>
+long Transfer(std::size_t n, Step step) {
+  if (n > LONG_MAX) n = LONG_MAX;
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t moved = step(done, n - done);
+    if (moved < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (moved == 0) break;
+    done += static_cast<std::size_t>(moved);
+  }
+  return static_cast<long>(done);
+}
+
 }  // namespace
 
 std::string NativePath(const std::string& name) {
@@ -153,74 +180,37 @@ std::string ProgramDirectory() {
 
 // --- File ---------------------------------------------------------------
 
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
 bool File::Open(const std::string& name, Mode mode) {
   Close();
-  const int flags = mode == ReadOnly ? O_RDONLY : mode == WriteOnly ? O_WRONLY : O_RDWR;
-  do fd_ = ::open(NativePath(name).c_str(), flags | O_CLOEXEC);
-  while (fd_ < 0 && errno == EINTR);
+  fd_ = OpenRetrying(name, mode == ReadOnly ? O_RDONLY : mode == WriteOnly ? O_WRONLY : O_RDWR);
   return fd_ >= 0;
 }
 
 bool File::Create(const std::string& name) {
   Close();
-  do fd_ = ::open(NativePath(name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  while (fd_ < 0 && errno == EINTR);
+  fd_ = OpenRetrying(name, O_RDWR | O_CREAT | O_TRUNC, 0666);
   return fd_ >= 0;
 }
 
 bool File::CreateNew(const std::string& name, bool* exists) {
   Close();
-  do fd_ = ::open(NativePath(name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  while (fd_ < 0 && errno == EINTR);
+  fd_ = OpenRetrying(name, O_RDWR | O_CREAT | O_EXCL, 0666);
   if (exists) *exists = fd_ < 0 && errno == EEXIST;
   return fd_ >= 0;
 }
 
 long File::Read(void* buf, std::size_t n) {
   if (fd_ < 0) return -1;
-  if (n > LONG_MAX) n = LONG_MAX;
-  std::size_t done = 0;
   char* p = static_cast<char*>(buf);
-  while (done < n) {
-    const ssize_t got = ::read(fd_, p + done, n - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return static_cast<long>(done);
+  return Transfer(n,
+                  [&](std::size_t done, std::size_t left) { return ::read(fd_, p + done, left); });
 }
 
 long File::Write(const void* buf, std::size_t n) {
   if (fd_ < 0) return -1;
-  if (n > LONG_MAX) n = LONG_MAX;
-  std::size_t done = 0;
   const char* p = static_cast<const char*>(buf);
-  while (done < n) {
-    const ssize_t put = ::write(fd_, p + done, n - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (put == 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-  return static_cast<long>(done);
+  return Transfer(n,
+                  [&](std::size_t done, std::size_t left) { return ::write(fd_, p + done, left); });
 }
 
 std::int64_t File::Seek(std::int64_t offset, int origin) {

@@ -1,7 +1,7 @@
 // Libraries on Windows: the system loader with its own search order.
 #include <windows.h>
 
-#include "platform/dynlib.h"
+#include "platform/dynlib_system.h"
 #include "platform/fs.h"
 
 #include <cstdio>
@@ -29,51 +29,24 @@ std::string SystemMessage(DWORD code) {
 
 }  // namespace
 
-Library::~Library() { Free(); }
+namespace system_library {
 
-Library::Library(Library&& other) noexcept
-    : handle_(other.handle_), error_(std::move(other.error_)) {
-  other.handle_ = nullptr;
-}
-
-Library& Library::operator=(Library&& other) noexcept {
-  if (this != &other) {
-    Free();
-    handle_ = other.handle_;
-    error_ = std::move(other.error_);
-    other.handle_ = nullptr;
-  }
-  return *this;
-}
-
-bool Library::Load(const std::string& name) {
-  Free();
-  error_.clear();
-  if (name.empty()) {
-    error_ = "no library name";
-    return false;
-  }
+void* Open(const std::string& name, std::string& error) {
   // No system box about a missing or broken library: the caller reports.
   const UINT old = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   HMODULE h = ::LoadLibraryA(NativePath(name).c_str());
   const DWORD err = ::GetLastError();
   ::SetErrorMode(old);
-  if (!h) {
-    error_ = SystemMessage(err);
-    return false;
-  }
-  handle_ = h;
-  return true;
+  if (!h) error = SystemMessage(err);
+  return h;
 }
 
-void* Library::Symbol(const char* entry) const {
-  if (!handle_ || !entry) return nullptr;
-  return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(handle_), entry));
+void* Symbol(void* handle, const char* entry) {
+  return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(handle), entry));
 }
 
-void Library::Free() {
-  if (handle_) ::FreeLibrary(static_cast<HMODULE>(handle_));
-  handle_ = nullptr;
-}
+void Close(void* handle) { ::FreeLibrary(static_cast<HMODULE>(handle)); }
+
+}  // namespace system_library
 
 }  // namespace tq::platform

@@ -93,19 +93,6 @@ std::string ProgramDirectory() {
 
 // --- File ---------------------------------------------------------------
 
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
 bool File::Open(const std::string& name, Mode mode) {
   Close();
   const int flags = mode == ReadOnly ? _O_RDONLY : mode == WriteOnly ? _O_WRONLY : _O_RDWR;
@@ -128,34 +115,39 @@ bool File::CreateNew(const std::string& name, bool* exists) {
   return fd_ >= 0;
 }
 
-long File::Read(void* buf, std::size_t n) {
-  if (fd_ < 0) return -1;
+namespace {
+
+// Moves `n` bytes in chunks the run-time takes with `step(done, chunk)`, a
+// read or write of the next part; the count moved (at most about LONG_MAX),
+// short when the file ends, or -1 on error.
+template <typename Step>
+long Transfer(std::size_t n, Step step) {
   std::size_t done = 0;
-  char* p = static_cast<char*>(buf);
   while (done < n) {
     const std::size_t chunk = std::min<std::size_t>(n - done, INT_MAX);
-    const int got = ::_read(fd_, p + done, static_cast<unsigned>(chunk));
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+    const int moved = step(done, static_cast<unsigned>(chunk));
+    if (moved < 0) return -1;
+    if (moved == 0) break;
+    done += static_cast<std::size_t>(moved);
     if (done >= static_cast<std::size_t>(LONG_MAX)) break;
   }
   return static_cast<long>(done);
 }
 
+}  // namespace
+
+long File::Read(void* buf, std::size_t n) {
+  if (fd_ < 0) return -1;
+  char* p = static_cast<char*>(buf);
+  return Transfer(n,
+                  [&](std::size_t done, unsigned chunk) { return ::_read(fd_, p + done, chunk); });
+}
+
 long File::Write(const void* buf, std::size_t n) {
   if (fd_ < 0) return -1;
-  std::size_t done = 0;
   const char* p = static_cast<const char*>(buf);
-  while (done < n) {
-    const std::size_t chunk = std::min<std::size_t>(n - done, INT_MAX);
-    const int put = ::_write(fd_, p + done, static_cast<unsigned>(chunk));
-    if (put < 0) return -1;
-    if (put == 0) break;
-    done += static_cast<std::size_t>(put);
-    if (done >= static_cast<std::size_t>(LONG_MAX)) break;
-  }
-  return static_cast<long>(done);
+  return Transfer(n,
+                  [&](std::size_t done, unsigned chunk) { return ::_write(fd_, p + done, chunk); });
 }
 
 std::int64_t File::Seek(std::int64_t offset, int origin) {
