@@ -57,6 +57,7 @@ TEST_F(GuiToolbar, PressMoveOffReleasePostsNothingAndPressReleasePosts) {
 TEST_F(GuiToolbar, PlacementsMoveTheClientAndAreStored) {
   Configure();
   ASSERT_TRUE(Start());
+  Settle();  // the frame appears before its start-up layout is done
   RECT r = ClientRect();
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.top, 42);
