@@ -1,0 +1,95 @@
+#pragma once
+// Sharing the data files between several running copies of an application.
+//
+// "Locks.NET" holds one 4-byte word per data file: a count of the changes
+// made to the file. The word's bytes are also the file's lock: shared while
+// a copy reads the file's records and indexes, exclusive while it writes
+// them. A record being edited is locked by one byte of the lock file far
+// beyond its end (file number and record number make the offset), so that
+// a second copy that wants to edit it is refused. "Users.LST" holds a
+// 16-bit count of the users working and one 4-byte slot per allowed user; a
+// copy holds the lock of its slot while it runs. The system drops the locks
+// of a copy that ends, however it ends.
+//
+// Within one copy the service also keeps a table of the records its own
+// windows edit, so that two windows never edit the same record either; a
+// single-user application has only that table.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host.h"
+
+namespace tqkit {
+
+class LockService {
+ public:
+  static constexpr const char* kLockFile = "Locks.NET";
+  static constexpr const char* kUserFile = "Users.LST";
+
+  LockService() = default;
+  ~LockService() { Stop(); }
+  LockService(const LockService&) = delete;
+  LockService& operator=(const LockService&) = delete;
+
+  enum class Start { Single, Shared, UserLimit, NoLockFile };
+  // Multi-user: opens the lock file (made when missing) and takes a user
+  // slot. UserLimit when every slot is taken; NoLockFile when the lock
+  // file cannot be opened (the copy then works alone).
+  Start Begin(bool multi_user, int files);
+  void Stop();
+  bool Shared() const { return locks_.IsOpen(); }
+
+  // The file's lock, taken again by the same copy without waiting (counted).
+  // False when another copy holds it for too long.
+  bool LockFile(int file, bool exclusive);
+  void UnlockFile(int file, bool exclusive);
+  // The change count of a file, read under its lock; Bump adds one (the
+  // exclusive lock held).
+  std::uint32_t Changes(int file);
+  void Bump(int file);
+
+  enum class Grant { Granted, Refused };
+  // A record for one owner (a window); the same owner may ask again.
+  Grant LockRecord(int file, std::int32_t record, const void* owner);
+  void UnlockRecord(int file, std::int32_t record, const void* owner);
+  void UnlockAll(const void* owner);
+  // The owner in this copy that edits the record, or nullptr.
+  const void* Holder(int file, std::int32_t record) const;
+  // For a short write to a record that an own window may be editing (an
+  // adjustment): held already by this copy, or lockable now. Touches nest;
+  // each is ended by UntouchRecord.
+  bool TouchRecord(int file, std::int32_t record);
+  void UntouchRecord(int file, std::int32_t record);
+
+  int UserLimit() const { return user_limit_; }
+  // The users working now (each copy holds the lock of its slot).
+  int Users();
+  // Zero the change counts / rewrite the user count from the slots held.
+  bool ResetLocks(int files);
+  bool ResetUsers();
+
+ private:
+  struct Held {
+    int shared = 0;
+    int exclusive = 0;
+  };
+  static std::uint64_t RecordOffset(int file, std::int32_t record);
+  void WriteUserCount();
+
+  host::File locks_;
+  host::File users_;
+  int user_limit_ = 0;
+  int slot_ = -1;
+  std::map<int, Held> held_;
+  std::map<std::pair<int, std::int32_t>, const void*> records_;
+  struct Touch {
+    int count = 0;
+    bool locked = false;   // this copy took the system's lock for the touch
+  };
+  std::map<std::pair<int, std::int32_t>, Touch> touches_;
+};
+
+}  // namespace tqkit

@@ -1,0 +1,209 @@
+// The sample project generated, built against the build tree's kit with the
+// "Other" compiler's command line, and run: a data-entry program that
+// writes what is typed into its data files, and whose copies share them
+// without overwriting each other's records.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/ui.h"
+#include "dataaccess/data_file.h"
+#include "generator/tqgen_command.h"
+#include "platform/profile.h"
+#include "support/test_support.h"
+#include "wine/gui_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tq::gui::ClassOf;
+using tq::gui::ExeFolder;
+using tq::gui::FindTopWindow;
+using tq::gui::Program;
+using tq::gui::TextOf;
+using tq::gui::WaitFor;
+
+constexpr int kCustomersCommand = 102;   // the first item of the sample's menu
+
+// The children of a window of one class, in creation order.
+std::vector<HWND> Children(HWND parent, const char* cls) {
+  std::vector<HWND> out;
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (ClassOf(c) == cls) out.push_back(c);
+  return out;
+}
+
+HWND ChildWithText(HWND parent, const char* cls, const std::string& text) {
+  for (HWND c : Children(parent, cls))
+    if (TextOf(c) == text) return c;
+  return nullptr;
+}
+
+// The texts of a message box.
+std::string BoxText(HWND box) {
+  std::string text;
+  for (HWND c : Children(box, "Static")) text += TextOf(c);
+  return text;
+}
+
+class KitApp : public ::testing::Test {
+ protected:
+  // Generates and builds the sample once, as a two-user application.
+  static void SetUpTestSuite() {
+    const char* data = std::getenv("TQ_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    project_ = new fs::path(fs::temp_directory_path() /
+                            ("tqkit-app-" + std::to_string(GetCurrentProcessId())));
+    fs::remove_all(*project_);
+    fs::copy(fs::path(data) / ".." / ".." / "examples", *project_, fs::copy_options::recursive);
+    const fs::path kit = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE");
+    ASSERT_TRUE(fs::exists(kit / "TQWB.LIB")) << kit;
+    const std::string ini = (*project_ / "build.ini").string();
+    tq::test::WriteAll(ini,
+                       "[Tarquil]\r\nUserName=Kit Test\r\nCompanyName=Tarquil\r\nCompiler=Other\r\n"
+                       "[FileAccessDLLs]\r\nDLL1=XBASE .DBF QXB.DLL\r\nDLL2=TQC3 .TQB TQC3.DLL\r\n");
+    const std::string desktop = (*project_ / "SALES.TQN").string();
+    WritePrivateProfileStringA("Generic App", "MaxUsers", "2", desktop.c_str());
+    ASSERT_EQ(tq::RunTqgen({"--ini", ini, "--source", kit.string(), desktop}), 0);
+    ASSERT_TRUE(fs::exists(*project_ / "Locks.NET"));
+    // The drivers the application loads stand beside it.
+    for (const char* dll : {"QXB.DLL", "TQC3.DLL"})
+      fs::copy_file(kit / dll, *project_ / dll, fs::copy_options::overwrite_existing);
+    Program make;
+    ASSERT_TRUE(make.Start(ExeFolder() + "MAKE.exe", "-f SALES.MAK>SALES.msg", project_->string()));
+    const DWORD code = make.WaitForExit(600000);
+    const std::string messages = tq::test::ReadAll((*project_ / "SALES.msg").string());
+    ASSERT_EQ(code, 0u) << messages;
+    std::string upper = messages;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(upper.find("ERROR"), std::string::npos) << messages;
+    EXPECT_EQ(upper.find("FATAL"), std::string::npos) << messages;
+    ASSERT_TRUE(fs::exists(*project_ / "SALES.exe")) << messages;
+  }
+  static void TearDownTestSuite() {
+    if (!project_) return;
+    std::error_code ec;
+    fs::remove_all(*project_, ec);
+    delete project_;
+    project_ = nullptr;
+  }
+
+  // Each test works on its own copy of the built application.
+  void SetUp() override {
+    ASSERT_TRUE(project_ && fs::exists(*project_ / "SALES.exe")) << "the sample was not built";
+    fs::copy(*project_, dir_.path() / "app", fs::copy_options::recursive);
+    app_ = dir_.path() / "app";
+  }
+
+  struct Copy {
+    Program program;
+    HWND frame = nullptr;
+    HWND window = nullptr;   // the Customers window
+  };
+
+  bool Start(Copy& c) {
+    if (!c.program.Start((app_ / "SALES.exe").string(), "", app_.string())) return false;
+    return WaitFor([&] {
+      return (c.frame = FindTopWindow(c.program.id(), "TarquilFrame", "Corner Shop Sales")) !=
+             nullptr;
+    }, 30000);
+  }
+
+  bool OpenCustomers(Copy& c) {
+    PostMessageA(c.frame, WM_COMMAND, kCustomersCommand, 0);
+    return WaitFor([&] {
+      HWND client = FindWindowExA(c.frame, nullptr, "MDICLIENT", nullptr);
+      c.window = client ? FindWindowExA(client, nullptr, "Database", "Customers") : nullptr;
+      return c.window && ChildWithText(c.window, "TarquilEDIT", "Abbott Hardware");
+    });
+  }
+
+  static HWND Name(const Copy& c) { return ChildWithText(c.window, "TarquilEDIT", "Abbott Hardware"); }
+
+  bool Close(Copy& c) {
+    PostMessageA(c.frame, WM_CLOSE, 0, 0);
+    return c.program.WaitForExit(20000) == 0;
+  }
+
+  std::string CustomerName(int record) {
+    tq::ScriptedUI ui;
+    tq::DataFile df("QXB.DLL", (app_ / "CUSTOMER.DBF").string(), false);
+    if (!df.ReadRecord(record)) return "<none>";
+    std::string v = df.Value(df.FieldIndex("NAME"));
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+  }
+
+  static fs::path* project_;
+  tq::test::TempDir dir_;
+  fs::path app_;
+};
+
+fs::path* KitApp::project_ = nullptr;
+
+TEST_F(KitApp, TheSampleRunsAsADataEntryProgramThatWritesItsDataFile) {
+  Copy a;
+  ASSERT_TRUE(Start(a));
+  // The status line shows the help text of the menu item being chosen (the
+  // string table the generator wrote). Menus stay inside their process under
+  // Wine, so the item is named by its command only.
+  SendMessageA(a.frame, WM_MENUSELECT, MAKEWPARAM(kCustomersCommand, MF_STRING | MF_HILITE), 1);
+  HWND status = FindWindowExA(a.frame, nullptr, "TarquilStatusLine", nullptr);
+  EXPECT_EQ(TextOf(status).find("Look up, add and change customers"), 0u) << TextOf(status);
+  ASSERT_TRUE(OpenCustomers(a));
+  HWND name = Name(a);
+  SendMessageA(name, EM_SETSEL, 100, 100);
+  for (char k : std::string(" inc")) SendMessageA(name, WM_CHAR, static_cast<unsigned char>(k), 0);
+  EXPECT_EQ(TextOf(name), "Abbott Hardware Inc") << "30S capitalises the word";
+  HWND ok = ChildWithText(a.window, "TarquilBUTTON", "OK");
+  ASSERT_NE(ok, nullptr);
+  SendMessageA(ok, BM_CLICK, 0, 0);
+  ASSERT_TRUE(Close(a));
+  EXPECT_EQ(CustomerName(1), "Abbott Hardware Inc");
+}
+
+TEST_F(KitApp, TwoCopiesNeverEditOneRecordAtOnceAndAThirdCopyIsRefused) {
+  Copy a, b;
+  ASSERT_TRUE(Start(a));
+  ASSERT_TRUE(Start(b));
+  ASSERT_TRUE(OpenCustomers(a));
+  ASSERT_TRUE(OpenCustomers(b));
+
+  // The first copy starts editing the record.
+  HWND name_a = Name(a);
+  SendMessageA(name_a, EM_SETSEL, 100, 100);
+  SendMessageA(name_a, WM_CHAR, '!', 0);
+  EXPECT_EQ(TextOf(name_a), "Abbott Hardware!");
+
+  // The second copy is refused, with the lock message, and keeps the record.
+  HWND name_b = Name(b);
+  PostMessageA(name_b, WM_CHAR, '?', 0);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = FindTopWindow(b.program.id(), "#32770", "Corner Shop Sales")) != nullptr; }));
+  EXPECT_NE(BoxText(box).find("File is Locked by Another User"), std::string::npos) << BoxText(box);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  EXPECT_EQ(TextOf(name_b), "Abbott Hardware") << "the refused key is not taken";
+
+  // Two users are allowed: a third copy says so and ends.
+  Copy c;
+  ASSERT_TRUE(c.program.Start((app_ / "SALES.exe").string(), "", app_.string()));
+  HWND refused = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (refused = FindTopWindow(c.program.id(), "#32770", "Corner Shop Sales")) != nullptr; }, 30000));
+  EXPECT_NE(BoxText(refused).find("Users Allowed Are Working"), std::string::npos) << BoxText(refused);
+  PostMessageA(refused, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(c.program.WaitForExit(20000), 1u);
+
+  // The first copy saves; nothing of it is lost.
+  SendMessageA(ChildWithText(a.window, "TarquilBUTTON", "OK"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(Close(a));
+  ASSERT_TRUE(Close(b));
+  EXPECT_EQ(CustomerName(1), "Abbott Hardware!");
+}
+
+}  // namespace
