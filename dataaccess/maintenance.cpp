@@ -56,12 +56,12 @@ std::string SeparateMemoName(const FileAccessDriver& driver, const std::string& 
 // A name for the copy of a data file: "COPY" and six characters, with the
 // data file's extension, in the current directory. The name without the
 // extension is kept taken by an empty file until the restructure ends.
-bool MakeCopyName(const std::string& extension, std::string& placeholder, std::string& copy) {
+bool MakeCopyName(const std::string& extension, std::string& reserved, std::string& copy) {
   for (int attempt = 0; attempt < 32; ++attempt) {
-    if (!platform::MakeTempName("COPYXXXXXX", placeholder)) return false;
-    copy = placeholder + extension;
+    if (!platform::MakeTempName("COPYXXXXXX", reserved)) return false;
+    copy = reserved + extension;
     if (!platform::FileExists(copy)) return true;
-    platform::RemoveFile(placeholder);
+    platform::RemoveFile(reserved);
   }
   return false;
 }
@@ -110,18 +110,18 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
   const FileAccessDriver& driver = edited.Driver();
 
   // 1 to 4: the copies of the memo file, the companion files and the data file.
-  std::string placeholder, copy;
+  std::string reserved, copy;
   std::vector<SetAside> copies;
   const auto discard = [&] {
     for (const SetAside& c : copies) platform::RemoveFile(c.copy);
-    if (!placeholder.empty()) platform::RemoveFile(placeholder);
+    if (!reserved.empty()) platform::RemoveFile(reserved);
   };
   const auto unable = [&] {
     discard();
     DataAccessWarning(kStrUnableToReconfigure);
     return false;
   };
-  if (!MakeCopyName(Extension(path), placeholder, copy)) return unable();
+  if (!MakeCopyName(Extension(path), reserved, copy)) return unable();
   const std::string memo = SeparateMemoName(driver, path);
   if (!memo.empty() && platform::FileExists(memo)) {
     const std::string memo_copy = SeparateMemoName(driver, copy);
@@ -157,7 +157,7 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
         whole = false;
     }
     for (const std::string& name : absent) platform::RemoveFile(name);
-    if (whole && !placeholder.empty()) platform::RemoveFile(placeholder);
+    if (whole && !reserved.empty()) platform::RemoveFile(reserved);
     // The indexes were emptied for the new structure: fill them again from
     // the records put back.
     DataFile back(library, path, true);

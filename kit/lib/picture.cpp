@@ -1,5 +1,10 @@
 #include "picture.h"
 
+#include <optional>
+#include <utility>
+
+#include "datafile/pictures.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -114,61 +119,20 @@ int ToInt(std::string_view s) {
 
 bool IsMask(char c) { return c != '\0' && std::strchr("#AaBbLlSsUuXxZz", c) != nullptr; }
 
+// The picture rules are the designer's own: one implementation for both.
 bool Expand(std::string_view picture, std::string& expanded) {
-  expanded.clear();
-  std::size_t i = 0;
-  while (i < picture.size()) {
-    if (!Digit(picture[i])) {
-      expanded += picture[i++];
-      continue;
-    }
-    int count = 0;
-    while (i < picture.size() && Digit(picture[i])) {
-      if (count <= 255) count = count * 10 + (picture[i] - '0');
-      ++i;
-    }
-    if (count < 1 || count > 255 || i == picture.size()) {
-      expanded.clear();
-      return false;
-    }
-    expanded.append(static_cast<std::size_t>(count), picture[i++]);
+  std::optional<std::string> e = tq::ExpandPicture(picture);
+  if (!e) {
+    expanded.clear();
+    return false;
   }
+  expanded = std::move(*e);
   return true;
 }
 
-bool Accepts(char c, char mask) {
-  if (U(c) < 32) return false;
-  switch (std::toupper(U(mask))) {
-    case '#':
-    case 'Z':
-      return Digit(c);
-    case 'A':
-      return std::isalpha(U(c)) != 0;
-    case 'B':
-    case 'X':
-    case 'L':
-    case 'U':
-    case 'S':
-      return true;
-    default:
-      return false;
-  }
-}
+bool Accepts(char c, char mask) { return U(c) >= 32 && tq::PictureAccepts(c, mask); }
 
-char Converts(char c, char mask, char previous) {
-  switch (std::toupper(U(mask))) {
-    case 'L':
-      return static_cast<char>(std::tolower(U(c)));
-    case 'U':
-      return static_cast<char>(std::toupper(U(c)));
-    case 'S':
-      if (previous == '\0' || std::strchr(" $()*,-./:[\\]", previous) != nullptr)
-        return static_cast<char>(std::toupper(U(c)));
-      return c;
-    default:
-      return c;
-  }
-}
+char Converts(char c, char mask, char previous) { return tq::PictureConverts(c, mask, previous); }
 
 // ---- Fixed layouts -------------------------------------------------------------------
 
