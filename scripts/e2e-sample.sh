@@ -19,7 +19,7 @@
 #   --build  the win32 build tree (default build/win32); the work folder,
 #            the Wine prefix and the screenshot go to DIR/e2e/
 #   --kit    the source directory the application compiles against
-#            (default DIR/kit)
+#            (default DIR/SOURCE)
 #   --probe  the window probe (default DIR/bin/tq_e2e_probe.exe)
 #   --tqgen  the generator to run: a native program, or a .exe run under Wine
 #
@@ -39,7 +39,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 build=$(cd "$build" 2>/dev/null && pwd) || { echo "e2e-sample: no build tree $build" >&2; exit 2; }
-kit=${kit:-$build/kit}
+kit=${kit:-$build/SOURCE}
 probe=${probe:-$build/bin/tq_e2e_probe.exe}
 if [ -z "$tqgen" ]; then
   if [ -x "$src/build/native/bin/tqgen" ]; then tqgen=$src/build/native/bin/tqgen; else tqgen=$build/bin/tqgen.exe; fi
