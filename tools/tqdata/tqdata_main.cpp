@@ -8,8 +8,10 @@
 //   tqdata [--ini FILE] dump FILE [--order FIELD] [--out CSV]
 //   tqdata [--ini FILE] load FILE CSV
 //   tqdata [--ini FILE] reindex FILE
+//   tqdata password INIFILE LEVEL [--iterations N]   the new password on standard input
 //
 // Exit codes: 0 done, 1 failed (the reason on stderr), 2 wrong command line.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +24,13 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <termios.h>
+#include <unistd.h>
 #endif
 
+#include "common/password_hash.h"
+#include "common/random_bytes.h"
 #include "common/ui.h"
 #include "dataaccess/data_file.h"
 #include "dataaccess/maintenance.h"
@@ -32,7 +39,10 @@
 #include "dataaccess/strings_dataaccess.h"
 #include "datafile/aux_file.h"
 #include "datafile/field_types.h"
+#include "datafile/index_declaration.h"
+#include "datafile/key_filter.h"
 #include "platform/fs.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -47,7 +57,14 @@ constexpr const char kUsage[] =
     "  dump FILE [--order FIELD] [--out CSV]\n"
     "                         the records as CSV, in natural or index order\n"
     "  load FILE CSV          appends the records of a CSV file with a header row\n"
-    "  reindex FILE           fills every index again from the records\n";
+    "  reindex FILE           fills every index again from the records, with the key\n"
+    "                         filters the file's definition gives, as the application does\n"
+    "  password INIFILE LEVEL [--iterations N]\n"
+    "                         sets the sign-on password of security level 1 to 9 in the\n"
+    "                         application's INI file, stored as a salted hash (N rounds,\n"
+    "                         1000 to 5000000, 100000 unless given); the password is read\n"
+    "                         from standard input (one line), an empty line removes the\n"
+    "                         level's password\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -379,6 +396,9 @@ int Dump(const std::vector<std::string>& args) {
   return ok ? 0 : 1;
 }
 
+bool ReindexAsDeclared(DataFile& df);
+bool AnyKeyFilter(const DataFile& df);
+
 int Load(const std::vector<std::string>& args) {
   if (args.size() != 2) return Usage();
   std::unique_ptr<DataFile> df = OpenExisting(args[0], true);
@@ -441,19 +461,291 @@ int Load(const std::vector<std::string>& args) {
   if (!df->CheckIndexes()) ok = false;
   std::fprintf(stderr, "tqdata: %ld of %ld records appended to %s\n", appended, rows,
                args[0].c_str());
+  // The new records went into the indexes with their plain keys; an index
+  // that has a key filter is filled again the way the application fills it.
+  if (appended > 0 && AnyKeyFilter(*df)) {
+    df.reset();
+    df = OpenExisting(args[0], false);
+    if (!df || !ReindexAsDeclared(*df)) ok = false;
+  }
   return ok ? 0 : 1;
+}
+
+// ---- Re-index ---------------------------------------------------------------
+
+// One index as the application keeps it: the field's key, cut to 40, under
+// the key filter the file's definition declares (a segmented key is text,
+// whatever the field's type).
+struct DeclaredIndex {
+  int field = 0;                  // position in the field list
+  int key_length = 1;
+  tq::keyfilter::Filter filter = tq::keyfilter::Filter::None;
+  std::vector<int> segment_fields;   // positions; -1 for a field the file lacks
+  std::vector<int> segment_sizes;
+  std::unique_ptr<tq::IndexHandle> handle;
+};
+
+bool Indexable(const FieldInfo& f) { return f.indexed && f.width > 0 && f.type != TQ_FT_MEMO; }
+
+// The declarations of every index of the file, from its definition; a file
+// without one has no key filters.
+std::vector<DeclaredIndex> DeclaredIndexes(const DataFile& df, bool& any_filter) {
+  tq::AuxDocument doc;
+  const bool has_definition =
+      tq::AuxFile::LoadDocument(df.Path(), doc) == tq::AuxFile::Lookup::Found;
+  std::vector<DeclaredIndex> out;
+  any_filter = false;
+  const std::vector<FieldInfo> fields = df.Fields();
+  for (std::size_t pos = 0; pos < fields.size(); ++pos) {
+    const FieldInfo& f = fields[pos];
+    if (!Indexable(f)) continue;
+    DeclaredIndex ix;
+    ix.field = static_cast<int>(pos);
+    ix.key_length = std::clamp(f.width, 1, TQ_MAX_KEY_LENGTH);
+    if (has_definition) {
+      const tq::IndexDeclaration decl = tq::DeclarationOf(doc, f.name);
+      ix.filter = decl.filter;
+      for (const std::string& name : decl.segment_fields)
+        ix.segment_fields.push_back(df.FieldIndex(name));
+      ix.segment_sizes = decl.segment_sizes;
+    }
+    any_filter = any_filter || ix.filter != tq::keyfilter::Filter::None;
+    out.push_back(std::move(ix));
+  }
+  return out;
+}
+
+std::string ValueForKey(const DataFile& df, int field) {
+  return field < 0 ? std::string() : df.Value(field);
+}
+
+// The key of the current record in an index, as the application makes it.
+std::string KeyOf(const DataFile& df, const DeclaredIndex& ix) {
+  using tq::keyfilter::Filter;
+  if (ix.filter == Filter::Segmented && !ix.segment_fields.empty()) {
+    std::vector<std::string> values;
+    for (int field : ix.segment_fields) {
+      std::string value = ValueForKey(df, field);
+      std::replace(value.begin(), value.end(), '\0', ' ');
+      values.push_back(std::move(value));
+    }
+    const std::string segmented = tq::keyfilter::SegmentedKey(values, ix.segment_sizes);
+    return tq::keyfilter::IndexKey(ix.filter, ValueForKey(df, ix.field), ix.key_length,
+                                   &segmented);
+  }
+  return tq::keyfilter::IndexKey(ix.filter, ValueForKey(df, ix.field), ix.key_length);
+}
+
+// Opens (or makes) the index files with the key length and kind the
+// application gives them; a file of another kind or version is made anew.
+bool OpenDeclaredIndexes(DataFile& df, std::vector<DeclaredIndex>& indexes) {
+  const std::vector<FieldInfo> fields = df.Fields();
+  for (DeclaredIndex& ix : indexes) {
+    const FieldInfo& f = fields[static_cast<std::size_t>(ix.field)];
+    const int kind = ix.filter == tq::keyfilter::Filter::Segmented ? TQ_KEY_STRING
+                                                                    : tq::KeyKindOf(f.type);
+    const std::string name = df.IndexFileName(f);
+    ix.handle = std::make_unique<tq::IndexHandle>(df.Driver());
+    const bool fresh = !tq::platform::FileExists(name);
+    if (!ix.handle->Create(name, ix.key_length, kind, fresh)) {
+      tq::ShowIndexError(TQ_ERR_NOT_ENOUGH_MEMORY);
+      return false;
+    }
+    std::int32_t error = ix.handle->GetKeyError();
+    if (!fresh && (error == TQ_ERR_INDEX_VERSION || error == TQ_ERR_INDEX_READ ||
+                   error == TQ_ERR_INDEX_NOT_FOUND)) {
+      if (!ix.handle->Create(name, ix.key_length, kind, true)) {
+        tq::ShowIndexError(TQ_ERR_NOT_ENOUGH_MEMORY);
+        return false;
+      }
+      error = ix.handle->GetKeyError();
+    }
+    if (error != 0) {
+      tq::ShowIndexError(error);
+      return false;
+    }
+    // Unique keys are the application's to keep when a record is saved;
+    // an index holds whatever the records give.
+    ix.handle->SetKeyDupes(true);
+  }
+  return true;
+}
+
+// Fills every index of a data file (opened without its indexes) from the
+// records, with the key filters of the file's definition, under the
+// "Re-Indexing DataFile" meter. A failure leaves the indexes empty.
+bool ReindexAsDeclared(DataFile& df) {
+  bool any_filter = false;
+  std::vector<DeclaredIndex> indexes = DeclaredIndexes(df, any_filter);
+  if (indexes.empty()) return true;
+  if (!OpenDeclaredIndexes(df, indexes)) return false;
+  for (DeclaredIndex& ix : indexes) ix.handle->ClearKeyFile();
+  const std::int32_t count = df.RecordCount();
+  if (count < 0) return false;
+  if (count == 0) return true;
+  df.SetOrder(DataFile::kNaturalOrder);
+  if (!df.BeginBatch(false)) return false;
+  std::unique_ptr<tq::Meter> meter =
+      tq::UI().OpenMeter(0, count, std::string(tq::DataAccessString(tq::kStrReIndexing)), 1);
+  bool ok = true;
+  for (bool more = df.First(); ok && more; more = df.Next()) {
+    for (DeclaredIndex& ix : indexes) {
+      const std::string key = KeyOf(df, ix);
+      if (const std::int32_t rc = ix.handle->AddKey(key.c_str(), df.CurrentRecord())) {
+        tq::ShowIndexError(rc);
+        ix.handle->SetKeyError(0);
+        ok = false;
+      }
+    }
+    // The meter steps by record number, deleted records counted.
+    while (ok && meter && meter->Position() < df.CurrentRecord())
+      if (meter->Step()) ok = false;
+  }
+  while (ok && meter && meter->Position() < count) meter->Step();
+  meter.reset();
+  ok = df.EndBatch() && ok && df.LastError() == 0;
+  if (!ok) {
+    for (DeclaredIndex& ix : indexes) ix.handle->ClearKeyFile();
+  }
+  return ok;
+}
+
+// Whether the file's definition gives one of its indexes a key filter.
+bool AnyKeyFilter(const DataFile& df) {
+  bool any_filter = false;
+  DeclaredIndexes(df, any_filter);
+  return any_filter;
 }
 
 int Reindex(const std::vector<std::string>& args) {
   if (args.size() != 1) return Usage();
-  std::unique_ptr<DataFile> df = OpenExisting(args[0], true);
+  std::unique_ptr<DataFile> df = OpenExisting(args[0], false);
   if (!df) return 1;
-  if (df->Indexes().empty()) {
+  const std::vector<FieldInfo> fields = df->Fields();
+  if (std::none_of(fields.begin(), fields.end(), Indexable)) {
     std::fprintf(stderr, "tqdata: %s has no indexed field\n", args[0].c_str());
     return 0;
   }
-  if (df->IndexesFilledOnOpen()) return 0;
-  return df->ReIndex() ? 0 : 1;
+  return ReindexAsDeclared(*df) ? 0 : 1;
+}
+
+// ---- Passwords -------------------------------------------------------------
+
+#ifdef _WIN32
+// The console services that keep a typed password from being shown (what
+// the C library's console functions cannot do).
+extern "C" {
+__declspec(dllimport) int __stdcall GetConsoleMode(void* console, unsigned long* mode);
+__declspec(dllimport) int __stdcall SetConsoleMode(void* console, unsigned long mode);
+}
+constexpr unsigned long kConsoleEcho = 0x0004;   // ENABLE_ECHO_INPUT
+#endif
+
+// Standard input is a terminal: shows the prompt and stops the terminal
+// from showing what is typed until the object goes. The handle of the file
+// itself is asked, not the C library's idea of it, which a program started
+// with its input redirected may inherit wrongly.
+class QuietTerminal {
+ public:
+  explicit QuietTerminal(const std::string& prompt) {
+#ifdef _WIN32
+    console_ = reinterpret_cast<void*>(_get_osfhandle(_fileno(stdin)));
+    terminal_ = console_ && GetConsoleMode(console_, &saved_) != 0;
+    if (terminal_) SetConsoleMode(console_, saved_ & ~kConsoleEcho);
+#else
+    terminal_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0;
+    if (terminal_) {
+      termios quiet = saved_;
+      quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+      tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+#endif
+    if (terminal_) {
+      std::fputs(prompt.c_str(), stderr);
+      std::fflush(stderr);
+    }
+  }
+  ~QuietTerminal() {
+    if (!terminal_) return;
+#ifdef _WIN32
+    SetConsoleMode(console_, saved_);
+#else
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+#endif
+    std::fputc('\n', stderr);
+  }
+  QuietTerminal(const QuietTerminal&) = delete;
+  QuietTerminal& operator=(const QuietTerminal&) = delete;
+
+ private:
+  bool terminal_ = false;
+#ifdef _WIN32
+  void* console_ = nullptr;
+  unsigned long saved_ = 0;
+#else
+  termios saved_{};
+#endif
+};
+
+// One line of standard input without its line end; false when the input
+// ends before any. At a terminal the line is asked for and not shown.
+bool ReadSecretLine(const std::string& prompt, std::string& line) {
+  line.clear();
+  QuietTerminal quiet(prompt);
+  bool any = false;
+  for (int c; (c = std::fgetc(stdin)) != EOF;) {
+    any = true;
+    if (c == '\n') break;
+    line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
+// tqdata password INIFILE LEVEL: the level's key in the [Security] section
+// of the application's INI file receives the salted hash of the password
+// read from standard input; an empty password removes the key. The
+// password itself is neither taken from the command line (where other
+// users of the machine could see it) nor written anywhere.
+int Password(const std::vector<std::string>& args) {
+  if ((args.size() != 2 && args.size() != 4) || args[1].size() != 1 || args[1][0] < '1' ||
+      args[1][0] > '9')
+    return Usage();
+  std::uint32_t iterations = tq::password::kDefaultIterations;
+  if (args.size() == 4) {
+    const std::string& n = args[3];
+    if (args[2] != "--iterations" || n.empty() || n.size() > 7 ||
+        n.find_first_not_of("0123456789") != std::string::npos)
+      return Usage();
+    iterations = static_cast<std::uint32_t>(std::stoul(n));
+    if (iterations < tq::password::kMinIterations || iterations > tq::password::kMaxIterations)
+      return Usage();
+  }
+  const std::string& ini = args[0];
+  const std::string key = "Level" + args[1];
+  std::string password;
+  if (!ReadSecretLine("New password of level " + args[1] + ": ", password))
+    return Failed("no password on standard input");
+  if (password.empty()) {
+    if (!tq::platform::ProfileWriteString("Security", key.c_str(), nullptr, ini))
+      return Failed("cannot write " + ini);
+    std::fprintf(stderr, "tqdata: level %s has no password in %s now\n", args[1].c_str(),
+                 ini.c_str());
+    return 0;
+  }
+  std::vector<std::uint8_t> salt(tq::password::kSaltSize);
+  if (!tq::SystemRandomBytes(salt)) {
+    tq::password::Wipe(password);
+    return Failed("the system gave no random numbers for the salt");
+  }
+  const std::string stored = tq::password::MakeStored(password, salt, iterations);
+  tq::password::Wipe(password);
+  if (stored.empty() ||
+      !tq::platform::ProfileWriteString("Security", key.c_str(), stored.c_str(), ini))
+    return Failed("cannot write " + ini);
+  std::fprintf(stderr, "tqdata: the password of level %s is set in %s\n", args[1].c_str(),
+               ini.c_str());
+  return 0;
 }
 
 }  // namespace
@@ -488,6 +780,8 @@ int main(int argc, char** argv) {
     rc = Load(args);
   else if (command == "reindex")
     rc = Reindex(args);
+  else if (command == "password")
+    rc = Password(args);
   else
     rc = Usage();
   tq::SetUI(nullptr);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/lib/signon.h"
 #include "kit/lib/win32/kitwin.h"
 
 namespace tqkit::win {
@@ -318,24 +319,14 @@ std::string SecurityFile() {
 }
 
 int SignOn(const std::string& ini, const std::string& title) {
-  std::vector<std::string> passwords(10);
-  bool any = false;
+  SecurityValues values;
   for (int level = 1; level <= 9; ++level) {
-    char value[128] = {};
+    char value[512] = {};
     GetPrivateProfileStringA("Security", ("Level" + std::to_string(level)).c_str(), "", value,
                              sizeof value, ini.c_str());
-    passwords[static_cast<std::size_t>(level)] = value;
-    any = any || value[0];
+    values[static_cast<std::size_t>(level - 1)] = value;
   }
-  if (!any) return 9;
-  std::string password;
-  if (!Input(title + " - Sign On", "Password:", password, true)) return 0;
-  for (int level = 9; level >= 1; --level)
-    if (!passwords[static_cast<std::size_t>(level)].empty() &&
-        passwords[static_cast<std::size_t>(level)] == password)
-      return level;
-  Show(Box::Warning, AppCaption(), "The Password Is Not Known: You Work At Security Level 0");
-  return 0;
+  return SignOnLevel(values, title);
 }
 
 void CloseFiles() {

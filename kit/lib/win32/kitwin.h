@@ -107,10 +107,11 @@ int RunFrame(const FrameSetup& setup);
 HWND MakeFrame(const FrameSetup& setup);
 void CloseFiles();
 
-// The user's security level: the highest level whose password (the keys
-// Level1 to Level9 of the [Security] section of `ini`) the user gives; 0
-// for any other answer; 9 when no password is set at all. The file is the
-// program's INI file beside it (SecurityFile).
+// The user's security level: the highest level whose stored hash (the keys
+// Level1 to Level9 of the [Security] section of `ini`, set with tqdata
+// password) matches the password the user gives; 0 for any other answer;
+// 9 when no password is set at all. The file is the program's INI file
+// beside it (SecurityFile). See signon.h.
 int SignOn(const std::string& ini, const std::string& title);
 std::string SecurityFile();
 
