@@ -113,11 +113,19 @@ typedef void (*INITFUNC)(HWND Parent, TQWINDOWINFO *wiInfo);
 
 // ---- The program ------------------------------------------------------------
 
+// What the main file tells the library. A member the main file leaves
+// alone keeps the value given here.
 struct APPOPTIONS {
-  LPCSTR lpszAppName;                  // the application's title
-  BOOL bUseSecurity;                   // sign users on with a security level
-  BOOL bUseCallerId;
-  void (*lpfnDeclareDatabases)(void);  // declares the data files
+  LPCSTR lpszAppName = NULL;                  // the application's title
+  BOOL bUseSecurity = FALSE;                  // sign users on with a security level
+  BOOL bUseCallerId = FALSE;                  // a window has a caller-id field
+  void (*lpfnDeclareDatabases)(void) = NULL;  // declares the data files
+  // The copies of the application share its files, locking records
+  // against each other (MULTIUSER of the identifier header).
+  BOOL bMultiUser = FALSE;
+  // How many copies may work at once (USERS_ALLOWED); 0 or less: any
+  // number. Only a multi-user application counts them.
+  long lUsersAllowed = 1;
 };
 
 int RunApplication(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine,

@@ -10,6 +10,7 @@
 
 #include "notify.h"
 #include "picture.h"
+#include "text_api.h"
 
 // ---- The declarations' objects --------------------------------------------------------
 
@@ -175,9 +176,9 @@ int Catalog::NumberOf(std::string_view file) const {
   return -1;
 }
 
-bool Catalog::MultiUser() const {
-  return std::any_of(tables_.begin(), tables_.end(),
-                     [](const std::unique_ptr<Table>& t) { return t->MultiUser(); });
+void Catalog::SetSharing(bool multi_user, int users_allowed) {
+  multi_user_ = multi_user;
+  locks_.SetUsersAllowed(users_allowed);
 }
 
 void Catalog::Clear() {
@@ -366,6 +367,15 @@ std::vector<std::string> Catalog::Values(int n, std::string_view field) {
     return out.size() < 5000;
   });
   return out;
+}
+
+bool Catalog::CrossRefValues(const char* selection, std::vector<std::string>& values) {
+  values.clear();
+  int file = -1;
+  char field[64];
+  if (!ParseCrossRef(selection, &file, field, sizeof field)) return false;
+  values = Values(file, field);
+  return true;
 }
 
 bool Catalog::Lookup(int file, std::string_view field, std::string& text, std::int32_t& type) {

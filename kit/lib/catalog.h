@@ -47,7 +47,12 @@ class Catalog {
   Table* At(int n) const;
   DataBaseFile* Api(int n);
   int NumberOf(std::string_view file) const;   // -1
-  bool MultiUser() const;
+  // How the running copies of the application share its files: whether
+  // several users work with them (MULTIUSER in the application's
+  // identifier header) and how many may work at once (USERS_ALLOWED; 0 or
+  // less: any number). The flag of each declaration does not decide it.
+  void SetSharing(bool multi_user, int users_allowed);
+  bool MultiUser() const { return multi_user_; }
   // Forgets every file (the declarations run again).
   void Clear();
 
@@ -92,8 +97,12 @@ class Catalog {
   void RecordChanged(int n, std::int32_t record, const void* source);
 
   // The values of a field of file n for a cross-reference: each once, in the
-  // order of the field's index when it has one.
+  // order of the field's index when it has one; blank values left out.
   std::vector<std::string> Values(int n, std::string_view field);
+  // The values a selection of a combo box stands for: those of the field it
+  // names when it is a cross-reference "CrossRef( n, FIELD)" (true), else
+  // none (false).
+  bool CrossRefValues(const char* selection, std::vector<std::string>& values);
 
   // ---- FIELD() ----
   void SetSource(ValueSource* source) { source_ = source; }
@@ -108,6 +117,7 @@ class Catalog {
   std::vector<std::int32_t> current_;
   std::vector<RecordWatcher*> watchers_;
   LockService locks_;
+  bool multi_user_ = false;
   ValueSource* source_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "locks.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tqkit {
@@ -8,6 +9,8 @@ namespace {
 
 constexpr unsigned kFileWaitMs = 10000;
 constexpr unsigned kTouchWaitMs = 3000;
+// The users the 16-bit count of the list of users can count.
+constexpr int kMostUsers = 32767;
 
 std::uint64_t Word(int file) { return 4ull * static_cast<std::uint64_t>(file); }
 std::uint64_t Slot(int i) { return 2ull + 4ull * static_cast<std::uint64_t>(i); }
@@ -31,12 +34,11 @@ LockService::Start LockService::Begin(bool multi_user, int files) {
     std::vector<char> zeros(static_cast<std::size_t>(need - size), '\0');
     locks_.WriteAt(size, zeros.data(), static_cast<std::uint32_t>(zeros.size()));
   }
-  if (users_.Open(kUserFile, true)) {
-    const std::int64_t bytes = users_.Size();
-    user_limit_ = bytes >= 6 ? static_cast<int>((bytes - 2) / 4) : 0;
-    for (int i = 0; i < user_limit_ && slot_ < 0; ++i)
-      if (users_.Lock(Slot(i), 4, true, 0)) slot_ = i;
-    if (slot_ < 0) {
+  // The list of users is made when missing, as the lock file is; a copy
+  // that can make neither works without counting its users.
+  if (users_.Open(kUserFile, true) || (users_.Create(kUserFile) && users_.IsOpen())) {
+    user_limit_ = users_allowed_ > 0 ? std::min(users_allowed_, kMostUsers) : 0;
+    if (!TakeSlot()) {
       users_.Close();
       locks_.Close();
       return Start::UserLimit;
@@ -44,6 +46,29 @@ LockService::Start LockService::Begin(bool multi_user, int files) {
     WriteUserCount();
   }
   return Start::Shared;
+}
+
+bool LockService::TakeSlot() {
+  const int most = user_limit_ > 0 ? user_limit_ : kMostUsers;
+  for (int i = 0; i < most && slot_ < 0; ++i)
+    if (users_.Lock(Slot(i), 4, true, 0)) slot_ = i;
+  if (slot_ < 0) return false;
+  // The file holds every slot allowed, and with no limit the one taken.
+  const int slots = user_limit_ > 0 ? user_limit_ : slot_ + 1;
+  const std::int64_t need = static_cast<std::int64_t>(Slot(slots));
+  const std::int64_t size = users_.Size();
+  if (size >= 0 && size < need) {
+    std::vector<char> zeros(static_cast<std::size_t>(need - size), '\0');
+    users_.WriteAt(size, zeros.data(), static_cast<std::uint32_t>(zeros.size()));
+  }
+  return true;
+}
+
+int LockService::Slots() {
+  if (user_limit_ > 0) return user_limit_;
+  const std::int64_t size = users_.Size();
+  const std::int64_t in_file = size > 2 ? std::min<std::int64_t>((size - 2) / 4, kMostUsers) : 0;
+  return std::max(static_cast<int>(in_file), slot_ + 1);
 }
 
 void LockService::Stop() {
@@ -203,7 +228,8 @@ void LockService::UntouchRecord(int file, std::int32_t record) {
 int LockService::Users() {
   if (!users_.IsOpen()) return 1;
   int n = 0;
-  for (int i = 0; i < user_limit_; ++i) {
+  const int slots = Slots();
+  for (int i = 0; i < slots; ++i) {
     if (i == slot_) {
       ++n;
     } else if (users_.Lock(Slot(i), 4, true, 0)) {
@@ -243,7 +269,8 @@ bool LockService::ResetLocks(int files) {
 bool LockService::ResetUsers() {
   if (!users_.IsOpen()) return true;
   const unsigned char zero[4] = {};
-  for (int i = 0; i < user_limit_; ++i) {
+  const int slots = Slots();
+  for (int i = 0; i < slots; ++i) {
     if (i == slot_ || !users_.Lock(Slot(i), 4, true, 0)) continue;
     users_.WriteAt(static_cast<std::int64_t>(Slot(i)), zero, 4);
     users_.Unlock(Slot(i), 4);

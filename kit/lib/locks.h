@@ -11,6 +11,12 @@
 // copy holds the lock of its slot while it runs. The system drops the locks
 // of a copy that ends, however it ends.
 //
+// The number of users allowed is the application's own (USERS_ALLOWED of
+// its identifier header, SetUsersAllowed), not the size of "Users.LST": the
+// generator writes that file with the same number, but a file left from an
+// older build of the application, or one that is missing, does not change
+// the limit. The file is made or lengthened to hold the slots.
+//
 // Within one copy the service also keeps a table of the records its own
 // windows edit, so that two windows never edit the same record either; a
 // single-user application has only that table.
@@ -33,6 +39,12 @@ class LockService {
   ~LockService() { Stop(); }
   LockService(const LockService&) = delete;
   LockService& operator=(const LockService&) = delete;
+
+  // How many copies may work at once; 0 or less (as until it is set) lets
+  // any number work, as for an application whose number of users is no
+  // number. Taken by the next Begin.
+  void SetUsersAllowed(int users) { users_allowed_ = users; }
+  int UsersAllowed() const { return users_allowed_; }
 
   enum class Start { Single, Shared, UserLimit, NoLockFile };
   // Multi-user: opens the lock file (made when missing) and takes a user
@@ -64,6 +76,7 @@ class LockService {
   bool TouchRecord(int file, std::int32_t record);
   void UntouchRecord(int file, std::int32_t record);
 
+  // The users allowed while shared (0: any number).
   int UserLimit() const { return user_limit_; }
   // The users working now (each copy holds the lock of its slot).
   int Users();
@@ -78,9 +91,14 @@ class LockService {
   };
   static std::uint64_t RecordOffset(int file, std::int32_t record);
   void WriteUserCount();
+  bool TakeSlot();
+  // The slots to look at: the limit, or with no limit every slot the file
+  // holds (a copy lengthens it to cover the slot it takes).
+  int Slots();
 
   host::File locks_;
   host::File users_;
+  int users_allowed_ = 0;
   int user_limit_ = 0;
   int slot_ = -1;
   std::map<int, Held> held_;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -71,9 +72,6 @@ class KitApp : public ::testing::Test {
     WritePrivateProfileStringA("Generic App", "MaxUsers", "2", desktop.c_str());
     ASSERT_EQ(tq::RunTqgen({"--ini", ini, "--source", kit.string(), desktop}), 0);
     ASSERT_TRUE(fs::exists(*project_ / "Locks.NET"));
-    // The drivers the application loads stand beside it.
-    for (const char* dll : {"QXB.DLL", "TQC3.DLL"})
-      fs::copy_file(kit / dll, *project_ / dll, fs::copy_options::overwrite_existing);
     Program make;
     ASSERT_TRUE(make.Start(ExeFolder() + "MAKE.exe", "-f SALES.MAK>SALES.msg", project_->string()));
     const DWORD code = make.WaitForExit(600000);
@@ -84,6 +82,11 @@ class KitApp : public ::testing::Test {
     EXPECT_EQ(upper.find("ERROR"), std::string::npos) << messages;
     EXPECT_EQ(upper.find("FATAL"), std::string::npos) << messages;
     ASSERT_TRUE(fs::exists(*project_ / "SALES.exe")) << messages;
+    // The makefile put the drivers the application loads beside it.
+    for (const char* dll : {"QXB.DLL", "TQC3.DLL"}) {
+      ASSERT_TRUE(fs::exists(*project_ / dll)) << dll << "\n" << messages;
+      EXPECT_EQ(fs::file_size(*project_ / dll), fs::file_size(kit / dll)) << dll;
+    }
   }
   static void TearDownTestSuite() {
     if (!project_) return;
@@ -168,6 +171,9 @@ TEST_F(KitApp, TheSampleRunsAsADataEntryProgramThatWritesItsDataFile) {
 }
 
 TEST_F(KitApp, TwoCopiesNeverEditOneRecordAtOnceAndAThirdCopyIsRefused) {
+  // The limit is the application's own: a list of users with room for
+  // five (left from another build, say) lets no third user in.
+  tq::test::WriteAll((app_ / "Users.LST").string(), std::string(2 + 5 * 4, '\0'));
   Copy a, b;
   ASSERT_TRUE(Start(a));
   ASSERT_TRUE(Start(b));
@@ -195,7 +201,8 @@ TEST_F(KitApp, TwoCopiesNeverEditOneRecordAtOnceAndAThirdCopyIsRefused) {
   ASSERT_TRUE(c.program.Start((app_ / "SALES.exe").string(), "", app_.string()));
   HWND refused = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (refused = FindTopWindow(c.program.id(), "#32770", "Corner Shop Sales")) != nullptr; }, 30000));
-  EXPECT_NE(BoxText(refused).find("Users Allowed Are Working"), std::string::npos) << BoxText(refused);
+  EXPECT_NE(BoxText(refused).find("All 2 Users Allowed Are Working"), std::string::npos)
+      << BoxText(refused);
   PostMessageA(refused, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(c.program.WaitForExit(20000), 1u);
 
@@ -204,6 +211,32 @@ TEST_F(KitApp, TwoCopiesNeverEditOneRecordAtOnceAndAThirdCopyIsRefused) {
   ASSERT_TRUE(Close(a));
   ASSERT_TRUE(Close(b));
   EXPECT_EQ(CustomerName(1), "Abbott Hardware!");
+}
+
+// A new library links the program again, and the drivers come back too.
+TEST_F(KitApp, TheProgramIsLinkedAgainWhenTheLibraryChanges) {
+  const fs::path kit = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE");
+  const auto library = fs::last_write_time(kit / "TQWB.LIB");
+  using std::chrono::hours;
+  // Sources before objects before the program, all before the library.
+  for (const fs::directory_entry& e : fs::directory_iterator(app_))
+    if (e.is_regular_file()) fs::last_write_time(e.path(), library - hours(3));
+  for (const char* object : {"SALES.o", "SALESDD.o", "SALESMM.o", "SALES_res.o"}) {
+    ASSERT_TRUE(fs::exists(app_ / object)) << object;
+    fs::last_write_time(app_ / object, library - hours(2));
+  }
+  fs::last_write_time(app_ / "SALES.exe", library - hours(1));
+  fs::remove(app_ / "QXB.DLL");
+
+  Program make;
+  ASSERT_TRUE(make.Start(ExeFolder() + "MAKE.exe", "-f SALES.MAK>SALES.msg", app_.string()));
+  const DWORD code = make.WaitForExit(600000);
+  const std::string messages = tq::test::ReadAll((app_ / "SALES.msg").string());
+  ASSERT_EQ(code, 0u) << messages;
+  EXPECT_GT(fs::last_write_time(app_ / "SALES.exe"), library) << messages;
+  EXPECT_NE(messages.find("TQWB.LIB"), std::string::npos) << messages;
+  EXPECT_EQ(messages.find(" -c "), std::string::npos) << "nothing compiled: " << messages;
+  EXPECT_TRUE(fs::exists(app_ / "QXB.DLL")) << messages;
 }
 
 }  // namespace

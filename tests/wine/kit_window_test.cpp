@@ -7,12 +7,14 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "native/kit/kit_test_support.h"
 
 #include "generic.hpp"
 #include "charf.hpp"
+#include "Combo.Hpp"
 #include "DataBase.Hpp"
 #include "EControl.Hpp"
 #include "EdtField.Hpp"
@@ -32,7 +34,7 @@ using tqkit::test::Recorder;
 
 enum {
   ID_NUMBER = 2301, ID_NAME, ID_PHONE, ID_ACTIVE, ID_BALANCE, ID_PASS, ID_STATE, ID_TOTAL,
-  ID_NOTE, ID_COUNT, ID_ORDNO = 2401, ID_ORDCUST, ID_AMOUNT
+  ID_NOTE, ID_COUNT, ID_ORDNO = 2401, ID_ORDCUST, ID_AMOUNT, ID_CALLER = 2501
 };
 
 int g_clicks = 0;
@@ -220,6 +222,25 @@ void InitORDERS(HWND Parent, WINDOWINFO* wiInfo) {
   field3->SetAdjust(adjustinfo3);
   Make("TarquilEDIT", "", WS_BORDER | WS_CHILD | WS_TABSTOP | WS_VISIBLE, 100, 50, 90, 14, Parent,
        0, field3);
+}
+
+// A window whose phone field is marked as the caller-id field, in the
+// generator's forms.
+void InitCALLS(HWND Parent, WINDOWINFO* wiInfo) {
+  LPEditField field1 = MakeEditField(CHARACTER);
+  field1->pField->ExpandAndSetPicture("13X");
+  field1->SetID(ID_CALLER);
+  wiInfo->iParentFile = 0;
+  field1->SetFile(0);
+  field1->pField->SetField("PHONE");
+  {
+    HWND hwnd = Make("TarquilEDIT", "", WS_BORDER | WS_CHILD | WS_TABSTOP | WS_VISIBLE, 100, 10,
+                     110, 14, Parent, 0, field1);
+    hwFirst = hwnd;
+    wiInfo->hCallerIdWnd = hwnd;
+    wiInfo->iCallerFile = 0;
+    wiInfo->lpszCallerFieldName = Q_Strdup("PHONE");
+  }
 }
 
 class KitWindow : public ::testing::Test {
@@ -495,6 +516,61 @@ TEST_F(KitWindow, AnOrderOpensOnTheCustomerShownAndAddsToItsBalance) {
   EXPECT_NE(SendMessageA(state, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("10")), CB_ERR);
 }
 
+TEST_F(KitWindow, ACrossReferenceFillsAComboBoxWithTheValuesOfAField) {
+  EXPECT_STREQ(CrossRef( 1, ORDNO), "CrossRef( 1, ORDNO)") << "the form without quotes";
+  tqkit::Table& orders = *tqkit::TheCatalog().At(1);
+  const std::pair<const char*, const char*> rows[] = {{"12", "7"}, {"10", "3"}, {"11", "7"}};
+  for (const auto& [number, customer] : rows) {
+    tqkit::Record r = orders.Blank();
+    ASSERT_TRUE(orders.SetValue(r, orders.FieldIndex("ORDNO"), number));
+    ASSERT_TRUE(orders.SetValue(r, orders.FieldIndex("CUSTNO"), customer));
+    ASSERT_TRUE(orders.Append(r));
+  }
+  MakeTheFrame();
+  HWND combo = CreateWindowExA(0, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_CHILD, 0, 0, 100, 100,
+                               frame_, nullptr, _hInstance, nullptr);
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(FillCrossRef(combo, 1, "custno"), 2);
+  std::vector<std::string> items;
+  for (LRESULT i = 0; i < SendMessageA(combo, CB_GETCOUNT, 0, 0); ++i) {
+    char text[32] = {};
+    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    items.push_back(text);
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"3", "7"})) << "once each, in the index's order";
+  EXPECT_EQ(FillCrossRef(combo, 1, "NOSUCH"), -1);
+  EXPECT_EQ(FillCrossRef(combo, 7, "ORDNO"), -1);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 2);
+  DestroyWindow(combo);
+}
+
+TEST_F(KitWindow, TheCallerIdFieldIsAnOrdinaryFieldSinceNoCallCanArrive) {
+  MakeTheFrame();
+  HWND w = Open(InitCALLS, "Calls", 4);
+  ASSERT_NE(w, nullptr);
+  HWND phone = GetDlgItem(w, ID_CALLER);
+  EXPECT_EQ(GetFocus(), phone);
+  for (int id : {ID_CALLER_ID_RECV, ID_CALLER_ID_DIAL}) {
+    recorder_.shown.clear();
+    SendMessageA(frame_, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    Pump();
+    ASSERT_EQ(recorder_.shown.size(), 1u);
+    EXPECT_NE(recorder_.shown[0].find("No Caller Identification Device Is Installed"),
+              std::string::npos);
+    EXPECT_EQ(Text(phone), "") << "no number is put in";
+  }
+  Type(phone, "555-0142");
+  Command(w, IDOK);
+  EXPECT_EQ(Column(Customers(), "PHONE"), std::vector<std::string>{"555-0142"});
+  // With the window gone the commands still only say so.
+  SendMessageA(w, WM_CLOSE, 0, 0);
+  Pump();
+  recorder_.shown.clear();
+  SendMessageA(frame_, WM_COMMAND, ID_CALLER_ID_RECV, 0);
+  Pump();
+  EXPECT_EQ(recorder_.shown.size(), 1u);
+}
+
 TEST_F(KitWindow, PastedTextGoesThroughThePictureToo) {
   MakeTheFrame();
   HWND w = Open(InitCUSTOMERS, "Customers", 1);
@@ -563,24 +639,6 @@ TEST_F(KitWindow, TheMenuHidesAndGreysItemsBelowTheUsersLevel) {
   EXPECT_TRUE(GetMenuState(file, 101, MF_BYCOMMAND) & MF_GRAYED);
   EXPECT_EQ(GetMenuState(file, 102, MF_BYCOMMAND), static_cast<UINT>(-1)) << "hidden: gone";
   EXPECT_FALSE(GetMenuState(file, 103, MF_BYCOMMAND) & MF_GRAYED);
-}
-
-TEST_F(KitWindow, SigningOnGivesTheLevelOfThePasswordGiven) {
-  const std::string ini = (dir_.path() / "APP.INI").string();
-  EXPECT_EQ(tqkit::win::SignOn(ini, "App"), 9) << "no passwords: no security to keep";
-  EXPECT_TRUE(recorder_.prompts.empty());
-  tq::test::WriteAll(ini, "[Security]\r\nLevel3=clerk\r\nLevel7=boss\r\n");
-  struct Case {
-    const char* password;
-    int level;
-  } cases[] = {{"boss", 7}, {"clerk", 3}, {"Boss", 0}, {"", 0}};
-  for (const Case& c : cases) {
-    recorder_.inputs = {c.password};
-    EXPECT_EQ(tqkit::win::SignOn(ini, "App"), c.level) << c.password;
-  }
-  EXPECT_TRUE(recorder_.Saw("Security Level 0"));
-  recorder_.inputs.clear();
-  EXPECT_EQ(tqkit::win::SignOn(ini, "App"), 0) << "cancelled";
 }
 
 TEST_F(KitWindow, CallerIdentificationAndWirelessSayThereIsNoDevice) {

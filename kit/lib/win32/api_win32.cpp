@@ -6,9 +6,11 @@
 #include <string>
 
 #include "generic.hpp"
+#include "Combo.Hpp"
 #include "DataBase.Hpp"
 #include "EdtField.Hpp"
 #include "FieldCls.Hpp"
+#include "kit/lib/catalog.h"
 #include "kit/lib/notify.h"
 #include "kit/lib/picture.h"
 #include "kit/lib/text_api.h"
@@ -117,6 +119,16 @@ UINT Q_WinExec(LPCSTR lpszCommandLine, UINT uShow) {
   tqkit::Show(tqkit::Box::Warning, tqkit::AppCaption(),
               "Unable To Start " + program + ": " + why);
   return static_cast<UINT>(result);
+}
+
+int FillCrossRef(HWND hwndCombo, int iFile, LPCSTR lpszField) {
+  tqkit::Catalog& catalog = tqkit::TheCatalog();
+  const tqkit::Table* table = catalog.At(iFile);
+  if (!table || !lpszField || table->FieldIndex(lpszField) < 0) return -1;
+  int added = 0;
+  for (const std::string& v : catalog.Values(iFile, lpszField))
+    if (SendMessageA(hwndCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(v.c_str())) >= 0) ++added;
+  return added;
 }
 
 namespace {

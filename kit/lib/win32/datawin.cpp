@@ -251,10 +251,9 @@ void DataWindow::FillCombo(Control* c) {
   for (int i = 0; info && info->lplpszStrings && i < info->iStrings; ++i) {
     const char* s = info->lplpszStrings[i];
     if (!s) continue;
-    int file = -1;
-    char field[64];
-    if (ParseCrossRef(s, &file, field, sizeof field)) {
-      for (const std::string& v : TheCatalog().Values(file, field))
+    std::vector<std::string> values;
+    if (TheCatalog().CrossRefValues(s, values)) {
+      for (const std::string& v : values)
         SendMessageA(c->hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(v.c_str()));
     } else {
       SendMessageA(c->hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));

@@ -14,6 +14,10 @@ int RunApplication(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lps
   tqkit::Catalog& catalog = tqkit::TheCatalog();
   catalog.Clear();
   if (lpOptions && lpOptions->lpfnDeclareDatabases) lpOptions->lpfnDeclareDatabases();
+  // The user limit fits the 16-bit count of the list of users.
+  const long users = lpOptions ? lpOptions->lUsersAllowed : 1;
+  catalog.SetSharing(lpOptions && lpOptions->bMultiUser,
+                     static_cast<int>(users > 32767 ? 32767 : users < 0 ? 0 : users));
   catalog.max_records = MaxRecords;
   if (MaxRecordsMsg) catalog.max_records_message = MaxRecordsMsg;
 

@@ -361,10 +361,12 @@ TEST(KitLocks, AUserLimitHoldsWhileCopiesRunAndFreesWithThem) {
   tq::test::WriteAll(LockService::kUserFile, std::string(2 + 2 * 4, '\0'));
   tq::test::WriteAll(LockService::kLockFile, std::string(4, '\0'));
   LockService one, two, three;
+  for (LockService* l : {&one, &two, &three}) l->SetUsersAllowed(2);
   ASSERT_EQ(one.Begin(true, 1), LockService::Start::Shared);
   ASSERT_EQ(two.Begin(true, 1), LockService::Start::Shared);
   EXPECT_EQ(one.Users(), 2);
   EXPECT_EQ(three.Begin(true, 1), LockService::Start::UserLimit);
+  EXPECT_EQ(three.UserLimit(), 2) << "named in the refusal";
   two.Stop();
   EXPECT_EQ(one.Users(), 1);
   EXPECT_EQ(three.Begin(true, 1), LockService::Start::Shared);
@@ -372,6 +374,41 @@ TEST(KitLocks, AUserLimitHoldsWhileCopiesRunAndFreesWithThem) {
   ASSERT_GE(users.size(), 2u);
   EXPECT_EQ(users[0], 2) << "the count word";
   EXPECT_EQ(one.Begin(false, 1), LockService::Start::Single);
+}
+
+// The limit is the application's, whatever the list of users holds.
+TEST(KitLocks, TheUsersAllowedAreTheApplicationsNotTheSizeOfTheList) {
+  struct Case {
+    const char* what;
+    int allowed;
+    int slots_in_file;   // -1: no list of users
+    int starting;        // copies that start before one is refused (4: all)
+  } cases[] = {
+      {"a list left with more slots", 2, 5, 2},
+      {"a list with fewer slots", 3, 1, 3},
+      {"no list", 3, -1, 3},
+      {"no limit", 0, 1, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.slots_in_file >= 0) {
+      tq::test::WriteAll(LockService::kUserFile,
+                         std::string(2 + 4 * static_cast<std::size_t>(c.slots_in_file), '\0'));
+    }
+    LockService copies[4];
+    int started = 0;
+    for (LockService& l : copies) {
+      l.SetUsersAllowed(c.allowed);
+      if (l.Begin(true, 1) != LockService::Start::Shared) break;
+      ++started;
+    }
+    EXPECT_EQ(started, c.starting);
+    EXPECT_EQ(copies[0].Users(), c.starting);
+    // The list holds a slot for each user allowed, and for each user working.
+    const std::size_t slots = static_cast<std::size_t>(c.allowed > 0 ? c.allowed : c.starting);
+    EXPECT_GE(tq::test::ReadAll(LockService::kUserFile).size(), 2 + 4 * slots);
+  }
 }
 
 TEST(KitLocks, FileLocksExcludeWritersAcrossCopiesAndNestWithinOne) {
@@ -392,6 +429,39 @@ TEST(KitLocks, FileLocksExcludeWritersAcrossCopiesAndNestWithinOne) {
   two.UnlockFile(1, true);
   two.UnlockRecord(1, 5, &two);
   EXPECT_EQ(one.LockRecord(1, 5, &one), LockService::Grant::Granted);
+}
+
+// What a combo box offers for a selection "CrossRef( n, FIELD)".
+TEST_F(KitDataView, ACrossReferenceOffersEachLiveValueOfItsFieldOnce) {
+  Window w(TheCatalog(), 0);
+  Customers(w);
+  w.view.Start();
+  AddCustomer(w, "1", "Carter", "Oslo");
+  AddCustomer(w, "2", "abbott", "");
+  AddCustomer(w, "3", "Baker", "Rome");
+  AddCustomer(w, "4", "Dora", "Oslo");
+  AddCustomer(w, "5", "Eve", "Lima");
+  ASSERT_TRUE(w.view.DeleteOrUndelete()) << "Eve's record, shown last";
+
+  struct Case {
+    const char* selection;
+    bool cross_ref;
+    std::vector<std::string> values;
+  } cases[] = {
+      // NAME's index ignores letter case and runs from the last name back:
+      // not the order of the bytes.
+      {"CrossRef( 0, NAME)", true, {"Dora", "Carter", "Baker", "abbott"}},
+      // No index: the order of the records, blanks and repeats left out.
+      {"crossref(0,CITY)", true, {"Oslo", "Rome"}},
+      {"CrossRef( 0, NOSUCH)", true, {}},
+      {"CrossRef( 9, NAME)", true, {}},
+      {"Oslo", false, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> values{"left from before"};
+    EXPECT_EQ(TheCatalog().CrossRefValues(c.selection, values), c.cross_ref) << c.selection;
+    EXPECT_EQ(values, c.values) << c.selection;
+  }
 }
 
 TEST_F(KitDataView, FieldValuesInFormulasComeFromTheWindowBeingWorkedOn) {

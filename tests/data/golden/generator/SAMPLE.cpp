@@ -28,5 +28,13 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
 	aoOptions.bUseSecurity = bUseSecurity;
 	aoOptions.bUseCallerId = bUseCallerId;
 	aoOptions.lpfnDeclareDatabases = DeclareDatabases;
+	// How many may work with the application at once, and whether its copies
+	// share the data files: the identifier header says.
+	aoOptions.lUsersAllowed = USERS_ALLOWED;
+#ifdef MULTIUSER
+	aoOptions.bMultiUser = TRUE;
+#else
+	aoOptions.bMultiUser = FALSE;
+#endif
 	return RunApplication(hInstance, hPrevInstance, lpszCmdLine, nCmdShow, &aoOptions);
 }
