@@ -56,12 +56,14 @@ void CppChar(std::string& out, char ch, char previous) {
   }
 }
 
-// A character of a resource-script literal other than a backslash.
-void RcChar(std::string& out, char ch) {
+// A character of a resource-script literal other than a backslash. The
+// script goes through a C preprocessor, so a "?" after a "?" is written as
+// its octal escape, which no trigraph can be made of.
+void RcChar(std::string& out, char ch, char previous) {
   const auto c = static_cast<unsigned char>(ch);
   if (ch == '"')
     out += "\"\"";
-  else if (IsControl(c))
+  else if (IsControl(c) || (ch == '?' && previous == '?'))
     Octal(out, c);
   else
     out += ch;
@@ -102,17 +104,19 @@ std::string CppLiteralText(std::string_view text) {
 std::string RcLiteralText(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
+  char previous = '\0';
   for (char ch : text) {
     if (ch == '\\')
       out += "\\\\";
     else
-      RcChar(out, ch);
+      RcChar(out, ch, previous);
+    previous = ch;
   }
   return out;
 }
 
 std::string RcPathText(std::string_view path) {
-  return PathText(path, [](std::string& out, char ch, char) { RcChar(out, ch); });
+  return PathText(path, [](std::string& out, char ch, char previous) { RcChar(out, ch, previous); });
 }
 
 std::string CppPathText(std::string_view path) {
@@ -123,7 +127,9 @@ std::string CommentText(std::string_view text) {
   std::string out(text);
   for (char& ch : out)
     if (ch != '\t' && IsControl(static_cast<unsigned char>(ch))) ch = ' ';
-  if (!out.empty() && out.back() == '\\') out += '.';
+  // A line that ends in a backslash, or in the trigraph of one, would
+  // splice the next line into the comment.
+  if (out.ends_with('\\') || out.ends_with("?\?/")) out += '.';
   return out;
 }
 

@@ -31,7 +31,8 @@ std::string VPrintf(const char* format, std::va_list args);
 std::string CppLiteralText(std::string_view text);
 
 // For a resource-script string: a double quote is written twice, a backslash
-// gets a backslash in front, control characters become octal escapes.
+// gets a backslash in front, control characters and a "?" after a "?" (a
+// trigraph's start) become octal escapes.
 std::string RcLiteralText(std::string_view text);
 
 // A file path for a resource-script string. A lone backslash is written
@@ -47,9 +48,9 @@ std::string RcPathText(std::string_view path);
 std::string CppPathText(std::string_view path);
 
 // For a whole // comment line: control characters (tab excepted) become
-// blanks, so the comment cannot end before its line does; a backslash at
-// the end gets a "." after it, so the comment does not run on into the next
-// line.
+// blanks, so the comment cannot end before its line does; a backslash (or
+// "??/") at the end gets a "." after it, so the comment does not run on into
+// the next line.
 std::string CommentText(std::string_view text);
 
 // A resource or C identifier made of a name: every character that is not a

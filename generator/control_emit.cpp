@@ -1,6 +1,8 @@
 // The control classes of generated windows and the code each one writes.
 #include "generator/control_emit.h"
 
+#include <algorithm>
+
 #include "common/string_table.h"
 #include "datafile/pictures.h"
 #include "generator/code_text.h"
@@ -125,7 +127,7 @@ std::string AdjustOperatorName(std::string_view op) {
   }
 }
 
-int PictureBufferSize(std::string_view picture) { return ExpandedLength(picture) + 1; }
+int PictureBufferSize(std::string_view picture) { return std::max(ExpandedLength(picture) + 1, 1); }
 
 void SetLineHeightMeasure(LineHeightMeasure measure) { g_line_height = measure; }
 

@@ -55,7 +55,9 @@ std::string_view EditFieldTypeWord(int type_code);
 std::string AdjustOperatorName(std::string_view op);
 
 // The size of the buffer a picture needs at run time: its expanded length
-// plus one, 0 for a picture that does not expand.
+// plus one. A picture that does not expand (a repeat count above 255, say)
+// still gets one byte: an array of no bytes is no valid C++, and the run
+// time treats such a picture as empty.
 int PictureBufferSize(std::string_view picture);
 
 // The height of a line of text in a font (text height plus external

@@ -119,7 +119,11 @@ bool WriteFieldFunctionHead(AppGenerator& gen) {
 void WriteDefaultFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
                           const std::string& default_text, const std::string& picture) {
   if (default_text.empty()) return;
-  const std::string text = TranslateFormula(gen, default_text);
+  // A default marked "Formula:" is a C++ expression whose field references
+  // are translated; any other text is a fixed choice or a value picked from
+  // a list (a state code such as NY) and is used as it stands.
+  const bool formula = default_text.find(kFormulaWord) != std::string::npos;
+  const std::string text = formula ? TranslateFormula(gen, default_text) : default_text;
   const char* id = identifier.c_str();
   if (text == "Previous Record") {
     out += gen::Printf("void Def_%s(LPSTR lpBuffer, const long clNumRecords)\r\n{\r\n", id);
@@ -142,10 +146,13 @@ void WriteDefaultFunction(AppGenerator& gen, std::string& out, const std::string
     out += "\twsprintf(lpBuffer, \"%4.4d%2.2d%2.2d\",\r\n";
     out += "\t\ttmDate->tm_year+1900, tmDate->tm_mon + 1, tmDate->tm_mday);\r\n";
   } else if (!text.empty()) {
-    // Any other default is a formula: a C++ expression placed as it stands.
+    // A formula goes into the code as its expression; a plain text as a
+    // string literal, since the bare words would not compile.
+    const std::string value =
+        formula ? FormulaPart(text) : "\"" + gen::CppLiteralText(text) + "\"";
     out += gen::Printf("void Def_%s(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n", id);
     out += "\tif( clNumRecs != -1 )\r\n";
-    out += gen::Printf("\t\tlstrcpy(lpBuffer, String( %s ) );\r\n", FormulaPart(text).c_str());
+    out += gen::Printf("\t\tlstrcpy(lpBuffer, String( %s ) );\r\n", value.c_str());
   } else {
     return;
   }
@@ -171,7 +178,9 @@ void WriteValidationFunction(std::string& out, const std::string& identifier,
       // gets a block of its own so that the function still compiles.
       const bool nested = value_test_written;
       if (nested) out += "\t{\r\n";
-      out += "\tchar sTemp[64];\r\n\tdouble dTemp;\r\n\r\n";
+      // dTemp starts at 0: sscanf leaves it untouched when the value is no
+      // number, which then fails the test instead of reading garbage.
+      out += "\tchar sTemp[64];\r\n\tdouble dTemp = 0;\r\n\r\n";
       out += "\tEVAL[63] = 0;\r\n";
       out += gen::Printf("\tlstrcpy(%ssTemp, EVAL);\r\n", "(LPSTR)");
       out += "\tsscanf(EVAL, \"%lf\", &dTemp);\t\n";
@@ -270,10 +279,11 @@ void WriteButtonFunction(AppGenerator& gen, std::string& out, const std::string&
       break;
     default:
       // The commands of the frame window: the button sends the menu's
-      // command for them.
+      // command for them. The message's last argument is an integer: 0,
+      // not NULL, which compilers warn about there.
       if ((action >= kKwReindex && action <= kKwImportExport) ||
           (action >= kKwResetLocks && action <= kKwWrlessRecv))
-        out += gen::Printf("\tPostMessage( _hWndFrame, WM_COMMAND, %s, NULL );\r\n",
+        out += gen::Printf("\tPostMessage( _hWndFrame, WM_COMMAND, %s, 0 );\r\n",
                            std::string(FixedMenuIdentifier(action)).c_str());
       break;
   }

@@ -49,7 +49,8 @@ std::unique_ptr<GenField> BuildField(AppGenerator& gen, const std::string& data_
                                      FieldOutputs& out);
 
 // The single functions, appended to `out`. `picture` sizes the buffer of a
-// "Previous Record" default.
+// "Previous Record" default. A default other than the fixed words is a
+// formula when it holds "Formula:", else a text given as a string literal.
 void WriteDefaultFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
                           const std::string& default_text, const std::string& picture);
 // Nothing for a field without validation entries.

@@ -87,6 +87,8 @@ TEST(CodeText, HostileTextsStayInsideTheirLiterals) {
     ASSERT_TRUE(DecodeRc(RcLiteralText(s), back)) << s;
     EXPECT_EQ(back, s) << "rc: " << RcLiteralText(s);
     EXPECT_EQ(CppLiteralText(s).find("??"), std::string::npos) << "no trigraph can form";
+    EXPECT_EQ(RcLiteralText(s).find("??"), std::string::npos) << "no trigraph can form";
+    EXPECT_EQ(RcPathText(s).find("??"), std::string::npos) << "no trigraph can form";
   }
   // A text without special characters is written as it stands.
   EXPECT_EQ(CppLiteralText("Orders & Customers (1993)"), "Orders & Customers (1993)");
@@ -115,6 +117,8 @@ TEST(CodeText, PathsDoubleLoneBackslashesAndKeepPairs) {
 TEST(CodeText, CommentsCannotEndEarlyOrRunOn) {
   EXPECT_EQ(CommentText("two\r\nlines"), "two  lines");
   EXPECT_EQ(CommentText("DOMAIN\\"), "DOMAIN\\.");
+  EXPECT_EQ(CommentText("DOMAIN?\?/"), "DOMAIN?\?/.");
+  EXPECT_EQ(CommentText("?\?/ inside"), "?\?/ inside");
   EXPECT_EQ(CommentText("keeps\ttabs \\ inside"), "keeps\ttabs \\ inside");
 }
 

@@ -36,10 +36,27 @@ TEST(AdjustOperator, OnlyTheFirstCharacterCounts) {
   for (const auto& c : cases) EXPECT_EQ(AdjustOperatorName(c.op), c.name) << c.op;
 }
 
-TEST(PictureBuffer, IsTheExpandedLengthPlusOne) {
-  EXPECT_EQ(PictureBufferSize("5B"), 6);
-  EXPECT_EQ(PictureBufferSize("(###)###-####"), 14);
-  EXPECT_EQ(PictureBufferSize("300X"), 0);   // a count above 255 does not expand
+TEST(PictureBuffer, IsTheExpandedLengthPlusOneAndNeverEmpty) {
+  const struct {
+    const char* picture;
+    int size;
+  } cases[] = {
+      {"5B", 6},
+      {"(###)###-####", 14},
+      {"", 1},
+      {"300X", 1},    // a count above 255 does not expand
+      {"0X", 1},
+      {"12X300#", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PictureBufferSize(c.picture), c.size) << c.picture;
+
+  // Neither array a picture sizes is ever declared without a byte.
+  GenStatic s;
+  s.picture = "300X";
+  s.SetName(1);
+  std::string out;
+  s.Declare(out);
+  EXPECT_NE(out.find("\tfieldinfo1->sPicture = new char[ 1 ];\r\n"), std::string::npos) << out;
 }
 
 // A push button, record style, method by method in the window pass's order.

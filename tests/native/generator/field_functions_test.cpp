@@ -67,16 +67,36 @@ TEST_F(FieldFunctionsTest, DefaultFunctionByDefaultText) {
       {"Formula:FIELD(CUST.TQB,NAME) + 1", "10X",
        "void Def_ID(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n\tif( clNumRecs != -1 )\r\n"
        "\t\tlstrcpy(lpBuffer, String( FIELD(3,\"NAME\") + 1 ) );\r\n}\r\n\r\n"},
-      // Not exactly one of the fixed words: a formula.
+      // A picture that does not expand still gives the buffer a byte.
+      {"Previous Record", "300X",
+       "void Def_ID(LPSTR lpBuffer, const long clNumRecords)\r\n{\r\n"
+       "\tstatic char lpszPrevious[1];\r\n\r\n"
+       "\tif( clNumRecords == -1 )\r\n\t\tstrcpy( lpszPrevious, lpBuffer );\r\n"
+       "\telse\r\n\t\tstrcpy( lpBuffer, lpszPrevious );\r\n}\r\n\r\n"},
+      // Texts without "Formula:" (a state code from the list, a fixed word in
+      // other letter case, a typed text) are string literals, escaped; their
+      // field references are text, not translated.
+      {"NY", "UU",
+       "void Def_ID(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n\tif( clNumRecs != -1 )\r\n"
+       "\t\tlstrcpy(lpBuffer, String( \"NY\" ) );\r\n}\r\n\r\n"},
       {"previous record", "10X",
        "void Def_ID(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n\tif( clNumRecs != -1 )\r\n"
-       "\t\tlstrcpy(lpBuffer, String( previous record ) );\r\n}\r\n\r\n"},
+       "\t\tlstrcpy(lpBuffer, String( \"previous record\" ) );\r\n}\r\n\r\n"},
+      {"Say \"hi\" ?\?/ FIELD(CUST.TQB,NAME) C:\\", "30X",
+       "void Def_ID(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n\tif( clNumRecs != -1 )\r\n"
+       "\t\tlstrcpy(lpBuffer, String( \"Say \\\"hi\\\" ?\\?/ FIELD(CUST.TQB,NAME) C:\\\\\" ) );"
+       "\r\n}\r\n\r\n"},
+      // A formula is an expression: placed as it stands.
+      {"Formula:\"Open\"", "8X",
+       "void Def_ID(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n\tif( clNumRecs != -1 )\r\n"
+       "\t\tlstrcpy(lpBuffer, String( \"Open\" ) );\r\n}\r\n\r\n"},
   };
   for (const auto& c : cases) {
     std::string out;
     WriteDefaultFunction(*gen_, out, "ID", c.text, c.picture);
     EXPECT_EQ(out, c.expected) << c.text;
   }
+  EXPECT_TRUE(ui_.messages.empty());
 }
 
 TEST_F(FieldFunctionsTest, ValidationFunctionByEntries) {
@@ -85,7 +105,7 @@ TEST_F(FieldFunctionsTest, ValidationFunctionByEntries) {
       "\tEVAL = EVAL;\r\n\t// another warning message alleviator\r\n\tHWindow = HWindow;\r\n";
   const std::string tail = "\treturn TRUE;\r\n}\r\n\r\n";
   const std::string value_test =
-      "\tchar sTemp[64];\r\n\tdouble dTemp;\r\n\r\n\tEVAL[63] = 0;\r\n"
+      "\tchar sTemp[64];\r\n\tdouble dTemp = 0;\r\n\r\n\tEVAL[63] = 0;\r\n"
       "\tlstrcpy((LPSTR)sTemp, EVAL);\r\n\tsscanf(EVAL, \"%lf\", &dTemp);\t\n"
       "\tif( dTemp <= 0.0 )\r\n\t{\r\n"
       "\t\tMessageBox(HWindow, (LPSTR)\"Too small\",\r\n"
@@ -141,10 +161,10 @@ TEST_F(FieldFunctionsTest, ButtonFunctionByAction) {
       {kKwReport, "C:\\R\\A.RPT \"x\"", "\t\tQ_WinExec(\"C:\\\\R\\\\A.RPT \\\"x\\\"\", SW_SHOWNORMAL);\r\n"},
       {kKwExe, "NOTEPAD.EXE", "\t\tQ_WinExec(\"NOTEPAD.EXE\", SW_SHOWNORMAL);\r\n"},
       {kKwDoFunction, "Beep(FIELD(CUST.TQB,ID))", "Beep(FIELD(3,\"ID\"));\r\n"},
-      {kKwReindex, "", "\tPostMessage( _hWndFrame, WM_COMMAND, ID_MENUREINDEX, NULL );\r\n"},
-      {kKwImportExport, "", "\tPostMessage( _hWndFrame, WM_COMMAND, ID_MENU_IMPORT, NULL );\r\n"},
-      {kKwDoFunction + 1, "", "\tPostMessage( _hWndFrame, WM_COMMAND, ID_RESET_LOCKS, NULL );\r\n"},
-      {kKwWrlessRecv, "", "\tPostMessage( _hWndFrame, WM_COMMAND, ID_WIRELESS_RECV, NULL );\r\n"},
+      {kKwReindex, "", "\tPostMessage( _hWndFrame, WM_COMMAND, ID_MENUREINDEX, 0 );\r\n"},
+      {kKwImportExport, "", "\tPostMessage( _hWndFrame, WM_COMMAND, ID_MENU_IMPORT, 0 );\r\n"},
+      {kKwDoFunction + 1, "", "\tPostMessage( _hWndFrame, WM_COMMAND, ID_RESET_LOCKS, 0 );\r\n"},
+      {kKwWrlessRecv, "", "\tPostMessage( _hWndFrame, WM_COMMAND, ID_WIRELESS_RECV, 0 );\r\n"},
       {kKwCut, "", ""},
   };
   std::set<std::string> found;

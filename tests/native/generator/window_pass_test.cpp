@@ -213,6 +213,61 @@ TEST_F(WindowPassTest, FieldsWithoutDefinitionAreSkipped) {
             "\tID_PARTS_FIELD4,\t\t\"Part\"\r\nEND\r\n\r\n");
 }
 
+// A window whose name is a C++ keyword, whose texts hold quotes, backslashes
+// and trigraphs, and whose pictures do not expand: every piece of code stays
+// valid and every text stays inside its literal.
+TEST_F(WindowPassTest, HostileWindowGivesValidCode) {
+  auto block = [](const std::string& name, const std::string& types, const std::string& picture,
+                  const std::string& rest) {
+    return "Names:" + name + "," + name + "\r\nTypes:" + types + "\r\nATypes:Char," + picture +
+           "\r\nIndex:No,NonUnique,6,None\r\nLinks:,\r\n" + rest + "\r\n";
+  };
+  WriteAll("H.ABF",
+           block("INT", "CHAR,10,0", "300X",
+                 "Default:NY\r\nSkip:\r\nValidate:\r\nValue > 0  --  Say \"no\" \\\r\n"
+                 "Adjust:,,,\r\nColor:,,\r\nSecurity:,\r\nHelp:Help \"me\" ?\?/\r\n"
+                 "Selections:\r\nA \"q\"\r\n") +
+               block("DELETE", "NUMERIC,6,0", "300#",
+                     "Default:Previous Record\r\nSkip:\r\nValidate:\r\nAdjust:,,,\r\n"
+                     "Color:,,\r\nSecurity:,\r\nHelp:\\\r\nSelections:\r\n"));
+  auto field = [](const std::string& name) {
+    return "FIELD," + name + "\r\nFIELD,CHAR,6,H.DBF," + name +
+           ",0\r\n6X\r\nWS_CHILD | 0\r\n1,1,50,20\r\n\r\n";
+  };
+  std::string text = Text("return \"x\" \\");
+  text.replace(text.find("Picture:"), 8, "Picture:300X");
+  WriteWindow("CLASS.TQW", "class", {"H.DBF"},
+              {text, field("INT"), field("DELETE"), Button("REINDEX,")});
+  gen_->window_work_set = {"CLASS.TQW"};
+  ASSERT_TRUE(RunWindowPass(*gen_));
+  EXPECT_EQ(ui_.Numbers(), std::vector<int>{});
+
+  const std::string cpp = ReadAll("SHOPDD.cpp");
+  const std::string in = ReadAll("SHOP.in");
+  const std::string stb = ReadAll("SHOP.stb");
+  const std::string h = ReadAll("SHOP.h");
+  const struct {
+    const std::string& file;
+    const char* piece;
+  } expected[] = {
+      {cpp, "void InitDLG_CLASS(HWND Parent, WINDOWINFO *wiInfo)\r\n"},
+      {cpp, "\tfieldinfo1->sPicture = new char[ 1 ];\r\n"},
+      {cpp, "\tfieldinfo1->lpszField = Q_Strdup( \"return \\\"x\\\" \\\\\" );\r\n"},
+      {cpp, "\t\t\"A \\\"q\\\"\"\r\n"},
+      {h, "#define ID_CLASS_FIELD2\t\t2202\r\n"},
+      {in, "\t\tlstrcpy(lpBuffer, String( \"NY\" ) );\r\n"},
+      {in, "\tdouble dTemp = 0;\r\n"},
+      {in, "MessageBox(HWindow, (LPSTR)\"Say \\\"no\\\" \\\\\",\r\n"},
+      {in, "\tstatic char lpszPrevious[1];\r\n"},
+      {in, "\tPostMessage( _hWndFrame, WM_COMMAND, ID_MENUREINDEX, 0 );\r\n"},
+      {stb, "\tID_CLASS_FIELD2,\t\t\"Help \"\"me\"\" ?\\077/\"\r\n"},
+      {stb, "\tID_CLASS_FIELD3,\t\t\"\\\\\"\r\n"},
+  };
+  for (const auto& e : expected) EXPECT_NE(e.file.find(e.piece), std::string::npos) << e.piece;
+  for (const char* bad : {"[ 0 ]", "[0]", "String( NY )", "double dTemp;", ", NULL );", "??"})
+    EXPECT_EQ((cpp + in + stb).find(bad), std::string::npos) << bad;
+}
+
 // An unknown kind word is reported and counts as EXIT: a button with it
 // closes its window.
 TEST_F(WindowPassTest, UnknownActionCountsAsExit) {
