@@ -61,6 +61,13 @@ std::string FormulaPart(const std::string& text) {
   return at == std::string::npos ? text : text.substr(at + kFormulaWord.size());
 }
 
+// An expression that is only blanks (a "Formula:" marker with nothing
+// after it) would leave a hole in the generated code; it stands for
+// `empty` instead.
+std::string ExpressionOr(const std::string& expression, const char* empty) {
+  return expression.find_first_not_of(" \t\r\n") == std::string::npos ? empty : expression;
+}
+
 // An include file name inside "...": a quote or a line break would end the
 // directive early, so they are left out.
 std::string IncludeNameText(std::string_view name) {
@@ -149,7 +156,7 @@ void WriteDefaultFunction(AppGenerator& gen, std::string& out, const std::string
     // A formula goes into the code as its expression; a plain text as a
     // string literal, since the bare words would not compile.
     const std::string value =
-        formula ? FormulaPart(text) : "\"" + gen::CppLiteralText(text) + "\"";
+        formula ? ExpressionOr(FormulaPart(text), "\"\"") : "\"" + gen::CppLiteralText(text) + "\"";
     out += gen::Printf("void Def_%s(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n", id);
     out += "\tif( clNumRecs != -1 )\r\n";
     out += gen::Printf("\t\tlstrcpy(lpBuffer, String( %s ) );\r\n", value.c_str());
@@ -205,7 +212,7 @@ void WriteDisableFunction(AppGenerator& gen, std::string& out, const std::string
   if (formula.empty()) return;
   const std::string text = TranslateFormula(gen, formula);
   out += gen::Printf("BOOL Dis_%s()\r\n{\r\n", identifier.c_str());
-  out += gen::Printf("\tBOOL bReturn = \r\n\t %s;\r\n", FormulaPart(text).c_str());
+  out += gen::Printf("\tBOOL bReturn = \r\n\t %s;\r\n", ExpressionOr(FormulaPart(text), "FALSE").c_str());
   out += "\treturn bReturn;\r\n}\r\n\r\n";
 }
 
@@ -213,7 +220,7 @@ void WriteCalcFunction(AppGenerator& gen, std::string& out, const std::string& i
                        const std::string& formula) {
   out += gen::Printf("LPCSTR Calc_%s(HWND, LPSTR)\r\n{\r\n", identifier.c_str());
   out += "\treturn String( ";
-  out += TranslateFormula(gen, formula);
+  out += ExpressionOr(TranslateFormula(gen, formula), "\"\"");
   out += " );\r\n}\r\n\r\n";
 }
 

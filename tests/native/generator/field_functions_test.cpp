@@ -90,6 +90,10 @@ TEST_F(FieldFunctionsTest, DefaultFunctionByDefaultText) {
       {"Formula:\"Open\"", "8X",
        "void Def_ID(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n\tif( clNumRecs != -1 )\r\n"
        "\t\tlstrcpy(lpBuffer, String( \"Open\" ) );\r\n}\r\n\r\n"},
+      // A marker with nothing after it is an empty text, not a hole.
+      {"Formula: ", "8X",
+       "void Def_ID(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n\tif( clNumRecs != -1 )\r\n"
+       "\t\tlstrcpy(lpBuffer, String( \"\" ) );\r\n}\r\n\r\n"},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -140,11 +144,18 @@ TEST_F(FieldFunctionsTest, DisablingAndCalculatedTextTranslateTheirFormulas) {
   WriteDisableFunction(*gen_, out, "ID_W_FIELD2", "Formula:FIELD(CUST.TQB,PAID) == 0");
   WriteDisableFunction(*gen_, out, "ID_W_FIELD3", "");
   WriteCalcFunction(*gen_, out, "ID_W_NOTHING4", "FIELD(CUST.TQB,QTY) * 2");
+  // Empty formulas: never disabled, an empty text.
+  WriteDisableFunction(*gen_, out, "ID_W_FIELD5", "Formula:");
+  WriteCalcFunction(*gen_, out, "ID_W_NOTHING6", " ");
   EXPECT_EQ(out,
             "BOOL Dis_ID_W_FIELD2()\r\n{\r\n\tBOOL bReturn = \r\n\t FIELD(3,\"PAID\") == 0;\r\n"
             "\treturn bReturn;\r\n}\r\n\r\n"
             "LPCSTR Calc_ID_W_NOTHING4(HWND, LPSTR)\r\n{\r\n"
-            "\treturn String( FIELD(3,\"QTY\") * 2 );\r\n}\r\n\r\n");
+            "\treturn String( FIELD(3,\"QTY\") * 2 );\r\n}\r\n\r\n"
+            "BOOL Dis_ID_W_FIELD5()\r\n{\r\n\tBOOL bReturn = \r\n\t FALSE;\r\n"
+            "\treturn bReturn;\r\n}\r\n\r\n"
+            "LPCSTR Calc_ID_W_NOTHING6(HWND, LPSTR)\r\n{\r\n"
+            "\treturn String( \"\" );\r\n}\r\n\r\n");
 }
 
 TEST_F(FieldFunctionsTest, ButtonFunctionByAction) {
