@@ -23,6 +23,26 @@ struct IndexDeclaration {
   std::vector<int> segment_sizes;
 };
 
+// The run-time function of a key filter description: the function of the
+// longest entry of the key filter list that begins the text (letter case
+// ignored); empty for "None" and for a text that no entry begins.
+std::string_view KeyFunctionOf(std::string_view description);
+
+// The words of an Index line ("Index:Yes,Unique,6,UpperCase"): indexed and
+// unique by their first words, and the key filter's description, which
+// runs from after the third comma to the end of the line. Nothing is set
+// for a line that does not start with "Index:".
+struct IndexLineParts {
+  bool indexed = false;
+  bool unique = false;
+  std::string_view filter_text;
+};
+IndexLineParts SplitIndexLine(std::string_view index_line);
+
+// The items after the line's first "(", split at commas: a segmented key's
+// fields and sizes in turn. Empty items and a closing ")" do not count.
+std::vector<std::string_view> SegmentItems(std::string_view index_line);
+
 // One Index line ("Index:Yes,Unique,6,UpperCase"): indexed and unique by
 // their first words, and the key filter the longest entry of the key filter
 // list that begins the text after the third comma (letter case ignored).

@@ -13,6 +13,7 @@
 #include "dataaccess/registry.h"
 #include "datafile/aux_file.h"
 #include "datafile/aux_format.h"
+#include "datafile/index_declaration.h"
 #include "generator/code_text.h"
 #include "generator/file_header.h"
 #include "generator/link_list.h"
@@ -33,35 +34,6 @@ constexpr int kMaxRecordsMessage = 863;   // LPSTR MaxRecordsMsg = ...
 constexpr char kRootParent[] = "ROOT";
 constexpr char kSegmentedKeyFunction[] = "KfSegmentedKey";
 
-struct KeyFilterEntry {
-  std::string_view description;
-  std::string_view function;   // empty: no key filter
-};
-
-// The descriptions of the field dialog's key filter list and the run-time
-// functions they stand for.
-constexpr std::array<KeyFilterEntry, 10> kKeyFilters{{
-    {"Alpha Reverse", "KfAlphaRev"},
-    {"Date", "KfDate"},
-    {"Date Reverse", "KfDateRev"},
-    {"LowerCase", "KfLowerCase"},
-    {"LowerCase Reverse", "KfLowerCaseRev"},
-    {"None", ""},
-    {"Numeric Reverse", "KfNumericRev"},
-    {"Segmented Key", kSegmentedKeyFunction},
-    {"UpperCase", "KfUpperCase"},
-    {"UpperCase Reverse", "KfUpperCaseRev"},
-}};
-
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
-  if (start.size() > text.size()) return false;
-  for (std::size_t i = 0; i < start.size(); ++i)
-    if (Upper(text[i]) != Upper(start[i])) return false;
-  return true;
-}
-
 std::string Str(int n) { return std::string(StringText(n)); }
 
 // The library of the first registry entry whose extension ends the name,
@@ -72,58 +44,9 @@ std::optional<std::string> LibraryFor(const DriverRegistry& registry, std::strin
   return std::nullopt;
 }
 
-// The parts of an Index line after "Index:": indexed, unique, key size and
-// the key filter description, which runs to the end of the line.
-struct IndexLine {
-  bool indexed = false;
-  bool unique = false;
-  std::string filter;
-};
-
-IndexLine ParseIndexLine(std::string_view text) {
-  IndexLine out;
-  constexpr std::string_view kIndex = "Index:";
-  if (!text.starts_with(kIndex)) return out;
-  text.remove_prefix(kIndex.size());
-  std::array<std::string_view, 3> parts{};
-  for (std::string_view& part : parts) {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos) {
-      part = text;
-      text = {};
-      break;
-    }
-    part = text.substr(0, comma);
-    text.remove_prefix(comma + 1);
-  }
-  out.indexed = StartsWithIgnoringCase(parts[0], "Yes");
-  out.unique = StartsWithIgnoringCase(parts[1], "Unique");
-  out.filter = std::string(text);
-  return out;
-}
-
-// The items of a segmented key's Index line after its first "(", split at
-// commas; empty items (the stored text ends in ",") are skipped.
-std::vector<std::string_view> SegmentTokens(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  const std::size_t open = line.find('(');
-  if (open == std::string_view::npos) return tokens;
-  std::string_view rest = line.substr(open + 1);
-  // A text stored in its shown form ends in ")": that is no part of a size.
-  if (rest.ends_with(')')) rest.remove_suffix(1);
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    const std::string_view token = rest.substr(0, comma);
-    if (!token.empty()) tokens.push_back(token);
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
-  }
-  return tokens;
-}
-
 void WriteSegmentBlock(gen::OutputFile& out, std::string_view index_line, int n,
                        const std::string& field) {
-  const std::vector<std::string_view> tokens = SegmentTokens(index_line);
+  const std::vector<std::string_view> tokens = SegmentItems(index_line);
   const std::string db = Str(kDatabasesIndex);
   out.Write("{\r\nchar *cSegFields[]={\r\n");
   for (std::size_t i = 0; i < tokens.size(); i += 2)
@@ -156,7 +79,7 @@ void WriteIndexDeclarations(const AppGenerator& gen, gen::OutputFile& out,
     if (lines.size() < 4) break;   // the block ends before its Index line
     if (!LineText(lines[0]).starts_with("Names:")) continue;
     const std::string_view index_line = LineText(lines[3]);
-    const IndexLine index = ParseIndexLine(index_line);
+    const IndexLineParts index = SplitIndexLine(index_line);
     if (!index.indexed) continue;
     const std::string field = gen::CppLiteralText(block.Name());
     if (index.unique) {
@@ -164,7 +87,7 @@ void WriteIndexDeclarations(const AppGenerator& gen, gen::OutputFile& out,
                 "TRUE");
       any_unique = true;
     }
-    const std::string function = KeyFilterFunction(index.filter);
+    const std::string function = KeyFilterFunction(index.filter_text);
     if (function.empty()) continue;
     if (function == kSegmentedKeyFunction) WriteSegmentBlock(out, index_line, n, field);
     out.Print("%s%i]->%s(\"%s\", %s);\r\n", Str(kDatabasesIndex).c_str(), n,
@@ -222,12 +145,7 @@ bool WriteRecordLimits(AppGenerator& gen, std::int32_t max_records) {
 }  // namespace
 
 std::string KeyFilterFunction(std::string_view description) {
-  const KeyFilterEntry* best = nullptr;
-  for (const KeyFilterEntry& e : kKeyFilters)
-    if (StartsWithIgnoringCase(description, e.description) &&
-        (!best || e.description.size() > best->description.size()))
-      best = &e;
-  return best ? std::string(best->function) : std::string();
+  return std::string(KeyFunctionOf(description));
 }
 
 bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records) {
