@@ -18,6 +18,7 @@
 #include "platform/profile.h"
 #include "support/test_support.h"
 #include "wine/gui_harness.h"
+#include "wine/kit_project.h"
 
 namespace {
 
@@ -56,32 +57,18 @@ class KitApp : public ::testing::Test {
  protected:
   // Generates and builds the sample once, as a two-user application.
   static void SetUpTestSuite() {
-    const char* data = std::getenv("TQ_TEST_DATA");
-    ASSERT_NE(data, nullptr);
-    project_ = new fs::path(fs::temp_directory_path() /
-                            ("tqkit-app-" + std::to_string(GetCurrentProcessId())));
-    fs::remove_all(*project_);
-    fs::copy(fs::path(data) / ".." / ".." / "examples", *project_, fs::copy_options::recursive);
-    const fs::path kit = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE");
+    project_ = new fs::path(tq::kittest::CopySample("tqkit-app"));
+    ASSERT_FALSE(project_->empty());
+    const fs::path kit = tq::kittest::KitFolder();
     ASSERT_TRUE(fs::exists(kit / "TQWB.LIB")) << kit;
-    const std::string ini = (*project_ / "build.ini").string();
-    tq::test::WriteAll(ini,
-                       "[Tarquil]\r\nUserName=Kit Test\r\nCompanyName=Tarquil\r\nCompiler=Other\r\n"
-                       "[FileAccessDLLs]\r\nDLL1=XBASE .DBF QXB.DLL\r\nDLL2=TQC3 .TQB TQC3.DLL\r\n");
+    const std::string ini = tq::kittest::WriteBuildIni(*project_);
     const std::string desktop = (*project_ / "SALES.TQN").string();
     WritePrivateProfileStringA("Generic App", "MaxUsers", "2", desktop.c_str());
     ASSERT_EQ(tq::RunTqgen({"--ini", ini, "--source", kit.string(), desktop}), 0);
     ASSERT_TRUE(fs::exists(*project_ / "Locks.NET"));
-    Program make;
-    ASSERT_TRUE(make.Start(ExeFolder() + "MAKE.exe", "-f SALES.MAK>SALES.msg", project_->string()));
-    const DWORD code = make.WaitForExit(600000);
+    tq::kittest::BuildWithMake(*project_, "SALES");
+    if (HasFatalFailure()) return;
     const std::string messages = tq::test::ReadAll((*project_ / "SALES.msg").string());
-    ASSERT_EQ(code, 0u) << messages;
-    std::string upper = messages;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(upper.find("ERROR"), std::string::npos) << messages;
-    EXPECT_EQ(upper.find("FATAL"), std::string::npos) << messages;
-    ASSERT_TRUE(fs::exists(*project_ / "SALES.exe")) << messages;
     // The makefile put the drivers the application loads beside it.
     for (const char* dll : {"QXB.DLL", "TQC3.DLL"}) {
       ASSERT_TRUE(fs::exists(*project_ / dll)) << dll << "\n" << messages;

@@ -29,6 +29,7 @@
 #include "windowdesign/keywords.h"
 #include "windowdesign/window_definition.h"
 #include "wine/gui_harness.h"
+#include "wine/kit_project.h"
 
 namespace {
 
@@ -208,19 +209,12 @@ std::string Texts(const tq::ScriptedUI& ui) {
 class KitHostile : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const char* data = std::getenv("TQ_TEST_DATA");
-    ASSERT_NE(data, nullptr);
-    project_ = new fs::path(fs::temp_directory_path() /
-                            ("tqkit-hostile-" + std::to_string(GetCurrentProcessId())));
-    fs::remove_all(*project_);
-    fs::copy(fs::path(data) / ".." / ".." / "examples", *project_, fs::copy_options::recursive);
-    const fs::path kit = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE");
+    project_ = new fs::path(tq::kittest::CopySample("tqkit-hostile"));
+    ASSERT_FALSE(project_->empty());
+    const fs::path kit = tq::kittest::KitFolder();
     ASSERT_TRUE(fs::exists(kit / "TQWB.LIB")) << kit;
-    const std::string ini = (*project_ / "build.ini").string();
-    tq::test::WriteAll(ini,
-                       "[Tarquil]\r\nUserName=Kit \"Hostile\" Test\\\r\nCompanyName=Tarquil ?\?/\r\n"
-                       "Compiler=Other\r\n"
-                       "[FileAccessDLLs]\r\nDLL1=XBASE .DBF QXB.DLL\r\nDLL2=TQC3 .TQB TQC3.DLL\r\n");
+    const std::string ini =
+        tq::kittest::WriteBuildIni(*project_, "Kit \"Hostile\" Test\\", "Tarquil ?\?/");
 
     // The hostile parts, written in the project folder through the models
     // the designers use.
@@ -242,18 +236,7 @@ class KitHostile : public ::testing::Test {
       ASSERT_EQ(tq::RunTqgen({"--ini", ini, "--source", kit.string(), desktop}), 0);
       EXPECT_EQ(Texts(ui), "");
     }
-    for (const char* dll : {"QXB.DLL", "TQC3.DLL"})
-      fs::copy_file(kit / dll, *project_ / dll, fs::copy_options::overwrite_existing);
-    Program make;
-    ASSERT_TRUE(make.Start(ExeFolder() + "MAKE.exe", "-f SALES.MAK>SALES.msg", project_->string()));
-    const DWORD code = make.WaitForExit(600000);
-    const std::string messages = tq::test::ReadAll((*project_ / "SALES.msg").string());
-    ASSERT_EQ(code, 0u) << messages;
-    std::string upper = messages;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(upper.find("ERROR"), std::string::npos) << messages;
-    EXPECT_EQ(upper.find("FATAL"), std::string::npos) << messages;
-    ASSERT_TRUE(fs::exists(*project_ / "SALES.exe")) << messages;
+    tq::kittest::BuildWithMake(*project_, "SALES");
   }
   static void TearDownTestSuite() {
     if (!project_) return;
