@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -302,6 +303,37 @@ TEST_F(KitDataView, FindGoesToTheFirstRecordAtOrAfterTheValue) {
   EXPECT_FALSE(w.view.Find(w.view.table()->IndexOfField("CUSTNO"), "9"));
   EXPECT_EQ(w.Text(1), "abbott") << "nothing found: the record stays";
 }
+
+#ifndef _WIN32
+// What the windows keep is plain dBASE: another program's reader (dbview,
+// which the test set-up installs) shows the live records with the values
+// typed, and none of the deleted one.
+TEST_F(KitDataView, RecordsKeptThroughAWindowReadBackInAnotherDbfTool) {
+  Window w(TheCatalog(), 0);
+  Customers(w);
+  w.view.Start();
+  AddCustomer(w, "1", "Carter", "Boston");
+  AddCustomer(w, "2", "O'Neil & Sons", "Albany");
+  AddCustomer(w, "3", "Baker", "Austin");
+  // The second record is changed, the first deleted.
+  ASSERT_TRUE(w.view.Go(DataView::Move::First));
+  ASSERT_TRUE(w.view.Go(DataView::Move::Next));
+  w.view.Set(2, "Troy");
+  ASSERT_TRUE(w.view.Save(false));
+  ASSERT_TRUE(w.view.Go(DataView::Move::First));
+  ASSERT_TRUE(w.view.DeleteOrUndelete());
+  TheCatalog().Clear();   // closes the files
+
+  FILE* p = popen("dbview -b -t -d'|' CUSTOMER.DBF 2>&1", "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+  ASSERT_EQ(pclose(p), 0) << "dbview is missing or refused the file:\n" << out;
+  // The balance never given stays blank, as dBASE keeps an empty number.
+  EXPECT_EQ(out, "2|O'Neil & Sons|Troy||\n3|Baker|Austin||\n");
+}
+#endif
 
 TEST_F(KitDataView, TwoWindowsOfOneCopyNeverEditTheSameRecord) {
   Window a(TheCatalog(), 0);
