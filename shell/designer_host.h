@@ -2,14 +2,15 @@
 // Opening the designers from the desktop panel: each opens as a maximised
 // MDI child of its kind (class, icon, caption), the desktop window is
 // minimised meanwhile and restored to normal size when the designer's
-// window is destroyed. Until a designer does its own work its window has
-// an empty client.
+// window is destroyed. The designer itself is the window's client
+// (designer_clients.h).
 #include <windows.h>
 
 #include <string>
 
 #include "desktop/desktop_file.h"
 #include "shell/core/child_kinds.h"
+#include "shell/designer_clients.h"
 
 namespace tq::shell {
 
@@ -17,7 +18,7 @@ namespace tq::shell {
 // MDI client of `desktop_window`, which is minimised; null when the
 // window cannot be made.
 HWND OpenDesignerWindow(ChildKind kind, HWND desktop_window, const std::string& caption,
-                        const std::string& file);
+                        const std::string& file, const DesignerContext& context = {});
 
 // The designers of a panel: what the panel model's DesignerHost asks of
 // the frame.
@@ -31,12 +32,11 @@ class Win32Designers {
     return OpenDesignerWindow(ChildKind::WindowDesigner, desktop_window_, caption, file);
   }
   // The menu designer also receives the application's title and the
-  // desktop; the empty designer keeps neither.
+  // desktop.
   HWND OpenMenu(const std::string& caption, const std::string& file, const std::string& title,
                 DesktopFile& desktop) {
-    (void)title;
-    (void)desktop;
-    return OpenDesignerWindow(ChildKind::MenuDesigner, desktop_window_, caption, file);
+    return OpenDesignerWindow(ChildKind::MenuDesigner, desktop_window_, caption, file,
+                              DesignerContext{title, &desktop});
   }
 
  private:
