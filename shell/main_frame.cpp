@@ -420,6 +420,12 @@ LRESULT MainFrame::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
       DestroyWindow(hwnd_);
       return 0;
     case WM_DESTROY:
+      // The children go while the MDI client is still whole: the client
+      // frees its bookkeeping on its own WM_DESTROY, and a child destroyed
+      // after that would refresh the Window menu from freed memory.
+      if (client_)
+        for (HWND w : Children(client_))
+          SendMessageA(client_, WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
       KillTimer(hwnd_, kSplashTimer);
       if (splash_) DestroyWindow(splash_);
       splash_ = nullptr;

@@ -1,7 +1,8 @@
 // The desktop panel inside Tarquil.exe, over a copy of the sample project:
-// the keyboard hook, the designers it opens, Generate, Compile through
-// MAKE.EXE with a make that writes a prepared message file, and the
-// options dialogs.
+// the keyboard hook, the status line of its fields, Browse with the
+// script's and with the real file dialog, the designers it opens, Generate,
+// Compile through MAKE.EXE with a make that writes a prepared message file,
+// and the options dialogs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -43,8 +44,8 @@ std::vector<std::string> ListItems(HWND dlg, int id) {
 class GuiPanel : public TarquilTest {
  protected:
   // The sample project in proj/, the kit of the build as the source
-  // directory, the two drivers, and `compiler`.
-  void SetUpProject(const std::string& compiler) {
+  // directory, the two drivers, and `compiler` (its settings word).
+  void SetUpProject(const std::string& compiler, const std::string& more = "") {
     const char* data = std::getenv("TQ_TEST_DATA");
     ASSERT_NE(data, nullptr);
     fs::path examples = fs::path(data) / ".." / ".." / "examples";
@@ -53,7 +54,7 @@ class GuiPanel : public TarquilTest {
     const std::string kit = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE").string();
     WriteAll(Ini(), "[Tarquil]\r\nToolbar=Horizontal\r\nUserName=u\r\nCompanyName=c\r\n"
                     "Compiler=" + compiler + "\r\nTarquilSource=" + kit +
-                    "\r\n[FileAccessDLLs]\r\nDLL1=XBASE .DBF QXB.DLL\r\nDLL2=TQC3 .TQB TQC3.DLL\r\n");
+                    "\r\n" + more + "[FileAccessDLLs]\r\nDLL1=XBASE .DBF QXB.DLL\r\nDLL2=TQC3 .TQB TQC3.DLL\r\n");
   }
   std::string Desktop() const { return (project_ / "SALES.TQN").string(); }
   std::string DesktopKey(const char* key) const {
@@ -62,9 +63,34 @@ class GuiPanel : public TarquilTest {
   // Starts Tarquil on the sample desktop and finds its panel.
   void OpenPanel() {
     ASSERT_TRUE(Start("\"" + Desktop() + "\"", project_.string()));
+    FindPanel();
+  }
+  // The same without a script: boxes and file dialogs are the real ones.
+  void OpenPanelUnscripted() {
+    ScopedEnv ini("TARQUIL_INI", Ini());
+    ScopedEnv script("TARQUIL_SCRIPT", "");
+    ASSERT_TRUE(program_.Start(TarquilExe(), "\"" + Desktop() + "\"", project_.string()));
+    ASSERT_TRUE(WaitFor([&] { return (frame_ = FindTopWindow(program_.id(), "OWLMDIFrame31",
+                                                             "Tarquil For Windows!")) != nullptr; },
+                        20000));
+    FindPanel();
+  }
+  void FindPanel() {
     desktop_ = WaitChild("DESKTOP");
     ASSERT_NE(desktop_, nullptr);
     ASSERT_TRUE(WaitFor([&] { return (panel_ = FindWindowExA(desktop_, nullptr, "#32770", nullptr)) != nullptr; }));
+  }
+  // Moves the focus to a control of the panel, as the dialog's own
+  // keyboard handling would.
+  void FocusOn(int id) const {
+    PostMessageA(panel_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(panel_, id)), TRUE);
+  }
+  // Picks the last entry of a combo, "Browse ...", as a click in its list would.
+  void PickBrowse(int id) const {
+    HWND combo = GetDlgItem(panel_, id);
+    const LRESULT n = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    SendMessageA(combo, CB_SETCURSEL, n - 1, 0);
+    PostMessageA(panel_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
   }
   HWND Focus() const {
     GUITHREADINFO info{};
@@ -98,7 +124,7 @@ class GuiPanel : public TarquilTest {
 };
 
 TEST_F(GuiPanel, TheHookMovesTheFocusAndAltUAndAltMOpenTheMenuDesigner) {
-  SetUpProject("1611");
+  SetUpProject("Other");
   OpenPanel();
   EXPECT_EQ(ItemTextOf(panel_, kTitle), "Corner Shop Sales");
   const std::vector<std::string> windows = ListItems(panel_, kWindowsList);
@@ -127,8 +153,103 @@ TEST_F(GuiPanel, TheHookMovesTheFocusAndAltUAndAltMOpenTheMenuDesigner) {
   EXPECT_EQ(End(), 0u);
 }
 
+TEST_F(GuiPanel, AFieldShowsItsStatusTextWhileItHasTheFocus) {
+  SetUpProject("Other");
+  OpenPanel();
+  // The focus the panel gives its title once it is active comes first.
+  ASSERT_TRUE(WaitFor([&] { return Focus() == GetDlgItem(panel_, kTitle); }));
+  struct Case {
+    int field;
+    const char* text;
+  };
+  for (const Case& c : {Case{1010, "Title of App"}, Case{1020, "Icon For Minimized App"},
+                        Case{1070, "DataFiles Used By App"}, Case{1080, "Windows Used By App"},
+                        Case{1030, "Menu Used By App"}, Case{1040, "Reports Used By App"},
+                        Case{1060, "Filter Used By App"}}) {
+    SCOPED_TRACE(c.text);
+    // A button has no text of its own: the line is cleared when a field
+    // loses the focus to it.
+    FocusOn(kOptions);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(StatusLine()).empty(); }, 5000)) << TextOf(StatusLine());
+    FocusOn(c.field);
+    EXPECT_TRUE(WaitFor([&] { return TextOf(StatusLine()) == c.text; }, 5000)) << TextOf(StatusLine());
+  }
+  EXPECT_FALSE(LogHas("box ")) << "moving between the sample's fields asks nothing\n" << Log();
+  EXPECT_EQ(End(), 0u);
+}
+
+TEST_F(GuiPanel, BrowseOpensTheFileDialogOfTheStepAndTakesTheChosenFile) {
+  SetUpProject("Other", "DefaultDLLExt=.TQB\r\n");
+  fs::create_directory(dir_.path() / "elsewhere");
+  const std::string outside = (dir_.path() / "elsewhere" / "SPARE.TQM").string();
+  WriteAll(outside, "");
+  struct Case {
+    int combo;
+    const char* dialog;   // title | initial name | default extension | filter
+    std::string chosen;   // empty: cancelled
+    std::string field;    // what the combo's field shows afterwards
+  };
+  const std::string proj = (dir_.path() / "proj").string() + "\\";
+  const Case cases[] = {
+      {1020, "Select Icon | *.ICO | ICO | Icons (.ICO)|*.ICO|", proj + "Default.ico", "Default.ico"},
+      {1070, "Select Datafile | *.TQB | TQB | TQC3 Files (.TQB)|*.TQB|XBASE Files (.DBF)|*.DBF|",
+       proj + "ITEMS.TQB", "ITEMS.TQB"},
+      // Cancelled: the text from before comes back, not "Browse ...".
+      {1080, "Select Window | *.TQW | TQW | Windows (.TQW)|*.TQW|", "", "ABOUT.TQW"},
+      {1060, "Select Filter | *.FIL | FIL | Filters (.FIL)|*.FIL|", "", ""},
+      {1040, "Select Report | *.REP | REP | Reports (.REP)|*.REP|", proj + "YEAR.REP", "YEAR.REP"},
+      // A file of another folder keeps its path.
+      {1030, "Select Menu | *.TQM | TQM | Menus (.TQM)|*.TQM|", outside, outside},
+  };
+  std::string script;
+  for (const Case& c : cases) script += "file " + c.chosen + "\n";
+  Script(script);
+  OpenPanel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    PickBrowse(c.combo);
+    const std::string line = std::string("file open ") + c.dialog + " -> " +
+                             (c.chosen.empty() ? std::string("cancel") : c.chosen);
+    ASSERT_TRUE(WaitLog(line, 5000)) << Log();
+    EXPECT_TRUE(WaitFor([&] { return ItemTextOf(panel_, c.combo) == c.field; }, 5000))
+        << ItemTextOf(panel_, c.combo);
+    if (c.combo == 1040) {
+      wchar_t first[64] = {};
+      SendDlgItemMessageW(panel_, c.combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+      EXPECT_EQ(std::wstring(first), L"YEAR.REP") << "a new name goes to the top of the list";
+    }
+  }
+
+  // The icon and the menu are stored in the desktop as they change.
+  EXPECT_EQ(DesktopKey("Icon"), "Default.ico");
+  EXPECT_EQ(DesktopKey("Menu"), outside);
+  EXPECT_EQ(End(), 0u) << Log();
+}
+
+// The same Browse without the test's script: the real file dialog.
+TEST_F(GuiPanel, BrowseShowsTheCommonFileDialogWithTheStepsTitleAndFilter) {
+  SetUpProject("Other");
+  OpenPanelUnscripted();
+  PickBrowse(1080);
+  HWND dialog = WaitDialog("Select Window", 20000);
+  ASSERT_NE(dialog, nullptr);
+  HWND types = GetDlgItem(dialog, 0x470);   // the file type list of the dialog
+  ASSERT_NE(types, nullptr);
+  EXPECT_EQ(SendMessageA(types, CB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(TextOf(types), "Windows (.TQW)");
+  HWND name = GetDlgItem(dialog, 0x480);
+  if (!name) name = GetDlgItem(dialog, 0x47c);
+  ASSERT_NE(name, nullptr);
+  SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("ORDERS.TQW"));
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  EXPECT_TRUE(WaitFor([&] { return ItemTextOf(panel_, 1080) == "ORDERS.TQW"; }))
+      << ItemTextOf(panel_, 1080);
+  EXPECT_EQ(End(), 0u);
+}
+
 TEST_F(GuiPanel, GenerateChecksTheTitleFirstAndThenWritesTheApplication) {
-  SetUpProject("1611");
+  SetUpProject("Other");
   OpenPanel();
   fs::remove(project_ / "SALES.mak");
   Type(panel_, kTitle, "");
@@ -157,7 +278,7 @@ TEST_F(GuiPanel, CompileRunsMakeAndReportsWhatTheMessageFileSays) {
                         Case{"SALES.CPP 40: error: no such member\n", false},
                         Case{"linker: Fatal: cannot open TQWB.LIB\n", false}}) {
     SCOPED_TRACE(c.messages);
-    SetUpProject("1611");
+    SetUpProject("Other");
     // A make file of our own: the build's messages are the prepared ones.
     WriteAll((project_ / "prepared.txt").string(), c.messages);
     WriteAll((project_ / "SALES.mak").string(), "all:\n\t@cat prepared.txt\n");
@@ -183,7 +304,7 @@ TEST_F(GuiPanel, CompileRunsMakeAndReportsWhatTheMessageFileSays) {
 }
 
 TEST_F(GuiPanel, OptionsWriteOnOkOnlyAndRebuildWithWatcomDiscardsTheTyping) {
-  SetUpProject("1609");
+  SetUpProject("Watcom");
   OpenPanel();
   Click(panel_, kOptions);
   HWND options = WaitDialog("Options");
