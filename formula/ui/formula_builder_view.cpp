@@ -1,0 +1,254 @@
+// The Formula Builder's dialog: controls filled from FormulaBuilderModel and
+// every notification handed back to it.
+#include "formula/ui/formula_builder_view.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "shared_dialogs_ids.h"
+
+namespace tq::ui {
+namespace {
+
+static_assert(IDD_FORMULA_BUILDER == tq::kFormulaBuilderDialogId);
+static_assert(IDC_FB_FORMULA == tq::kFormulaBoxId);
+static_assert(IDC_FB_FILE == tq::kFormulaFileBoxId);
+static_assert(IDC_FB_FIELDS == tq::kFormulaFieldsBoxId);
+static_assert(IDC_FB_ENTERED_VALUE == tq::kFormulaEnteredValueId);
+static_assert(IDC_FB_FUNCTIONS == tq::kFormulaFunctionsId);
+static_assert(IDC_FB_OPERATORS == tq::kFormulaOperatorsId);
+static_assert(IDC_FB_HELP == tq::kFormulaHelpId);
+
+// Posted to drop the Fields box down once the File box has finished its own
+// notification.
+constexpr UINT kDropFields = WM_APP + 1;
+// Posted to carry out a choice of the File (wParam 504) or Fields box.
+constexpr UINT kChoose = WM_APP + 2;
+
+// What a drop-down box's notifications have done so far: whether its dropped
+// list closed on a choice not yet acted on, and the index last acted on, so
+// that a CBN_SELCHANGE arriving after CBN_CLOSEUP does not act again.
+struct Choice {
+  bool pending = false;
+  int handled = -1;
+};
+
+struct Builder {
+  tq::FormulaBuilderModel& model;
+  std::string result;
+  Choice file_choice;
+  Choice fields_choice;
+};
+
+tq::Owner OwnerOf(HWND dialog) { return reinterpret_cast<tq::Owner>(dialog); }
+
+std::string WindowText(HWND window) {
+  const int n = GetWindowTextLengthA(window);
+  std::string text(static_cast<std::size_t>(n) + 1, '\0');
+  const int got = GetWindowTextA(window, text.data(), n + 1);
+  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  return text;
+}
+
+void FillCombo(HWND combo, const std::vector<std::string>& items, int selection) {
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items)
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
+}
+
+// The user's edits of the formula box go to the model before it inserts.
+void PullFormula(HWND dialog, tq::FormulaBuilderModel& model) {
+  HWND box = GetDlgItem(dialog, IDC_FB_FORMULA);
+  model.SetText(WindowText(box));
+  DWORD start = 0, end = 0;
+  SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  model.SetSelection(start, end);
+}
+
+void PushFormula(HWND dialog, const tq::FormulaBuilderModel& model) {
+  HWND box = GetDlgItem(dialog, IDC_FB_FORMULA);
+  if (WindowText(box) != model.Text()) SetWindowTextA(box, model.Text().c_str());
+  if (model.FormulaFocused()) SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(box), TRUE);
+  SendMessageA(box, EM_SETSEL, model.SelectionStart(), model.SelectionEnd());
+  SendMessageA(box, EM_SCROLLCARET, 0, 0);
+}
+
+void PushFiles(HWND dialog, Builder& b) {
+  FillCombo(GetDlgItem(dialog, IDC_FB_FILE), b.model.Files(), b.model.FileSelection());
+  FillCombo(GetDlgItem(dialog, IDC_FB_FIELDS), b.model.Fields(), b.model.FieldSelection());
+  b.file_choice = {};
+  b.fields_choice = {};
+}
+
+void FillList(HWND list, std::span<const std::string_view> items) {
+  for (std::string_view item : items) {
+    const std::string text(item);
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
+void Init(HWND dialog, Builder& b) {
+  SetDlgItemTextA(dialog, IDC_FB_FORMULA, b.model.Text().c_str());
+  FillList(GetDlgItem(dialog, IDC_FB_OPERATORS), b.model.Operators());
+  FillList(GetDlgItem(dialog, IDC_FB_FUNCTIONS), b.model.Functions());
+  PushFiles(dialog, b);
+}
+
+void ChooseFile(HWND dialog, Builder& b, int index) {
+  b.model.ChooseFile(index, OwnerOf(dialog));
+  PushFiles(dialog, b);
+  if (b.model.FieldsDroppedDown()) PostMessageA(dialog, kDropFields, 0, 0);
+}
+
+void ChooseField(HWND dialog, Builder& b, int index) {
+  PullFormula(dialog, b.model);
+  b.model.ChooseField(index);
+  PushFormula(dialog, b.model);
+}
+
+// A drop-down list's choice: acted on when made in the closed box (arrow
+// keys) or when the dropped list closes on a choice; moving through the
+// dropped list chooses nothing yet. The choice is carried out through a
+// posted message, after the box has finished closing, since choosing a file
+// may open the file dialog.
+void ComboCommand(HWND dialog, Builder& b, int id, WORD code) {
+  HWND combo = GetDlgItem(dialog, id);
+  Choice& state = id == IDC_FB_FILE ? b.file_choice : b.fields_choice;
+  const int index = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+  const bool dropped = SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  const auto act = [&] {
+    state = {false, index};
+    PostMessageA(dialog, kChoose, static_cast<WPARAM>(id), static_cast<LPARAM>(index));
+  };
+  switch (code) {
+    case CBN_DROPDOWN:
+      state = {};
+      break;
+    case CBN_SELENDOK:
+      if (dropped) state.pending = true;
+      break;
+    case CBN_SELENDCANCEL:
+      state.pending = false;
+      // Closed without a choice: show the model's again.
+      SendMessageA(combo, CB_SETCURSEL,
+                   static_cast<WPARAM>(id == IDC_FB_FILE ? b.model.FileSelection()
+                                                         : b.model.FieldSelection()),
+                   0);
+      break;
+    case CBN_CLOSEUP:
+      if (id == IDC_FB_FIELDS) b.model.FieldsClosedUp();
+      if (state.pending) {
+        state.pending = false;
+        if (index >= 0 && state.handled != index) act();
+      }
+      break;
+    case CBN_SELCHANGE:
+      if (dropped || index < 0) break;
+      if (state.pending || state.handled != index)
+        act();
+      else
+        state.handled = -1;
+      break;
+  }
+}
+
+void ListCommand(HWND dialog, Builder& b, int id) {
+  const int index = static_cast<int>(SendDlgItemMessageA(dialog, id, LB_GETCURSEL, 0, 0));
+  if (index < 0) return;
+  PullFormula(dialog, b.model);
+  if (id == IDC_FB_OPERATORS)
+    b.model.ChooseOperator(index);
+  else
+    b.model.ChooseFunction(index);
+  PushFormula(dialog, b.model);
+}
+
+INT_PTR CALLBACK BuilderProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* b = reinterpret_cast<Builder*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      Init(dialog, *reinterpret_cast<Builder*>(lparam));
+      return TRUE;
+    case kChoose:
+      if (!b) return TRUE;
+      if (wparam == IDC_FB_FILE)
+        ChooseFile(dialog, *b, static_cast<int>(lparam));
+      else
+        ChooseField(dialog, *b, static_cast<int>(lparam));
+      return TRUE;
+    case kDropFields:
+      if (b && b->model.FieldsDroppedDown()) {
+        HWND fields = GetDlgItem(dialog, IDC_FB_FIELDS);
+        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(fields), TRUE);
+        SendMessageA(fields, CB_SHOWDROPDOWN, TRUE, 0);
+      }
+      return TRUE;
+    case WM_COMMAND: {
+      if (!b) return FALSE;
+      const int id = LOWORD(wparam);
+      const WORD code = HIWORD(wparam);
+      switch (id) {
+        case IDOK:
+          PullFormula(dialog, b->model);
+          b->result = b->model.OkResult();
+          EndDialog(dialog, IDOK);
+          return TRUE;
+        case IDCANCEL:
+          EndDialog(dialog, IDCANCEL);
+          return TRUE;
+        case IDC_FB_ENTERED_VALUE:
+          if (code == BN_CLICKED) {
+            PullFormula(dialog, b->model);
+            b->model.EnteredValue();
+            PushFormula(dialog, b->model);
+          }
+          return TRUE;
+        case IDC_FB_OPERATORS:
+        case IDC_FB_FUNCTIONS:
+          if (code == LBN_SELCHANGE) ListCommand(dialog, *b, id);
+          return TRUE;
+        case IDC_FB_FILE:
+        case IDC_FB_FIELDS:
+          ComboCommand(dialog, *b, id, code);
+          return TRUE;
+      }
+      return FALSE;
+    }
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+std::optional<std::string> RunFormulaBuilder(HWND owner, tq::FormulaBuilderModel& model) {
+  Builder b{model, {}};
+  const INT_PTR answer =
+      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_FORMULA_BUILDER), owner,
+                      BuilderProc, reinterpret_cast<LPARAM>(&b));
+  if (answer != IDOK) return std::nullopt;
+  return std::move(b.result);
+}
+
+std::optional<std::string> RunFormulaBuilder(HWND owner, const std::string& formula,
+                                             const std::string& data_file,
+                                             const std::string& field) {
+  tq::SystemFormulaHost host;
+  tq::FormulaBuilderModel model(host, formula, data_file, field);
+  return RunFormulaBuilder(owner, model);
+}
+
+std::optional<std::string> RunFormulaBuilder(HWND owner, const std::string& formula,
+                                             const std::string& data_file,
+                                             const std::string& field,
+                                             const std::vector<std::string>& field_names) {
+  tq::SystemFormulaHost host;
+  tq::FormulaBuilderModel model(host, formula, data_file, field, field_names);
+  return RunFormulaBuilder(owner, model);
+}
+
+}  // namespace tq::ui

@@ -1,0 +1,351 @@
+// The colour dialog, the owner-drawn colour list and the Window Brush dialog.
+#include "windowdesign/ui/colour_views.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "shared_dialogs_ids.h"
+#include "windowdesign/ui/brush_paint.h"
+
+namespace tq::ui {
+namespace {
+
+static_assert(IDD_WINDOW_BRUSH == tq::kBrushDialogId);
+static_assert(IDC_WB_COLOUR_LIST == tq::kBrushColourListId);
+static_assert(IDC_WB_BITMAP_NAME == tq::kBrushBitmapNameId);
+static_assert(IDC_WB_BROWSE == tq::kBrushBrowseId);
+static_assert(IDC_WB_BDIAGONAL == tq::kBrushBDiagonalId);
+static_assert(IDC_WB_CROSS == tq::kBrushCrossId);
+static_assert(IDC_WB_DIAGCROSS == tq::kBrushDiagCrossId);
+static_assert(IDC_WB_FDIAGONAL == tq::kBrushFDiagonalId);
+static_assert(IDC_WB_HORIZONTAL == tq::kBrushHorizontalId);
+static_assert(IDC_WB_VERTICAL == tq::kBrushVerticalId);
+static_assert(IDC_WB_BITMAP == tq::kBrushBitmapId);
+
+tq::Owner OwnerOf(HWND window) { return reinterpret_cast<tq::Owner>(window); }
+
+// What a drop-down list's notifications have done so far, kept on the list:
+// whether a dropped list closed on a choice not yet acted on, and the index
+// last acted on, so that a CBN_SELCHANGE arriving after CBN_CLOSEUP does not
+// act a second time.
+constexpr char kChoiceProp[] = "TqChoiceState";
+
+struct ChoiceState {
+  bool pending = false;
+  int handled = -1;
+};
+
+ChoiceState GetChoice(HWND combo) {
+  const auto v = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(GetPropA(combo, kChoiceProp)));
+  if (!v) return {};
+  return {(v & 0x10000u) != 0, static_cast<int>(v & 0xFFFFu) - 1};
+}
+
+void SetChoice(HWND combo, const ChoiceState& state) {
+  const unsigned v = (state.pending ? 0x10000u : 0u) |
+                     static_cast<unsigned>(std::clamp(state.handled + 1, 0, 0xFFFF));
+  if (!v)
+    RemovePropA(combo, kChoiceProp);
+  else
+    SetPropA(combo, kChoiceProp, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(v)));
+}
+
+// Calls `choose` with the chosen entry when the notification completes a
+// choice: a selection in the closed list, or the dropped list closing on a
+// choice (acted on at CBN_CLOSEUP, once the list is hidden, since a choice
+// may open a dialog). Moving through the dropped list chooses nothing yet.
+bool ComboChoice(HWND combo, WORD code, const std::function<bool(int)>& choose) {
+  const int index = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+  const bool dropped = SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  ChoiceState state = GetChoice(combo);
+  bool changed = false;
+  switch (code) {
+    case CBN_DROPDOWN:
+      state = {};
+      break;
+    case CBN_SELENDOK:
+      if (dropped) state.pending = true;
+      break;
+    case CBN_SELENDCANCEL:
+      state.pending = false;
+      break;
+    case CBN_CLOSEUP:
+      if (state.pending) {
+        state.pending = false;
+        if (index >= 0 && state.handled != index) {
+          state.handled = index;
+          SetChoice(combo, state);
+          changed = choose(index);
+          return changed;
+        }
+      }
+      break;
+    case CBN_SELCHANGE:
+      if (dropped || index < 0) break;
+      if (state.pending || state.handled != index) {
+        state = {false, index};
+        SetChoice(combo, state);
+        return choose(index);
+      }
+      state.handled = -1;
+      break;
+  }
+  SetChoice(combo, state);
+  return changed;
+}
+
+struct PatternButton {
+  tq::BrushPattern pattern;
+  int id;
+};
+constexpr PatternButton kPatternButtons[] = {
+    {tq::BrushPattern::Solid, IDC_WB_SOLID},
+    {tq::BrushPattern::Horizontal, IDC_WB_HORIZONTAL},
+    {tq::BrushPattern::Vertical, IDC_WB_VERTICAL},
+    {tq::BrushPattern::FDiagonal, IDC_WB_FDIAGONAL},
+    {tq::BrushPattern::BDiagonal, IDC_WB_BDIAGONAL},
+    {tq::BrushPattern::Cross, IDC_WB_CROSS},
+    {tq::BrushPattern::DiagCross, IDC_WB_DIAGCROSS},
+    {tq::BrushPattern::Bitmap, IDC_WB_BITMAP},
+};
+
+int PatternId(tq::BrushPattern pattern) {
+  const int id = tq::BrushPatternControl(pattern);
+  return id ? id : IDC_WB_SOLID;
+}
+
+struct BrushDialog {
+  tq::WindowBrushModel& model;
+  tq::ColourChooser& chooser;
+  BrushPainter painter;
+  // The bitmap the preview shows: the shown name once typing has finished,
+  // so that a half-typed name is not read.
+  std::string preview_bitmap;
+};
+
+std::string ItemText(HWND dialog, int id) {
+  HWND item = GetDlgItem(dialog, id);
+  const int n = GetWindowTextLengthA(item);
+  std::string text(static_cast<std::size_t>(n) + 1, '\0');
+  const int got = GetWindowTextA(item, text.data(), n + 1);
+  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  return text;
+}
+
+void ShowControls(HWND dialog, const tq::WindowBrushModel& model) {
+  const int colour = model.ColourControlsShown() ? SW_SHOW : SW_HIDE;
+  const int bitmap = model.BitmapControlsShown() ? SW_SHOW : SW_HIDE;
+  for (int id : {IDC_WB_COLOUR_LIST, IDC_WB_COLOUR_LABEL}) ShowWindow(GetDlgItem(dialog, id), colour);
+  for (int id : {IDC_WB_BITMAP_NAME, IDC_WB_BITMAP_LABEL, IDC_WB_BITMAP_FRAME, IDC_WB_BROWSE})
+    ShowWindow(GetDlgItem(dialog, id), bitmap);
+}
+
+void Repaint(HWND dialog) { InvalidateRect(dialog, nullptr, TRUE); }
+
+// The rectangle of a dialog control in the dialog's client coordinates.
+RECT ItemRect(HWND dialog, int id) {
+  RECT r{};
+  HWND item = GetDlgItem(dialog, id);
+  GetWindowRect(item, &r);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// The preview over the whole background, then plain panels behind the
+// pattern group and the colour or bitmap controls, so that they read as
+// usual and the brush shows around them.
+void PaintBackground(HWND dialog, HDC dc, BrushDialog& d) {
+  d.painter.Paint(dialog, dc, d.model.Described(), d.preview_bitmap);
+  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  RECT pattern = ItemRect(dialog, IDC_WB_PATTERN_FRAME);
+  FillRect(dc, &pattern, face);
+  RECT side{};
+  if (d.model.BitmapControlsShown()) {
+    side = ItemRect(dialog, IDC_WB_BITMAP_FRAME);
+  } else {
+    RECT label = ItemRect(dialog, IDC_WB_COLOUR_LABEL);
+    RECT list = ItemRect(dialog, IDC_WB_COLOUR_LIST);
+    UnionRect(&side, &label, &list);
+    side.top = pattern.top;
+    InflateRect(&side, 2, 0);
+    side.bottom += 6;
+  }
+  FillRect(dc, &side, face);
+}
+
+void InitBrushDialog(HWND dialog, BrushDialog& d) {
+  FillColourList(dialog, IDC_WB_COLOUR_LIST);
+  CheckRadioButton(dialog, IDC_WB_SOLID, IDC_WB_BITMAP, PatternId(d.model.Pattern()));
+  SetDlgItemTextA(dialog, IDC_WB_BITMAP_NAME, d.model.ShownBitmap().c_str());
+  d.preview_bitmap = d.model.ShownBitmap();
+  ShowControls(dialog, d.model);
+}
+
+bool BrushCommand(HWND dialog, BrushDialog& d, int id, WORD code) {
+  for (const PatternButton& button : kPatternButtons)
+    if (button.id == id) {
+      if (code == BN_CLICKED && IsDlgButtonChecked(dialog, id) == BST_CHECKED) {
+        d.model.ChoosePattern(button.pattern);
+        ShowControls(dialog, d.model);
+        Repaint(dialog);
+      }
+      return true;
+    }
+  switch (id) {
+    case IDC_WB_COLOUR_LIST:
+      if (ComboChoice(GetDlgItem(dialog, id), code, [&](int index) {
+            return d.model.ChooseColourEntry(index, d.chooser, OwnerOf(dialog));
+          }))
+        Repaint(dialog);
+      InvalidateRect(GetDlgItem(dialog, id), nullptr, TRUE);
+      return true;
+    case IDC_WB_BITMAP_NAME:
+      if (code == EN_CHANGE) d.model.SetShownBitmap(ItemText(dialog, id));
+      if (code == EN_KILLFOCUS && d.preview_bitmap != d.model.ShownBitmap()) {
+        d.preview_bitmap = d.model.ShownBitmap();
+        Repaint(dialog);
+      }
+      return true;
+    case IDC_WB_BROWSE:
+      if (code == BN_CLICKED && d.model.Browse(OwnerOf(dialog))) {
+        SetDlgItemTextA(dialog, IDC_WB_BITMAP_NAME, d.model.ShownBitmap().c_str());
+        d.preview_bitmap = d.model.ShownBitmap();
+        d.painter.Reset();
+        Repaint(dialog);
+      }
+      return true;
+    case IDOK:
+      d.model.SetShownBitmap(ItemText(dialog, IDC_WB_BITMAP_NAME));
+      EndDialog(dialog, IDOK);
+      return true;
+    case IDCANCEL:
+      EndDialog(dialog, IDCANCEL);
+      return true;
+  }
+  return false;
+}
+
+INT_PTR CALLBACK BrushProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* d = reinterpret_cast<BrushDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+      InitBrushDialog(dialog, *reinterpret_cast<BrushDialog*>(lparam));
+      return TRUE;
+    case WM_MEASUREITEM: {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+      if (mis->CtlID != IDC_WB_COLOUR_LIST) return FALSE;
+      MeasureColourEntry(mis);
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (!d || dis->CtlID != IDC_WB_COLOUR_LIST) return FALSE;
+      DrawColourEntry(dis, d->model.Pair());
+      return TRUE;
+    }
+    case WM_ERASEBKGND:
+      // The dialog's background previews the brush it describes.
+      if (!d) return FALSE;
+      PaintBackground(dialog, reinterpret_cast<HDC>(wparam), *d);
+      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
+      return TRUE;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      // Labels and buttons keep their usual face over the preview.
+      SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_DESTROY:
+      SetChoice(GetDlgItem(dialog, IDC_WB_COLOUR_LIST), {});
+      return FALSE;
+    case WM_COMMAND:
+      if (!d) return FALSE;
+      return BrushCommand(dialog, *d, LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+bool Win32ColourChooser::ChooseColour(tq::Owner owner, tq::Colour& colour,
+                                      tq::CustomColours& custom) {
+  COLORREF table[16];
+  std::copy(custom.begin(), custom.end(), table);
+  CHOOSECOLORA cc{};
+  cc.lStructSize = sizeof cc;
+  cc.hwndOwner = reinterpret_cast<HWND>(owner);
+  cc.rgbResult = colour;
+  cc.lpCustColors = table;
+  cc.Flags = CC_RGBINIT;
+  const BOOL ok = ChooseColorA(&cc);
+  // The dialog may change the custom colours whether it ends with OK or not.
+  std::copy(std::begin(table), std::end(table), custom.begin());
+  if (!ok) return false;
+  colour = cc.rgbResult & 0x00FFFFFF;
+  return true;
+}
+
+void FillColourList(HWND dialog, int id) {
+  HWND list = GetDlgItem(dialog, id);
+  SendMessageA(list, CB_RESETCONTENT, 0, 0);
+  // The list keeps no strings: each entry's data is its index, and the
+  // text is drawn from the index.
+  for (int i = 0; i < tq::kColourEntryCount; ++i)
+    SendMessageA(list, CB_ADDSTRING, 0, static_cast<LPARAM>(i));
+  SendMessageA(list, CB_SETCURSEL, tq::kColourListInitialEntry, 0);
+  SetChoice(list, {});
+}
+
+void MeasureColourEntry(MEASUREITEMSTRUCT* mis) { mis->itemHeight = tq::kColourListHeight; }
+
+void DrawColourEntry(const DRAWITEMSTRUCT* dis, const tq::ColourPair& pair) {
+  if (dis->itemID == static_cast<UINT>(-1)) {
+    if (dis->itemState & ODS_FOCUS) DrawFocusRect(dis->hDC, &dis->rcItem);
+    return;
+  }
+  const int index = static_cast<int>(dis->itemID);
+  const tq::ColourPair look = tq::ColourEntryLook(index, pair);
+  const std::string text = tq::ColourEntryText(index);
+  HDC dc = dis->hDC;
+  const COLORREF old_text = SetTextColor(dc, look.fore);
+  const COLORREF old_back = SetBkColor(dc, look.back);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  const RECT& r = dis->rcItem;
+  const int y = r.top + std::max(0, static_cast<int>((r.bottom - r.top - tm.tmHeight) / 2));
+  ExtTextOutA(dc, r.left + 2, y, ETO_OPAQUE | ETO_CLIPPED, &r, text.c_str(),
+              static_cast<UINT>(text.size()), nullptr);
+  SetTextColor(dc, old_text);
+  SetBkColor(dc, old_back);
+  if (dis->itemState & (ODS_SELECTED | ODS_FOCUS)) {
+    RECT focus = r;
+    InflateRect(&focus, -1, -1);
+    DrawFocusRect(dc, &focus);
+  }
+}
+
+bool ColourListCommand(HWND dialog, int id, WORD code, tq::ColourPair& pair,
+                       tq::ColourChooser& chooser) {
+  HWND list = GetDlgItem(dialog, id);
+  const bool changed = ComboChoice(list, code, [&](int index) {
+    return tq::ApplyColourEntry(index, pair, chooser, OwnerOf(dialog));
+  });
+  if (changed) InvalidateRect(list, nullptr, TRUE);
+  return changed;
+}
+
+bool RunWindowBrushDialog(HWND owner, tq::WindowBrushModel& model, tq::ColourChooser* chooser) {
+  Win32ColourChooser common;
+  BrushDialog d{model, chooser ? *chooser : common, {}, {}};
+  return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_WINDOW_BRUSH), owner,
+                         BrushProc, reinterpret_cast<LPARAM>(&d)) == IDOK;
+}
+
+bool RunWindowBrushDialog(HWND owner, tq::LogBrush& brush, std::string& bitmap) {
+  tq::WindowBrushModel model(brush, bitmap);
+  if (!RunWindowBrushDialog(owner, model)) return false;
+  model.Ok(brush, bitmap);
+  return true;
+}
+
+}  // namespace tq::ui
