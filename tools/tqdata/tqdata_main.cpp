@@ -347,6 +347,8 @@ int Info(const std::vector<std::string>& args) {
   return 0;
 }
 
+bool MakeMissingFilteredIndexes(const std::string& file);
+
 int Dump(const std::vector<std::string>& args) {
   if (args.empty()) return Usage();
   std::string order, out_name;
@@ -358,6 +360,9 @@ int Dump(const std::vector<std::string>& args) {
     else
       return Usage();
   }
+  // The data file layer makes a missing index without its key filter; one
+  // whose definition gives a filter is made first as the application makes it.
+  if (!order.empty() && !MakeMissingFilteredIndexes(args[0])) return 1;
   std::unique_ptr<DataFile> df = OpenExisting(args[0], !order.empty());
   if (!df) return 1;
   if (!order.empty()) {
@@ -615,6 +620,21 @@ bool AnyKeyFilter(const DataFile& df) {
   bool any_filter = false;
   DeclaredIndexes(df, any_filter);
   return any_filter;
+}
+
+// When the file's definition gives an index a key filter and an index file
+// is missing, fills all indexes as declared. False when that fails.
+bool MakeMissingFilteredIndexes(const std::string& file) {
+  std::unique_ptr<DataFile> df = OpenExisting(file, false);
+  if (!df) return false;
+  bool any_filter = false;
+  const std::vector<DeclaredIndex> indexes = DeclaredIndexes(*df, any_filter);
+  if (!any_filter) return true;
+  const std::vector<FieldInfo> fields = df->Fields();
+  const bool missing = std::any_of(indexes.begin(), indexes.end(), [&](const DeclaredIndex& ix) {
+    return !tq::platform::FileExists(df->IndexFileName(fields[static_cast<std::size_t>(ix.field)]));
+  });
+  return !missing || ReindexAsDeclared(*df);
 }
 
 int Reindex(const std::vector<std::string>& args) {

@@ -3,10 +3,13 @@
 // fills them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "datafile/aux_file.h"
+#include "dataaccess/data_file.h"
+#include "platform/fs.h"
 #include "kit/lib/catalog.h"
 #include "native/dataaccess/data_file_fixture.h"
 #include "native/kit/kit_test_support.h"
@@ -98,6 +101,20 @@ TEST_P(TqdataReindex, FilteredIndexesComeOutAsTheApplicationMakesThem) {
   }
   ASSERT_EQ(Run("tqdata reindex " + file_), 0);
   Compare("reindex");
+
+  // A dump in index order over a missing filtered index makes it as
+  // declared, and lists the records in the filter's order.
+  {
+    tq::DataFile df(lib(), file_, false);
+    const std::vector<tq::FieldInfo> fields = df.Fields();
+    ASSERT_TRUE(tq::platform::RemoveFile(df.IndexFileName(fields[1])));
+  }
+  ASSERT_EQ(Run("tqdata dump " + file_ + " --order NAME --out OUT.CSV"), 0);
+  const std::string out = tq::test::ReadAll("OUT.CSV");
+  std::vector<std::size_t> at;
+  for (const char* name : {"Abbott", "adams", "baker", "smith", "Zimmer"}) at.push_back(out.find(name));
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end()) && at.back() != std::string::npos) << out;
+  Compare("dump");
   EXPECT_TRUE(ui_.messages.empty());
 }
 
