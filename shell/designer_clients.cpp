@@ -1,16 +1,16 @@
 #include "shell/designer_clients.h"
 
+#include "menudesign/ui/menu_designer_view.h"
+
 namespace tq::shell {
 
 HWND CreateDesignerClient(ChildKind kind, HWND parent, const std::string& file,
                           const DesignerContext& context) {
-  (void)parent;
-  (void)file;
-  (void)context;
   switch (kind) {
-    case ChildKind::DataFileDesigner:
-    case ChildKind::WindowDesigner:
     case ChildKind::MenuDesigner:
+      return tq::ui::CreateMenuDesignerClient(parent, file, context);
+    case ChildKind::WindowDesigner:
+    case ChildKind::DataFileDesigner:
     case ChildKind::Desktop:
       break;
   }
