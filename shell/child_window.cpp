@@ -111,6 +111,10 @@ bool ChildWindow::CreateKind(HWND mdi_client, int width, int height, DWORD style
                   CW_USEDEFAULT, width, height, style);
 }
 
+bool ChildWindow::MayClose() {
+  return !client_ || SendMessageA(client_, kClientQueryClose, 0, 0) == 0;
+}
+
 bool ChildWindow::Command(int id) {
   switch (id) {
     case CM_SAVE:

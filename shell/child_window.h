@@ -12,6 +12,10 @@
 //   0x630D                     child to client: save
 //   0x630E (lParam: the new file name, a const char*)
 //                              child to client: save under the new name
+//   0x630F                     child to client: the window is about to close
+//                              (its own Close, Close All, the frame's exit);
+//                              the client asks about unsaved changes and
+//                              answers nonzero to keep the window open
 #include <windows.h>
 
 #include <string>
@@ -24,6 +28,7 @@ inline constexpr UINT kChildSetModified = WM_USER + 1;
 inline constexpr UINT kChildRepaintStatus = WM_USER + 2;
 inline constexpr UINT kClientSave = 0x630D;
 inline constexpr UINT kClientSaveAs = 0x630E;
+inline constexpr UINT kClientQueryClose = 0x630F;
 
 class MdiChild {
  public:
@@ -70,6 +75,9 @@ class ChildWindow : public MdiChild {
   const std::string& file() const { return file_; }
   HWND client() const { return client_; }
   bool Modified() const override { return modified_; }
+  // The client is asked (kClientQueryClose); a client that does not know
+  // the message answers 0 and lets the window close.
+  bool MayClose() override;
   bool Command(int id) override;
   void PostSave() override;
   // The window minimised when this one opened; it is restored to normal

@@ -42,7 +42,6 @@ static_assert(IDC_MS_INVISIBLE == tq::kMenuSecurityInvisibleId);
 constexpr char kClientClass[] = "TQMENUDESIGNER";
 constexpr char kPreviewClass[] = "TQMENUPREVIEW";
 constexpr char kViewProp[] = "TqMenuDesignerView";
-constexpr char kOldProcProp[] = "TqMenuDesignerOldProc";
 constexpr int kStrMenuModified = 695;   // "Menu  %s  Modified ... Update?"
 
 constexpr UINT kChooseTemplate = WM_APP + 1;   // wParam: the entry
@@ -185,11 +184,6 @@ class MenuDesignerView : public tq::MenuDesignerHost {
     --depth_;
     Sync();
     shown_modified_ = false;
-    // The designer's window asks before it closes with changes.
-    SetPropA(parent_, kViewProp, this);
-    SetPropA(parent_, kOldProcProp,
-             reinterpret_cast<HANDLE>(SetWindowLongPtrA(
-                 parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ParentProc))));
     SetTimer(hwnd_, kVisibilityTimer, 250, nullptr);
     InstallHook();
     if (bar_) SetFocus(GetDlgItem(bar_, IDC_MB_TEMPLATE));
@@ -510,6 +504,8 @@ class MenuDesignerView : public tq::MenuDesignerHost {
           OnBar(static_cast<int>(wparam), BN_CLICKED);
         return 0;
       case tq::shell::kClientSave: Call([this] { model_->Save(); }); return 0;
+      // Before the designer's window closes: asks about unsaved changes.
+      case tq::shell::kClientQueryClose: return OnParentClose() ? 0 : 1;
       case tq::shell::kClientSaveAs:
         if (lparam) {
           const std::string name = reinterpret_cast<const char*>(lparam);
@@ -519,11 +515,6 @@ class MenuDesignerView : public tq::MenuDesignerHost {
       case WM_DESTROY:
         KillTimer(hwnd_, kVisibilityTimer);
         RemoveHook();
-        if (auto old = reinterpret_cast<LONG_PTR>(GetPropA(parent_, kOldProcProp))) {
-          SetWindowLongPtrA(parent_, GWLP_WNDPROC, old);
-          RemovePropA(parent_, kOldProcProp);
-          RemovePropA(parent_, kViewProp);
-        }
         if (preview_) {
           HWND p = preview_;
           preview_ = nullptr;
@@ -616,14 +607,6 @@ class MenuDesignerView : public tq::MenuDesignerHost {
     if (!self->bar_) self->bar_ = dlg;
     self->OnBar(LOWORD(wparam), HIWORD(wparam));
     return TRUE;
-  }
-
-  static LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-    auto* self = static_cast<MenuDesignerView*>(GetPropA(hwnd, kViewProp));
-    auto old = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kOldProcProp));
-    if (msg == WM_CLOSE && self && !self->OnParentClose()) return 0;
-    return old ? CallWindowProcA(old, hwnd, msg, wparam, lparam)
-               : DefMDIChildProcA(hwnd, msg, wparam, lparam);
   }
 
   HWND parent_;
