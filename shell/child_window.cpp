@@ -115,6 +115,12 @@ bool ChildWindow::MayClose() {
   return !client_ || SendMessageA(client_, kClientQueryClose, 0, 0) == 0;
 }
 
+std::string ChildWindow::Readout() const {
+  std::string text;
+  if (client_) SendMessageA(client_, kClientReadout, 0, reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
 bool ChildWindow::Command(int id) {
   switch (id) {
     case CM_SAVE:

@@ -16,6 +16,9 @@
 //                              (its own Close, Close All, the frame's exit);
 //                              the client asks about unsaved changes and
 //                              answers nonzero to keep the window open
+//   0x6310 (lParam: a std::string*)
+//                              child to client: put the status line's
+//                              read-out into the string (empty for none)
 #include <windows.h>
 
 #include <string>
@@ -29,6 +32,7 @@ inline constexpr UINT kChildRepaintStatus = WM_USER + 2;
 inline constexpr UINT kClientSave = 0x630D;
 inline constexpr UINT kClientSaveAs = 0x630E;
 inline constexpr UINT kClientQueryClose = 0x630F;
+inline constexpr UINT kClientReadout = 0x6310;
 
 class MdiChild {
  public:
@@ -78,6 +82,8 @@ class ChildWindow : public MdiChild {
   // The client is asked (kClientQueryClose); a client that does not know
   // the message answers 0 and lets the window close.
   bool MayClose() override;
+  // The client's read-out (kClientReadout).
+  std::string Readout() const override;
   bool Command(int id) override;
   void PostSave() override;
   // The window minimised when this one opened; it is restored to normal

@@ -25,8 +25,10 @@ HWND OpenDesignerWindow(ChildKind kind, HWND desktop_window, const std::string& 
 class Win32Designers {
  public:
   explicit Win32Designers(HWND desktop_window) : desktop_window_(desktop_window) {}
-  HWND OpenDataFile(const std::string& caption, const std::string& file) {
-    return OpenDesignerWindow(ChildKind::DataFileDesigner, desktop_window_, caption, file);
+  HWND OpenDataFile(const std::string& caption, const std::string& file,
+                    DesktopFile* desktop = nullptr) {
+    return OpenDesignerWindow(ChildKind::DataFileDesigner, desktop_window_, caption, file,
+                              DesignerContext{{}, desktop});
   }
   HWND OpenWindow(const std::string& caption, const std::string& file) {
     return OpenDesignerWindow(ChildKind::WindowDesigner, desktop_window_, caption, file);

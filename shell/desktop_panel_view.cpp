@@ -120,7 +120,8 @@ class PanelView : public DesktopPanel, public PanelHost {
       SetWindowTextA(e->hwnd(), kCompileErrorsCaption);
   }
   void OpenDataFileDesigner(const std::string& caption, const std::string& file) override {
-    designers_.OpenDataFile(caption, file);
+    // The data file designer backs up and restores the desktop's link file.
+    designers_.OpenDataFile(caption, file, model_ ? &model_->Desktop() : nullptr);
   }
   void OpenWindowDesigner(const std::string& caption, const std::string& file) override {
     designers_.OpenWindow(caption, file);

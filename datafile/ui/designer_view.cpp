@@ -1,0 +1,283 @@
+// The data file designer's client: dialog 500, modeless inside the MDI
+// child, over DataFileDesigner. Links and Import Fields belong to dialogs
+// that are not part of this designer yet; their buttons stay disabled.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "datafile/designer.h"
+#include "datafile/ui/designer_views.h"
+#include "datafile_designer_ids.h"
+#include "shell/child_window.h"
+#include "shell/core/frame_rules.h"
+
+namespace tq::ui {
+
+static_assert(IDD_DF_DESIGNER == tq::kDesignerDialogId && IDC_DF_FIELDS == tq::kDesignerFieldsId);
+static_assert(IDC_DF_EDIT_FIELD == tq::kDesignerEditFieldId &&
+              IDC_DF_WIRELESS == tq::kDesignerWirelessId);
+
+namespace {
+
+tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
+
+class DesignerView;
+// The designers whose keyboard hook is installed; the hook serves the one
+// that holds the focus.
+std::vector<DesignerView*> g_views;
+HHOOK g_hook = nullptr;
+
+class DesignerView {
+ public:
+  explicit DesignerView(HWND parent) : parent_(parent) {}
+
+  HWND Create(const std::string& file, const tq::shell::DesignerContext& context) {
+    const std::string desktop = context.desktop ? context.desktop->LivePath() : std::string();
+    designer_.SetChangedListener([this](bool on) {
+      if (parent_) SendMessageA(parent_, tq::shell::kChildSetModified, on ? 1 : 0, 0);
+    });
+    if (!designer_.Open(file, desktop, OwnerOf(parent_))) return nullptr;
+    // The frame keeps answering while the import program carries records.
+    designer_.Design().Options().pump = [] {
+      MSG m;
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+    };
+    opened_ = true;
+    dlg_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_DF_DESIGNER), parent_,
+                              Proc, reinterpret_cast<LPARAM>(this));
+    return dlg_;
+  }
+
+  ~DesignerView() {
+    g_views.erase(std::remove(g_views.begin(), g_views.end(), this), g_views.end());
+    if (g_views.empty() && g_hook) {
+      UnhookWindowsHookEx(g_hook);
+      g_hook = nullptr;
+    }
+    if (opened_) {
+      // The MDI child is going: it hears no more of the changed mark.
+      designer_.SetChangedListener(nullptr);
+      // Closed without OK or Cancel: what was not accepted is given up,
+      // so the auxiliary file does not describe fields the header lacks.
+      if (designer_.Changed()) designer_.Cancel();
+      designer_.Close();
+    }
+  }
+
+  static INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<DesignerView*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    if (msg == WM_INITDIALOG) {
+      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
+      self = reinterpret_cast<DesignerView*>(lparam);
+      self->dlg_ = dlg;
+      self->Init();
+      return TRUE;
+    }
+    if (!self) return FALSE;
+    if (msg == WM_NCDESTROY) {
+      SetWindowLongPtrA(dlg, DWLP_USER, 0);
+      delete self;
+      return FALSE;
+    }
+    return self->Handle(msg, wparam, lparam);
+  }
+
+ private:
+  void Init() {
+    SendDlgItemMessageA(dlg_, IDC_DF_FIELDS, CB_LIMITTEXT, tq::kMaxFieldText, 0);
+    ShowFields();
+    CheckDlgButton(dlg_, IDC_DF_WIRELESS, designer_.Wireless() ? BST_CHECKED : BST_UNCHECKED);
+    g_views.push_back(this);
+    if (!g_hook) g_hook = SetWindowsHookExA(WH_KEYBOARD, KeyHook, nullptr, GetCurrentThreadId());
+  }
+
+  void ShowFields() {
+    syncing_ = true;
+    HWND box = GetDlgItem(dlg_, IDC_DF_FIELDS);
+    SendMessageA(box, CB_RESETCONTENT, 0, 0);
+    for (const std::string& f : designer_.Fields())
+      SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
+    SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(designer_.Selection()), 0);
+    SetWindowTextA(box, designer_.FieldText().c_str());
+    ShowButtons();
+    syncing_ = false;
+  }
+
+  void ShowButtons() {
+    EnableWindow(GetDlgItem(dlg_, IDC_DF_EDIT_FIELD), designer_.EditEnabled());
+    EnableWindow(GetDlgItem(dlg_, IDC_DF_DELETE_FIELD), designer_.DeleteEnabled());
+  }
+
+  void EditField() {
+    modal_ = true;
+    designer_.EditField([this](tq::FieldDialogModel& m) { return RunFieldDialog(dlg_, m); },
+                        OwnerOf(dlg_));
+    modal_ = false;
+    ShowFields();
+    FocusFields();
+  }
+
+  // A modal dialog or box gives the focus back to the frame; the keys
+  // belong to the field list again.
+  void FocusFields() {
+    if (IsWindow(dlg_)) SetFocus(GetDlgItem(dlg_, IDC_DF_FIELDS));
+  }
+
+  // Accepts the design; the designer takes no input meanwhile (the import
+  // program may run while messages are processed).
+  bool Accept() {
+    if (accepting_) return false;
+    accepting_ = true;
+    EnableWindow(dlg_, FALSE);
+    const bool ok = designer_.Accept();
+    EnableWindow(dlg_, TRUE);
+    accepting_ = false;
+    return ok;
+  }
+
+  // Closes the MDI child this designer fills.
+  void CloseChild() {
+    HWND mdi_client = GetParent(parent_);
+    PostMessageA(mdi_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(parent_), 0);
+  }
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+      case tq::shell::kClientSave:
+        Accept();
+        return TRUE;
+      case tq::shell::kClientSaveAs:
+        if (lparam) designer_.SetPath(reinterpret_cast<const char*>(lparam));
+        return TRUE;
+      case WM_COMMAND:
+        if (!syncing_) OnCommand(LOWORD(wparam), HIWORD(wparam));
+        return TRUE;
+      default:
+        return FALSE;
+    }
+  }
+
+  void OnCommand(int id, int code) {
+    switch (id) {
+      case IDC_DF_FIELDS:
+        if (code == CBN_SELCHANGE) {
+          const LRESULT sel = SendDlgItemMessageA(dlg_, id, CB_GETCURSEL, 0, 0);
+          designer_.ChooseField(static_cast<int>(sel));
+          ShowButtons();
+        } else if (code == CBN_EDITCHANGE) {
+          designer_.SetFieldText(ControlText(dlg_, id));
+          ShowButtons();
+        } else if (code == CBN_DBLCLK) {
+          EditField();
+        }
+        return;
+      case IDC_DF_EDIT_FIELD:
+        EditField();
+        return;
+      case IDC_DF_DELETE_FIELD:
+        designer_.DeleteField(OwnerOf(dlg_));
+        ShowFields();
+        FocusFields();
+        return;
+      case IDC_DF_WIRELESS:
+        designer_.SetWireless(IsDlgButtonChecked(dlg_, id) == BST_CHECKED, OwnerOf(dlg_));
+        CheckDlgButton(dlg_, id, designer_.Wireless() ? BST_CHECKED : BST_UNCHECKED);
+        if (!designer_.Wireless()) FocusFields();
+        return;
+      case IDOK:
+        if (Accept())
+          CloseChild();
+        else
+          FocusFields();
+        return;
+      case IDCANCEL:
+        designer_.Cancel();
+        CloseChild();
+        return;
+      default:
+        return;
+    }
+  }
+
+  // The view whose dialog holds the focus and whose window is the active
+  // MDI child; null while one of its dialogs is open or OK runs.
+  static DesignerView* Focused() {
+    HWND focus = GetFocus();
+    for (DesignerView* v : g_views) {
+      if (!v->dlg_ || v->modal_ || v->accepting_) continue;
+      if (focus == v->dlg_ || IsChild(v->dlg_, focus)) return v;
+    }
+    return nullptr;
+  }
+
+  // Tab and Shift+Tab move the focus, Enter presses the focused control
+  // (Edit Field from the field list), Alt and a letter presses a control.
+  static LRESULT CALLBACK KeyHook(int code, WPARAM wparam, LPARAM lparam) {
+    DesignerView* v = code == HC_ACTION && (lparam & 0x80000000) == 0 ? Focused() : nullptr;
+    if (!v || tq::shell::ModalCommandFlag() != 0) return CallNextHookEx(nullptr, code, wparam, lparam);
+    const bool alt = (lparam & (1 << 29)) != 0;
+    HWND dlg = v->dlg_;
+    int press = 0;
+    if (!alt && wparam == VK_TAB) {
+      PostMessageA(dlg, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, FALSE);
+      return 1;
+    }
+    if (!alt && wparam == VK_RETURN) {
+      HWND focus = GetFocus();
+      HWND fields = GetDlgItem(dlg, IDC_DF_FIELDS);
+      if (focus == fields || IsChild(fields, focus))
+        press = IDC_DF_EDIT_FIELD;
+      else
+        press = GetDlgCtrlID(focus);
+    } else if (alt) {
+      switch (wparam) {
+        case 'C': press = IDCANCEL; break;
+        case 'D': press = IDC_DF_DELETE_FIELD; break;
+        case 'L': press = IDC_DF_LINKS; break;
+        case 'O': press = IDOK; break;
+        case 'P': press = IDC_DF_IMPORT; break;
+        case 'T': press = IDC_DF_EDIT_FIELD; break;
+        case 'I':
+          PostMessageA(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dlg, IDC_DF_FIELDS)),
+                       TRUE);
+          return 1;
+        default: break;
+      }
+    }
+    if (!press) return CallNextHookEx(nullptr, code, wparam, lparam);
+    HWND control = GetDlgItem(dlg, press);
+    if (control && IsWindowEnabled(control))
+      PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(press, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+    return 1;
+  }
+
+  HWND parent_;
+  HWND dlg_ = nullptr;
+  tq::DataFileDesigner designer_;
+  bool opened_ = false;
+  bool syncing_ = false;
+  bool modal_ = false;
+  bool accepting_ = false;
+};
+
+}  // namespace
+
+HWND CreateDataFileDesignerClient(HWND parent, const std::string& file,
+                                  const tq::shell::DesignerContext& context) {
+  auto* view = new DesignerView(parent);
+  HWND w = view->Create(file, context);
+  if (!w) {
+    // The dialog deletes its view when it goes; without one the view goes
+    // here, and the window that cannot show a designer closes.
+    delete view;
+    if (parent) PostMessageA(GetParent(parent), WM_MDIDESTROY, reinterpret_cast<WPARAM>(parent), 0);
+  }
+  return w;
+}
+
+}  // namespace tq::ui

@@ -1,0 +1,47 @@
+#pragma once
+// Win32 views of the data file designer: the designer's client window
+// (dialog 500 inside the MDI child), the field definition dialog (400) and
+// the dialogs it opens. The rules live in datafile/designer.h,
+// field_dialog.h, validation_dialog.h and selections_dialog.h; the views
+// copy the models' state into the controls and forward notifications.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "datafile/field_dialog.h"
+#include "shell/designer_clients.h"
+
+namespace tq::ui {
+
+// Creates the designer on the data file `file` as a child filling `parent`
+// (the MDI child). Null when the file cannot be opened for design; the MDI
+// child is then closed.
+HWND CreateDataFileDesignerClient(HWND parent, const std::string& file,
+                                  const tq::shell::DesignerContext& context);
+
+// Dialog 400 over an opened model; true when OK stored the field.
+bool RunFieldDialog(HWND owner, tq::FieldDialogModel& model);
+
+// Dialog 2100 on the validation entries; true on OK with `entries` replaced.
+bool RunValidationDialog(HWND owner, std::vector<std::string>& entries,
+                         const tq::FormulaRunner& formula);
+
+// Dialog 2000 on the selection entries; true on OK with `entries` replaced.
+bool RunSelectionsDialog(HWND owner, std::vector<std::string>& entries);
+
+// Dialog 4 on a segmented key text (shown form) and the other fields with
+// their widths; true on OK with `key` replaced.
+bool RunSegmentedKeyDialog(HWND owner, std::string& key,
+                           const std::vector<std::pair<std::string, int>>& fields);
+
+// The window designer's field-selection dialog (1100) on a data file's
+// fields; true with `field` chosen.
+bool RunFieldChoice(HWND owner, const std::string& data_file, std::string& field);
+
+// Small helpers shared by the views.
+std::string ControlText(HWND dlg, int id);
+void FillCombo(HWND dlg, int id, const std::vector<std::string>& items, const std::string& chosen);
+void FillList(HWND dlg, int id, const std::vector<std::string>& items);
+
+}  // namespace tq::ui

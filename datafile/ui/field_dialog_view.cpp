@@ -1,0 +1,339 @@
+// The field definition dialog (400) over FieldDialogModel.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "datafile/field_dialog.h"
+#include "datafile/field_types.h"
+#include "datafile/keys.h"
+#include "datafile/ui/designer_views.h"
+#include "datafile_designer_ids.h"
+#include "formula/ui/formula_builder_view.h"
+#include "windowdesign/ui/colour_views.h"
+
+namespace tq::ui {
+
+static_assert(IDD_DF_FIELD == tq::kFieldDialogId && IDC_FD_TYPE == tq::kFieldTypeId);
+static_assert(IDC_FD_PICTURE_LIST == tq::kFieldPictureListId &&
+              IDC_FD_PICTURE_COMBO == tq::kFieldPictureComboId);
+static_assert(IDC_FD_COLOUR == tq::kFieldColourId && IDC_FD_ON_DELETE == tq::kFieldOnDeleteId);
+
+namespace {
+
+tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
+
+class FieldDialogView {
+ public:
+  explicit FieldDialogView(tq::FieldDialogModel& model) : model_(model) {}
+
+  static INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<FieldDialogView*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    if (msg == WM_INITDIALOG) {
+      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
+      self = reinterpret_cast<FieldDialogView*>(lparam);
+      self->dlg_ = dlg;
+      self->Init();
+      return TRUE;
+    }
+    return self ? self->Handle(msg, wparam, lparam) : FALSE;
+  }
+
+ private:
+  tq::FormulaRunner Formula() {
+    HWND dlg = dlg_;
+    const std::string file = model_.DataPath();
+    const std::string field = model_.Name();
+    return [dlg, file, field](const std::string& text) {
+      return RunFormulaBuilder(dlg, text, file, field);
+    };
+  }
+
+  void Init() {
+    SetWindowTextA(dlg_, model_.Caption().c_str());
+    SetDlgItemTextA(dlg_, IDC_FD_NAME, model_.Name().c_str());
+    SetDlgItemTextA(dlg_, IDC_FD_POSITION, std::to_string(model_.DisplayPosition()).c_str());
+    SendDlgItemMessageA(dlg_, IDC_FD_LABEL, EM_LIMITTEXT, tq::kMaxLabel, 0);
+    SendDlgItemMessageA(dlg_, IDC_FD_DEFAULT, CB_LIMITTEXT, tq::kMaxFormulaBox, 0);
+    SendDlgItemMessageA(dlg_, IDC_FD_DISABLE, CB_LIMITTEXT, tq::kMaxFormulaBox, 0);
+    std::vector<std::string> types;
+    for (const tq::DesignerType& t : tq::DesignerTypes()) types.emplace_back(t.displayType);
+    syncing_ = true;
+    FillCombo(dlg_, IDC_FD_TYPE, types, "");
+    FillCombo(dlg_, IDC_FD_EDIT_SECURITY, tq::SecurityLevels(), "");
+    FillCombo(dlg_, IDC_FD_DISPLAY_SECURITY, tq::SecurityLevels(), "");
+    FillCombo(dlg_, IDC_FD_ON_APPEND, tq::AdjustOperators(), "");
+    FillCombo(dlg_, IDC_FD_ON_DELETE, tq::AdjustOperators(), "");
+    FillColourList(dlg_, IDC_FD_COLOUR);
+    SetDlgItemTextA(dlg_, IDC_FD_LABEL, model_.Label().c_str());
+    syncing_ = false;
+    ShowAll();
+  }
+
+  // Copies every value of the model into the controls.
+  void ShowAll() {
+    syncing_ = true;
+    SendDlgItemMessageA(dlg_, IDC_FD_TYPE, CB_SETCURSEL, static_cast<WPARAM>(model_.TypeIndex()), 0);
+    ShowPicture();
+    ShowIndex();
+    FillCombo(dlg_, IDC_FD_KEY_FILTER, model_.KeyFilters(), model_.Index().keyFilter);
+    FillCombo(dlg_, IDC_FD_DEFAULT, model_.Defaults(), model_.DefaultValue());
+    FillCombo(dlg_, IDC_FD_DISABLE, model_.DisableFormulas(), model_.DisableWhen());
+    ShowLists();
+    SendDlgItemMessageA(dlg_, IDC_FD_COLOUR, CB_SETCURSEL, static_cast<WPARAM>(model_.ColourIndex()), 0);
+    SendDlgItemMessageA(dlg_, IDC_FD_EDIT_SECURITY, CB_SETCURSEL,
+                        static_cast<WPARAM>(model_.EditSecurity()), 0);
+    SendDlgItemMessageA(dlg_, IDC_FD_DISPLAY_SECURITY, CB_SETCURSEL,
+                        static_cast<WPARAM>(model_.DisplaySecurity()), 0);
+    ShowAdjust();
+    syncing_ = false;
+  }
+
+  void ShowPicture() {
+    const bool typed = model_.PictureTyped();
+    const int shown = typed ? IDC_FD_PICTURE_COMBO : IDC_FD_PICTURE_LIST;
+    const int hidden = typed ? IDC_FD_PICTURE_LIST : IDC_FD_PICTURE_COMBO;
+    ShowWindow(GetDlgItem(dlg_, hidden), SW_HIDE);
+    ShowWindow(GetDlgItem(dlg_, shown), SW_SHOW);
+    FillCombo(dlg_, shown, model_.Pictures(), model_.Picture());
+    EnableWindow(GetDlgItem(dlg_, shown), model_.PictureEnabled());
+  }
+
+  void ShowIndex() {
+    const tq::IndexOptionState& ix = model_.Index();
+    const bool was = syncing_;
+    syncing_ = true;
+    CheckDlgButton(dlg_, IDC_FD_INDEX, ix.indexed ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg_, IDC_FD_UNIQUE, ix.unique ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg_, IDC_FD_PRIMARY, ix.primary ? BST_CHECKED : BST_UNCHECKED);
+    EnableWindow(GetDlgItem(dlg_, IDC_FD_INDEX), ix.indexEnabled);
+    for (int id : {IDC_FD_UNIQUE, IDC_FD_PRIMARY, IDC_FD_KEY_SIZE, IDC_FD_KEY_SIZE_LABEL,
+                   IDC_FD_KEY_FILTER, IDC_FD_KEY_FILTER_BTN})
+      EnableWindow(GetDlgItem(dlg_, id), ix.DependentsEnabled());
+    if (ControlText(dlg_, IDC_FD_KEY_SIZE) != ix.keySize)
+      SetDlgItemTextA(dlg_, IDC_FD_KEY_SIZE, ix.keySize.c_str());
+    if (ControlText(dlg_, IDC_FD_KEY_FILTER) != ix.keyFilter)
+      FillCombo(dlg_, IDC_FD_KEY_FILTER, model_.KeyFilters(), ix.keyFilter);
+    syncing_ = was;
+  }
+
+  void ShowLists() {
+    const std::vector<std::string>& sel = model_.Selections();
+    FillCombo(dlg_, IDC_FD_SELECTIONS, sel, sel.empty() ? std::string() : sel.front());
+    const std::vector<std::string>& val = model_.Validations();
+    FillCombo(dlg_, IDC_FD_VALIDATIONS, val, val.empty() ? std::string() : val.front());
+  }
+
+  void ShowAdjust() {
+    FillCombo(dlg_, IDC_FD_ADJUST_FILE, model_.AdjustFiles(), model_.AdjustFile());
+    FillCombo(dlg_, IDC_FD_ADJUST_FIELD, model_.AdjustFields(), model_.AdjustField());
+    SendDlgItemMessageA(dlg_, IDC_FD_ON_APPEND, CB_SETCURSEL, static_cast<WPARAM>(model_.OnAppend()), 0);
+    SendDlgItemMessageA(dlg_, IDC_FD_ON_DELETE, CB_SETCURSEL, static_cast<WPARAM>(model_.OnDelete()), 0);
+  }
+
+  std::string ComboChoice(int id) {
+    HWND w = GetDlgItem(dlg_, id);
+    const LRESULT sel = SendMessageA(w, CB_GETCURSEL, 0, 0);
+    if (sel < 0) return ControlText(dlg_, id);
+    const LRESULT n = SendMessageA(w, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0);
+    std::string text(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, '\0');
+    SendMessageA(w, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(n < 0 ? 0 : n));
+    return text;
+  }
+  int ComboIndex(int id) {
+    return static_cast<int>(SendDlgItemMessageA(dlg_, id, CB_GETCURSEL, 0, 0));
+  }
+
+  void KeyFilterChosen(const std::string& text) {
+    if (tq::IsSegmentedKey(text)) {
+      std::string key = model_.KeyFilterIsSegmented() ? model_.Index().keyFilter : text;
+      if (RunSegmentedKeyDialog(dlg_, key, model_.SegmentFields())) {
+        model_.SetSegmentedKey(key);
+      } else {
+        model_.SetKeyFilter(text);
+      }
+    } else {
+      model_.SetKeyFilter(text);
+    }
+    syncing_ = true;
+    FillCombo(dlg_, IDC_FD_KEY_FILTER, model_.KeyFilters(), model_.Index().keyFilter);
+    syncing_ = false;
+  }
+
+  void Ok() {
+    if (!model_.Ok(OwnerOf(dlg_))) {
+      SetFocus(GetDlgItem(dlg_, model_.PictureTyped() ? IDC_FD_PICTURE_COMBO : IDC_FD_PICTURE_LIST));
+      return;
+    }
+    EndDialog(dlg_, IDOK);
+  }
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+      case WM_MEASUREITEM:
+        if (wparam == IDC_FD_COLOUR) {
+          MeasureColourEntry(reinterpret_cast<MEASUREITEMSTRUCT*>(lparam));
+          return TRUE;
+        }
+        return FALSE;
+      case WM_DRAWITEM:
+        if (wparam == IDC_FD_COLOUR) {
+          DrawColourEntry(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam), model_.Colours());
+          return TRUE;
+        }
+        return FALSE;
+      case WM_CLOSE:
+        // The system menu's Close asks when something changed.
+        switch (model_.AskClose(OwnerOf(dlg_))) {
+          case tq::FieldDialogModel::CloseAction::Store: Ok(); break;
+          case tq::FieldDialogModel::CloseAction::Discard: EndDialog(dlg_, IDCANCEL); break;
+          case tq::FieldDialogModel::CloseAction::Stay: break;
+        }
+        return TRUE;
+      case WM_COMMAND:
+        if (!syncing_) OnCommand(LOWORD(wparam), HIWORD(wparam));
+        return TRUE;
+      default:
+        return FALSE;
+    }
+  }
+
+  void OnCommand(int id, int code) {
+    switch (id) {
+      case IDOK: Ok(); return;
+      case IDCANCEL: EndDialog(dlg_, IDCANCEL); return;
+      case IDC_FD_LABEL:
+        if (code == EN_CHANGE) model_.SetLabel(ControlText(dlg_, id));
+        return;
+      case IDC_FD_TYPE:
+        if (code == CBN_SELCHANGE) {
+          model_.ChooseType(ComboIndex(id));
+          ShowAll();
+        }
+        return;
+      case IDC_FD_PICTURE_LIST:
+      case IDC_FD_PICTURE_COMBO:
+        if (code == CBN_SELCHANGE) {
+          model_.SetPicture(ComboChoice(id));
+          ShowAll();
+        } else if (code == CBN_EDITCHANGE) {
+          model_.SetPicture(ControlText(dlg_, id));
+          ShowIndex();
+        }
+        return;
+      case IDC_FD_INDEX:
+        model_.SetIndexed(IsDlgButtonChecked(dlg_, id) == BST_CHECKED);
+        ShowIndex();
+        return;
+      case IDC_FD_UNIQUE:
+        model_.SetUnique(IsDlgButtonChecked(dlg_, id) == BST_CHECKED);
+        ShowIndex();
+        return;
+      case IDC_FD_PRIMARY:
+        model_.SetPrimary(IsDlgButtonChecked(dlg_, id) == BST_CHECKED, OwnerOf(dlg_));
+        ShowIndex();
+        return;
+      case IDC_FD_KEY_SIZE:
+        if (code == EN_CHANGE) model_.SetKeySize(ControlText(dlg_, id));
+        return;
+      case IDC_FD_KEY_FILTER:
+        if (code == CBN_SELCHANGE) KeyFilterChosen(ComboChoice(id));
+        if (code == CBN_EDITCHANGE) model_.SetKeyFilter(ControlText(dlg_, id));
+        return;
+      case IDC_FD_KEY_FILTER_BTN:
+        if (model_.KeyFilterIsSegmented())
+          KeyFilterChosen(model_.Index().keyFilter);
+        else
+          model_.KeyFilterButton(Formula());
+        ShowIndex();
+        return;
+      case IDC_FD_DEFAULT:
+        if (code == CBN_SELCHANGE) model_.SetDefaultValue(ComboChoice(id));
+        if (code == CBN_EDITCHANGE) model_.SetDefaultValue(ControlText(dlg_, id));
+        return;
+      case IDC_FD_DEFAULT_BTN:
+        model_.DefaultValueButton(Formula());
+        syncing_ = true;
+        FillCombo(dlg_, IDC_FD_DEFAULT, model_.Defaults(), model_.DefaultValue());
+        syncing_ = false;
+        return;
+      case IDC_FD_DISABLE:
+        if (code == CBN_SELCHANGE) model_.SetDisableWhen(ComboChoice(id));
+        if (code == CBN_EDITCHANGE) model_.SetDisableWhen(ControlText(dlg_, id));
+        return;
+      case IDC_FD_DISABLE_BTN:
+        model_.DisableWhenButton(Formula());
+        syncing_ = true;
+        FillCombo(dlg_, IDC_FD_DISABLE, model_.DisableFormulas(), model_.DisableWhen());
+        syncing_ = false;
+        return;
+      case IDC_FD_SELECTIONS_BTN: {
+        std::vector<std::string> entries = model_.Selections();
+        if (RunSelectionsDialog(dlg_, entries)) model_.SetSelections(entries);
+        syncing_ = true;
+        ShowLists();
+        syncing_ = false;
+        return;
+      }
+      case IDC_FD_VALIDATION_BTN: {
+        std::vector<std::string> entries = model_.Validations();
+        if (RunValidationDialog(dlg_, entries, Formula())) model_.SetValidations(entries);
+        syncing_ = true;
+        ShowLists();
+        syncing_ = false;
+        return;
+      }
+      case IDC_FD_HELP_TEXT:
+        model_.HelpTextButton(OwnerOf(dlg_));
+        return;
+      case IDC_FD_COLOUR:
+        if (code == CBN_SELCHANGE) {
+          model_.ChooseColour(ComboIndex(id), chooser_, OwnerOf(dlg_));
+          InvalidateRect(GetDlgItem(dlg_, id), nullptr, TRUE);
+        }
+        return;
+      case IDC_FD_EDIT_SECURITY:
+        if (code == CBN_SELCHANGE) model_.SetEditSecurity(ComboIndex(id));
+        return;
+      case IDC_FD_DISPLAY_SECURITY:
+        if (code == CBN_SELCHANGE) model_.SetDisplaySecurity(ComboIndex(id));
+        return;
+      case IDC_FD_ADJUST_FILE:
+        if (code == CBN_SELCHANGE) {
+          const bool drop = model_.ChooseAdjustFile(ComboIndex(id), OwnerOf(dlg_));
+          syncing_ = true;
+          ShowAdjust();
+          syncing_ = false;
+          if (drop) SendDlgItemMessageA(dlg_, IDC_FD_ADJUST_FIELD, CB_SHOWDROPDOWN, TRUE, 0);
+        }
+        return;
+      case IDC_FD_ADJUST_FIELD:
+        if (code == CBN_SELCHANGE) model_.SetAdjustField(ComboChoice(id));
+        return;
+      case IDC_FD_ON_APPEND:
+        if (code == CBN_SELCHANGE) model_.SetOnAppend(ComboIndex(id));
+        return;
+      case IDC_FD_ON_DELETE:
+        if (code == CBN_SELCHANGE) model_.SetOnDelete(ComboIndex(id));
+        return;
+      default:
+        return;
+    }
+  }
+
+  tq::FieldDialogModel& model_;
+  Win32ColourChooser chooser_;
+  HWND dlg_ = nullptr;
+  bool syncing_ = false;
+};
+
+}  // namespace
+
+bool RunFieldDialog(HWND owner, tq::FieldDialogModel& model) {
+  FieldDialogView view(model);
+  return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_DF_FIELD), owner,
+                         FieldDialogView::Proc, reinterpret_cast<LPARAM>(&view)) == IDOK;
+}
+
+}  // namespace tq::ui

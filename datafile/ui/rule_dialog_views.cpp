@@ -1,0 +1,448 @@
+// The Validation (2100), Selections (2000), Segmented Key (4) dialogs and
+// the field choice of a cross-reference, over their models.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/messages.h"
+#include "dataaccess/data_file.h"
+#include "dataaccess/registry.h"
+#include "datafile/aux_file.h"
+#include "datafile/designer_strings.h"
+#include "datafile/keys.h"
+#include "datafile/selections_dialog.h"
+#include "datafile/text_rules.h"
+#include "datafile/ui/designer_views.h"
+#include "datafile/validation_dialog.h"
+#include "datafile_designer_ids.h"
+#include "window_designer_ids.h"
+
+namespace tq::ui {
+
+static_assert(IDD_DF_VALIDATION == tq::kValidationDialogId);
+static_assert(IDC_VD_TESTS == tq::kValidationTestsId && IDC_VD_MESSAGES == tq::kValidationMessagesId);
+static_assert(IDD_DF_SELECTIONS == tq::kSelectionsDialogId && IDC_SD_LIST == tq::kSelectionsListId);
+
+std::string ControlText(HWND dlg, int id) {
+  HWND w = GetDlgItem(dlg, id);
+  const int n = GetWindowTextLengthA(w);
+  std::string text(static_cast<std::size_t>(n) + 1, '\0');
+  GetWindowTextA(w, text.data(), n + 1);
+  text.resize(static_cast<std::size_t>(n));
+  return text;
+}
+
+void FillCombo(HWND dlg, int id, const std::vector<std::string>& items, const std::string& chosen) {
+  HWND w = GetDlgItem(dlg, id);
+  SendMessageA(w, CB_RESETCONTENT, 0, 0);
+  int sel = -1;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    SendMessageA(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i].c_str()));
+    if (sel < 0 && items[i] == chosen) sel = static_cast<int>(i);
+  }
+  SendMessageA(w, CB_SETCURSEL, static_cast<WPARAM>(sel), 0);
+  // An editable box shows the text even when the list does not hold it.
+  if (sel < 0 && (GetWindowLongA(w, GWL_STYLE) & 3) == CBS_DROPDOWN)
+    SetWindowTextA(w, chosen.c_str());
+}
+
+void FillList(HWND dlg, int id, const std::vector<std::string>& items) {
+  HWND w = GetDlgItem(dlg, id);
+  SendMessageA(w, WM_SETREDRAW, FALSE, 0);
+  SendMessageA(w, LB_RESETCONTENT, 0, 0);
+  for (const std::string& s : items)
+    SendMessageA(w, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+  SendMessageA(w, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(w, nullptr, TRUE);
+}
+
+namespace {
+
+tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
+
+bool IsSelected(HWND dlg, int id, int i) {
+  return SendDlgItemMessageA(dlg, id, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
+}
+
+void Select(HWND dlg, int id, int i, bool on) {
+  SendDlgItemMessageA(dlg, id, LB_SETSEL, on ? TRUE : FALSE, static_cast<LPARAM>(i));
+}
+
+// ---- Validation
+
+struct ValidationView {
+  tq::ValidationDialogModel model;
+  bool syncing = false;
+
+  void Show(HWND dlg) {
+    syncing = true;
+    FillList(dlg, IDC_VD_TESTS, model.Tests());
+    FillList(dlg, IDC_VD_MESSAGES, model.Messages());
+    for (int i = 0; i < static_cast<int>(model.Tests().size()); ++i) {
+      Select(dlg, IDC_VD_TESTS, i, model.Marked(i));
+      Select(dlg, IDC_VD_MESSAGES, i, model.Marked(i));
+    }
+    for (int i = 0; i < tq::ValidationDialogModel::kChoiceCount; ++i)
+      Select(dlg, IDC_VD_CHOICES, i, model.ChoiceMarked(i));
+    SendDlgItemMessageA(dlg, IDC_VD_TESTS, LB_SETTOPINDEX, static_cast<WPARAM>(model.Top()), 0);
+    SendDlgItemMessageA(dlg, IDC_VD_MESSAGES, LB_SETTOPINDEX, static_cast<WPARAM>(model.Top()), 0);
+    syncing = false;
+  }
+  // The marks of one list go to the model and to the other list.
+  void TakeMarks(HWND dlg, int from) {
+    const int other = from == IDC_VD_TESTS ? IDC_VD_MESSAGES : IDC_VD_TESTS;
+    syncing = true;
+    for (int i = 0; i < static_cast<int>(model.Tests().size()); ++i) {
+      const bool on = IsSelected(dlg, from, i);
+      model.Mark(i, on);
+      Select(dlg, other, i, on);
+    }
+    model.ScrollTo(static_cast<int>(SendDlgItemMessageA(dlg, from, LB_GETTOPINDEX, 0, 0)));
+    SendDlgItemMessageA(dlg, other, LB_SETTOPINDEX, static_cast<WPARAM>(model.Top()), 0);
+    syncing = false;
+  }
+  void TakeChoices(HWND dlg) {
+    for (int i = 0; i < tq::ValidationDialogModel::kChoiceCount; ++i)
+      model.MarkChoice(i, IsSelected(dlg, IDC_VD_CHOICES, i));
+  }
+};
+
+// Tests and Messages scroll together: a list that scrolls by itself (its
+// scroll bar, the wheel, the keys) puts its partner at the same top entry.
+constexpr char kOldProc[] = "TarquilOldProc";
+
+LRESULT CALLBACK ScrollTogether(HWND list, UINT msg, WPARAM wparam, LPARAM lparam) {
+  const auto old = reinterpret_cast<WNDPROC>(GetPropA(list, kOldProc));
+  const LRESULT result = CallWindowProcA(old, list, msg, wparam, lparam);
+  switch (msg) {
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN: {
+      HWND dlg = GetParent(list);
+      const int other = GetDlgCtrlID(list) == IDC_VD_TESTS ? IDC_VD_MESSAGES : IDC_VD_TESTS;
+      const LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+      if (SendDlgItemMessageA(dlg, other, LB_GETTOPINDEX, 0, 0) != top)
+        SendDlgItemMessageA(dlg, other, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+      break;
+    }
+    case WM_NCDESTROY:
+      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+      RemovePropA(list, kOldProc);
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+void ScrollWithPartner(HWND list) {
+  const LONG_PTR old =
+      SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ScrollTogether));
+  SetPropA(list, kOldProc, reinterpret_cast<HANDLE>(old));
+}
+
+INT_PTR CALLBACK ValidationProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
+  auto* v = reinterpret_cast<ValidationView*>(GetWindowLongPtrA(dlg, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
+      v = reinterpret_cast<ValidationView*>(lparam);
+      FillList(dlg, IDC_VD_CHOICES, tq::ValidationDialogModel::Choices());
+      ScrollWithPartner(GetDlgItem(dlg, IDC_VD_TESTS));
+      ScrollWithPartner(GetDlgItem(dlg, IDC_VD_MESSAGES));
+      v->Show(dlg);
+      return TRUE;
+    case WM_COMMAND: {
+      if (!v || v->syncing) return FALSE;
+      const int id = LOWORD(wparam), code = HIWORD(wparam);
+      switch (id) {
+        case IDC_VD_CHOICES:
+          if (code == LBN_DBLCLK) {
+            v->TakeChoices(dlg);
+            v->model.Add(OwnerOf(dlg));
+            v->Show(dlg);
+          }
+          return TRUE;
+        case IDC_VD_TESTS:
+        case IDC_VD_MESSAGES:
+          if (code == LBN_SELCHANGE) v->TakeMarks(dlg, id);
+          if (code == LBN_DBLCLK) {
+            v->TakeMarks(dlg, id);
+            if (id == IDC_VD_TESTS)
+              v->model.EditTests(OwnerOf(dlg));
+            else
+              v->model.EditMessages(OwnerOf(dlg));
+            v->Show(dlg);
+          }
+          return TRUE;
+        case IDC_VD_ADD:
+          v->TakeChoices(dlg);
+          v->model.Add(OwnerOf(dlg));
+          v->Show(dlg);
+          return TRUE;
+        case IDC_VD_CLEAR:
+          v->model.Clear();
+          v->Show(dlg);
+          return TRUE;
+        case IDC_VD_DELETE:
+          v->TakeMarks(dlg, IDC_VD_TESTS);
+          v->model.Delete();
+          v->Show(dlg);
+          return TRUE;
+        case IDC_VD_EDIT_TEST:
+          v->TakeMarks(dlg, IDC_VD_TESTS);
+          v->model.EditTests(OwnerOf(dlg));
+          v->Show(dlg);
+          return TRUE;
+        case IDC_VD_EDIT_MESSAGE:
+          v->TakeMarks(dlg, IDC_VD_MESSAGES);
+          v->model.EditMessages(OwnerOf(dlg));
+          v->Show(dlg);
+          return TRUE;
+        case IDC_VD_HELP:
+          return TRUE;
+        case IDOK:
+          EndDialog(dlg, IDOK);
+          return TRUE;
+        case IDCANCEL:
+          EndDialog(dlg, IDCANCEL);
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    }
+    default:
+      return FALSE;
+  }
+}
+
+// ---- Selections
+
+struct SelectionsView {
+  tq::SelectionsDialogModel model;
+  bool syncing = false;
+
+  void Show(HWND dlg) {
+    syncing = true;
+    FillList(dlg, IDC_SD_LIST, model.Entries());
+    for (int i = 0; i < static_cast<int>(model.Entries().size()); ++i)
+      Select(dlg, IDC_SD_LIST, i, model.Marked(i));
+    syncing = false;
+  }
+  void TakeMarks(HWND dlg) {
+    for (int i = 0; i < static_cast<int>(model.Entries().size()); ++i)
+      model.Mark(i, IsSelected(dlg, IDC_SD_LIST, i));
+  }
+};
+
+INT_PTR CALLBACK SelectionsProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
+  auto* v = reinterpret_cast<SelectionsView*>(GetWindowLongPtrA(dlg, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
+      v = reinterpret_cast<SelectionsView*>(lparam);
+      SendDlgItemMessageA(dlg, IDC_SD_EDIT, EM_LIMITTEXT, tq::kSelectionEditLimit, 0);
+      v->Show(dlg);
+      return TRUE;
+    case WM_COMMAND: {
+      if (!v || v->syncing) return FALSE;
+      switch (LOWORD(wparam)) {
+        case IDC_SD_ADD: {
+          v->model.SetEditText(ControlText(dlg, IDC_SD_EDIT));
+          v->model.Add();
+          v->Show(dlg);
+          HWND edit = GetDlgItem(dlg, IDC_SD_EDIT);
+          SetFocus(edit);
+          if (v->model.EditTextSelected()) SendMessageA(edit, EM_SETSEL, 0, -1);
+          return TRUE;
+        }
+        case IDC_SD_CLEAR:
+          v->model.Clear();
+          v->Show(dlg);
+          return TRUE;
+        case IDC_SD_DELETE:
+          v->TakeMarks(dlg);
+          v->model.Delete();
+          v->Show(dlg);
+          return TRUE;
+        case IDC_SD_CROSS_REF:
+          v->model.CrossRef(OwnerOf(dlg));
+          v->Show(dlg);
+          return TRUE;
+        case IDOK:
+          EndDialog(dlg, IDOK);
+          return TRUE;
+        case IDCANCEL:
+          EndDialog(dlg, IDCANCEL);
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    }
+    default:
+      return FALSE;
+  }
+}
+
+// ---- Segmented key
+
+struct SegmentedView {
+  std::string key;
+  const std::vector<std::pair<std::string, int>>* fields;
+};
+
+INT_PTR CALLBACK SegmentedProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
+  auto* v = reinterpret_cast<SegmentedView*>(GetWindowLongPtrA(dlg, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG: {
+      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
+      v = reinterpret_cast<SegmentedView*>(lparam);
+      std::vector<std::string> names, sizes;
+      for (const auto& [name, width] : *v->fields) {
+        names.push_back(name);
+        sizes.push_back(std::to_string(width));
+      }
+      FillList(dlg, IDC_SK_FIELDS, names);
+      FillList(dlg, IDC_SK_SIZES, sizes);
+      SendDlgItemMessageA(dlg, IDC_SK_KEY, EM_LIMITTEXT, tq::kMaxSegmentedKeyText, 0);
+      SetDlgItemTextA(dlg, IDC_SK_KEY, tq::SegmentedKeyShown(v->key).c_str());
+      return TRUE;
+    }
+    case WM_COMMAND: {
+      if (!v) return FALSE;
+      const int id = LOWORD(wparam), code = HIWORD(wparam);
+      if ((id == IDC_SK_FIELDS || id == IDC_SK_SIZES) &&
+          (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
+        const LRESULT sel = SendDlgItemMessageA(dlg, id, LB_GETCURSEL, 0, 0);
+        SendDlgItemMessageA(dlg, id == IDC_SK_FIELDS ? IDC_SK_SIZES : IDC_SK_FIELDS,
+                            LB_SETCURSEL, static_cast<WPARAM>(sel), 0);
+        if (code != LBN_DBLCLK) return TRUE;
+      } else if (id != IDC_SK_ADD && id != IDOK && id != IDCANCEL) {
+        return FALSE;
+      }
+      if (id == IDOK) {
+        v->key = tq::SegmentedKeyStored(ControlText(dlg, IDC_SK_KEY));
+        EndDialog(dlg, IDOK);
+        return TRUE;
+      }
+      if (id == IDCANCEL) {
+        EndDialog(dlg, IDCANCEL);
+        return TRUE;
+      }
+      // Add Field (or a double click).
+      const LRESULT sel = SendDlgItemMessageA(dlg, IDC_SK_FIELDS, LB_GETCURSEL, 0, 0);
+      if (sel < 0 || sel >= static_cast<LRESULT>(v->fields->size())) {
+        MessageBeep(0);
+        return TRUE;
+      }
+      const auto& [name, width] = (*v->fields)[static_cast<std::size_t>(sel)];
+      const std::string text = tq::SegmentedKeyWithField(ControlText(dlg, IDC_SK_KEY), name, width);
+      SetDlgItemTextA(dlg, IDC_SK_KEY, text.c_str());
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+// ---- Field choice
+
+struct FieldChoiceView {
+  std::string path;
+  std::vector<std::string> names;
+  std::string chosen;
+};
+
+INT_PTR CALLBACK FieldChoiceProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
+  auto* v = reinterpret_cast<FieldChoiceView*>(GetWindowLongPtrA(dlg, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG: {
+      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
+      v = reinterpret_cast<FieldChoiceView*>(lparam);
+      const std::size_t slash = v->path.find_last_of("\\/:");
+      const std::string base = slash == std::string::npos ? v->path : v->path.substr(slash + 1);
+      SetWindowTextA(dlg, tq::FormatText("%s  File", {base}).c_str());
+      SetDlgItemTextA(dlg, IDC_WD_FIELD_PATH, v->path.c_str());
+      FillList(dlg, IDC_WD_FIELD_LIST, v->names);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (!v) return FALSE;
+      if (LOWORD(wparam) == IDC_WD_FIELD_LIST && HIWORD(wparam) == LBN_DBLCLK)
+        wparam = IDOK;
+      if (LOWORD(wparam) == IDOK) {
+        const LRESULT sel = SendDlgItemMessageA(dlg, IDC_WD_FIELD_LIST, LB_GETCURSEL, 0, 0);
+        if (sel < 0 || sel >= static_cast<LRESULT>(v->names.size())) {
+          tq::MessageWarning(tq::kStrNoFieldSelected, OwnerOf(dlg));
+          return TRUE;
+        }
+        v->chosen = v->names[static_cast<std::size_t>(sel)];
+        EndDialog(dlg, IDOK);
+        return TRUE;
+      }
+      if (LOWORD(wparam) == IDCANCEL) {
+        EndDialog(dlg, IDCANCEL);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+
+}  // namespace
+
+bool RunValidationDialog(HWND owner, std::vector<std::string>& entries,
+                         const tq::FormulaRunner& formula) {
+  ValidationView view{tq::ValidationDialogModel(entries, formula)};
+  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_DF_VALIDATION), owner, ValidationProc,
+                      reinterpret_cast<LPARAM>(&view)) != IDOK)
+    return false;
+  entries = view.model.Entries();
+  return true;
+}
+
+bool RunSelectionsDialog(HWND owner, std::vector<std::string>& entries) {
+  SelectionsView view{tq::SelectionsDialogModel(
+      entries, [owner](const std::string& file, std::string& field) {
+        return RunFieldChoice(owner, file, field);
+      })};
+  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_DF_SELECTIONS), owner, SelectionsProc,
+                      reinterpret_cast<LPARAM>(&view)) != IDOK)
+    return false;
+  entries = view.model.Entries();
+  return true;
+}
+
+bool RunSegmentedKeyDialog(HWND owner, std::string& key,
+                           const std::vector<std::pair<std::string, int>>& fields) {
+  SegmentedView view{key, &fields};
+  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_DF_SEGMENTED_KEY), owner, SegmentedProc,
+                      reinterpret_cast<LPARAM>(&view)) != IDOK)
+    return false;
+  key = view.key;
+  return true;
+}
+
+bool RunFieldChoice(HWND owner, const std::string& data_file, std::string& field) {
+  FieldChoiceView view{data_file, {}, {}};
+  // The field names of the file's definition, in block order.
+  tq::AuxDocument doc;
+  if (tq::AuxFile::LoadDocument(data_file, doc) != tq::AuxFile::Lookup::Found) {
+    tq::MessageWarning(tq::kStrDesignerUnableToOpen, tq::AuxFile::AuxiliaryName(data_file).c_str(),
+                       OwnerOf(owner));
+    return false;
+  }
+  for (const tq::AuxBlock& b : doc.Blocks()) view.names.emplace_back(b.Name());
+  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_WD_FIELD_SELECT), owner, FieldChoiceProc,
+                      reinterpret_cast<LPARAM>(&view)) != IDOK)
+    return false;
+  field = view.chosen;
+  return !field.empty();
+}
+
+}  // namespace tq::ui

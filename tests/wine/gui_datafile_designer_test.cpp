@@ -1,0 +1,167 @@
+// The data file designer inside Tarquil.exe, over a copy of the sample
+// project: opened from the desktop panel on the order lines, a new field
+// defined with a picture and a validation, the design accepted (the
+// records carried over by the import program), and the header and the
+// auxiliary file read back through the project's own readers.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/settings.h"
+#include "dataaccess/data_file.h"
+#include "datafile/aux_file.h"
+#include "gui_harness.h"
+
+namespace tq::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using tq::test::WriteAll;
+
+constexpr int kTitle = 1010, kDataFilesCombo = 1070, kDataFilesButton = 2520;
+// The designer (500) and the field definition dialog (400).
+constexpr int kFields = 502, kEditField = 501, kType = 404, kPictureCombo = 570,
+              kValidationButton = 113, kLabel = 402;
+constexpr int kChoices = 999, kAdd = 1001, kTests = 1000;
+
+class GuiDataFileDesigner : public TarquilTest {
+ protected:
+  void SetUpProject() {
+    const char* data = std::getenv("TQ_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    project_ = dir_.path() / "proj";
+    fs::copy(fs::path(data) / ".." / ".." / "examples", project_, fs::copy_options::recursive);
+    const std::string kit = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE").string();
+    WriteAll(Ini(), "[Tarquil]\r\nToolbar=Horizontal\r\nUserName=u\r\nCompanyName=c\r\n"
+                    "Compiler=Other\r\nTarquilSource=" + kit +
+                    "\r\n[FileAccessDLLs]\r\nDLL1=XBASE .DBF QXB.DLL\r\nDLL2=TQC3 .TQB TQC3.DLL\r\n");
+  }
+  // Picks an entry of a combo box of another window as a click would.
+  static void Pick(HWND dlg, int id, int index) {
+    HWND combo = GetDlgItem(dlg, id);
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  }
+  static int Find(HWND dlg, int id, const char* text) {
+    return static_cast<int>(
+        SendDlgItemMessageA(dlg, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>(text)));
+  }
+  // Types into the edit of a combo box and tells its dialog.
+  static void TypeInCombo(HWND dlg, int id, const std::string& text) {
+    Type(dlg, id, text);
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_EDITCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
+  }
+  static void TypeInEdit(HWND dlg, int id, const std::string& text) {
+    Type(dlg, id, text);
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
+  }
+  static int Count(HWND dlg, int id, UINT message) {
+    return static_cast<int>(SendDlgItemMessageA(dlg, id, message, 0, 0));
+  }
+
+  fs::path project_;
+};
+
+TEST_F(GuiDataFileDesigner, ANewFieldWithPictureAndValidationReachesHeaderAndAuxiliaryFile) {
+  SetUpProject();
+  ASSERT_TRUE(Start("\"" + (project_ / "SALES.TQN").string() + "\"", project_.string()));
+  HWND desktop = WaitChild("DESKTOP");
+  ASSERT_NE(desktop, nullptr);
+  HWND panel = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (panel = FindWindowExA(desktop, nullptr, "#32770", nullptr)) != nullptr; }));
+
+  // The panel is ready once it has given its title the focus.
+  ASSERT_TRUE(WaitFor([&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(frame_, nullptr), &info);
+    return info.hwndFocus == GetDlgItem(panel, kTitle);
+  }));
+  // The panel's data file step on the order lines.
+  int items = -1;
+  ASSERT_TRUE(WaitFor([&] { return (items = Find(panel, kDataFilesCombo, "ITEMS.TQB")) >= 0; }));
+  Pick(panel, kDataFilesCombo, items);
+  Click(panel, kDataFilesButton);
+  HWND child = WaitChild("DATAFILE");
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(TextOf(child), "Datafile  --  ITEMS.TQB");
+  HWND designer = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (designer = FindWindowExA(child, nullptr, "#32770", nullptr)) != nullptr; }));
+  EXPECT_EQ(Count(designer, kFields, CB_GETCOUNT), 5);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(designer, kEditField)));
+
+  // A new field, typed in lower case.
+  TypeInCombo(designer, kFields, "discount");
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(designer, kEditField)) != FALSE; }));
+  Click(designer, kEditField);
+  HWND field = WaitDialog("Edit Field  -  ITEMS.TQB");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(ItemTextOf(field, 401), "DISCOUNT");
+  EXPECT_EQ(ItemTextOf(field, 140), "6");
+  EXPECT_EQ(ItemTextOf(field, kLabel), "discount");
+  TypeInEdit(field, kLabel, "Discount, Percent");
+  Pick(field, kType, 5);   // Numeric: a picture that may be typed
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(GetDlgItem(field, kPictureCombo)) != FALSE; }));
+  TypeInCombo(field, kPictureCombo, "3#.1#");
+
+  // Validation: "Value > 0" from the choices.
+  Click(field, kValidationButton);
+  HWND validation = WaitDialog("Validation");
+  ASSERT_NE(validation, nullptr);
+  SendDlgItemMessageA(validation, kChoices, LB_SETSEL, TRUE, 0);
+  Click(validation, kAdd);
+  ASSERT_TRUE(WaitFor([&] { return Count(validation, kTests, LB_GETCOUNT) == 1; }));
+  Click(validation, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(validation); }));
+  Click(field, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(field); }));
+  ASSERT_TRUE(WaitFor([&] { return Count(designer, kFields, CB_GETCOUNT) == 6; }));
+
+  // OK: the file holds records, so the question comes (the script answers
+  // Yes) and the import program carries them over; the designer closes.
+  Click(designer, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(child); }, 30000)) << Log();
+  EXPECT_TRUE(LogHas("Contains Data")) << Log();
+  EXPECT_EQ(End(), 0u);
+
+  // Read back with the program's own readers.
+  const fs::path old = fs::current_path();
+  fs::current_path(project_);
+  {
+    ScopedEnv ini("TARQUIL_INI", Ini());
+    DataFile df("TQC3.DLL", "ITEMS.TQB", false);
+    ASSERT_TRUE(df.Usable());
+    EXPECT_EQ(df.FieldCount(), 6);
+    EXPECT_EQ(df.RecordCount(), 7) << "the records came along";
+    ASSERT_TRUE(df.FindField("DISCOUNT"));
+    const FieldInfo f = df.CurrentField();
+    EXPECT_EQ(f.number, 6);
+    EXPECT_EQ(f.type, TQ_FT_NUMERIC);
+    EXPECT_EQ(f.picture, "3#.1#");
+    EXPECT_EQ(f.width, 5);
+    EXPECT_EQ(f.decimals, 1);
+
+    FieldDefinition def;
+    ASSERT_EQ(AuxFile::LookUpFieldDefinition("ITEMS.TQB", "DISCOUNT", def), AuxFile::Lookup::Found);
+    EXPECT_EQ(def.label, "Discount, Percent");
+    EXPECT_EQ(def.baseType, "NUMERIC");
+    EXPECT_EQ(def.displayType, "Numeric");
+    EXPECT_EQ(def.picture, "3#.1#");
+    EXPECT_EQ(def.validations, std::vector<std::string>{"Value > 0  --  Data Must Be Greater Than Zero"});
+    FieldDefinition kept;
+    ASSERT_EQ(AuxFile::LookUpFieldDefinition("ITEMS.TQB", "PRODUCT", kept), AuxFile::Lookup::Found);
+    EXPECT_EQ(kept.label, "Product") << "the other blocks stay as they were";
+  }
+  fs::current_path(old);
+}
+
+}  // namespace
+}  // namespace tq::gui
