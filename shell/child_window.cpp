@@ -171,6 +171,8 @@ LRESULT ChildWindow::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_DESTROY:
       if (minimised_ && IsWindow(minimised_) && IsIconic(minimised_))
         SendMessageA(GetParent(hwnd_), WM_MDIRESTORE, reinterpret_cast<WPARAM>(minimised_), 0);
+      if (minimised_ && IsWindow(minimised_))
+        SendMessageA(minimised_, kChildDesignerClosed, static_cast<WPARAM>(kind_), 0);
       break;
     default:
       break;

@@ -9,6 +9,9 @@
 // Messages between a child window, its client and the frame:
 //   WM_USER+1 (wParam 0 or 1)  client to child: set the modified flag
 //   WM_USER+2                  client to child: repaint the status line
+//   WM_USER+3 (wParam: the ChildKind)
+//                              designer child to the window it minimised:
+//                              the designer has closed
 //   0x630D                     child to client: save
 //   0x630E (lParam: the new file name, a const char*)
 //                              child to client: save under the new name
@@ -29,6 +32,7 @@ namespace tq::shell {
 
 inline constexpr UINT kChildSetModified = WM_USER + 1;
 inline constexpr UINT kChildRepaintStatus = WM_USER + 2;
+inline constexpr UINT kChildDesignerClosed = WM_USER + 3;
 inline constexpr UINT kClientSave = 0x630D;
 inline constexpr UINT kClientSaveAs = 0x630E;
 inline constexpr UINT kClientQueryClose = 0x630F;

@@ -174,6 +174,9 @@ class PanelView : public DesktopPanel, public PanelHost {
       case kPanelBusy:
         SetWindowLongPtrA(dlg_, DWLP_MSGRESULT, depth_ > 0 ? 1 : 0);
         return true;
+      case kPanelRefreshLists:
+        Call([this] { model_->RefreshUsedLists(); return FocusMove::None; });
+        return true;
       case kPanelActivated:
         active_ = wparam != 0;
         if (active_) {

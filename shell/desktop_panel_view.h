@@ -21,6 +21,9 @@ inline constexpr UINT kPanelActivated = WM_APP + 30;
 // meter lets messages through): the desktop window must not close then,
 // or the action would go on over a destroyed panel.
 inline constexpr UINT kPanelBusy = WM_APP + 31;
+// The lists of used windows, reports and data files are read again (the
+// menu designer has closed).
+inline constexpr UINT kPanelRefreshLists = WM_APP + 33;
 
 // Makes the full desktop panel; the factory of the desktop window.
 std::unique_ptr<DesktopPanel> MakeDesktopPanel(HWND desktop_window, HINSTANCE instance,

@@ -131,6 +131,11 @@ LRESULT DesktopWindow::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
         SendMessageA(panel_->hwnd(), kPanelActivated,
                      reinterpret_cast<HWND>(lparam) == hwnd_ ? 1 : 0, 0);
       break;
+    case kChildDesignerClosed:
+      // The menu may now open other windows and reports.
+      if (panel_ && static_cast<ChildKind>(wparam) == ChildKind::MenuDesigner)
+        SendMessageA(panel_->hwnd(), kPanelRefreshLists, 0, 0);
+      return 0;
     case WM_CLOSE:
       // Closing the desktop window forgets it for the next start, even
       // when the question below keeps it open.

@@ -24,6 +24,7 @@ using tq::test::WriteAll;
 
 constexpr int kMenuButton = 2540;
 constexpr int kActionList = 101, kParameterBox = 102;
+constexpr int kUsedWindowsList = 2210;
 
 class GuiMenuDesigner : public TarquilTest {
  protected:
@@ -32,6 +33,8 @@ class GuiMenuDesigner : public TarquilTest {
     ASSERT_NE(data, nullptr);
     project_ = dir_.path() / "proj";
     fs::copy(fs::path(data) / ".." / ".." / "examples", project_, fs::copy_options::recursive);
+    // A window that no menu item opens yet.
+    fs::copy_file(project_ / "ABOUT.TQW", project_ / "EXTRA.TQW");
     kit_ = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE").string();
     WriteAll(Ini(), "[Tarquil]\r\nToolbar=Horizontal\r\nUserName=u\r\nCompanyName=c\r\n"
                     "Compiler=Other\r\nTarquilSource=" + kit_ +
@@ -96,7 +99,7 @@ TEST_F(GuiMenuDesigner, AnItemAddedWithItsActionIsSavedIntoTheMenuFile) {
   ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(action, kParameterBox)) != FALSE; }));
   Click(action, IDOK);
   ASSERT_TRUE(WaitLog("box 176")) << Log();
-  // The window files of the project and "Browse...": pick ABOUT.TQW.
+  // The window files of the project and "Browse...": pick EXTRA.TQW.
   HWND box = GetDlgItem(action, kParameterBox);
   const LRESULT count = SendMessageA(box, CB_GETCOUNT, 0, 0);
   ASSERT_GE(count, 2);
@@ -104,12 +107,12 @@ TEST_F(GuiMenuDesigner, AnItemAddedWithItsActionIsSavedIntoTheMenuFile) {
   wchar_t last[64] = {};
   SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(last));
   EXPECT_EQ(std::wstring(last), L"Browse...");
-  const LRESULT about = SendMessageA(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                     reinterpret_cast<LPARAM>("ABOUT.TQW"));
-  ASSERT_GE(about, 0);
-  SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(about), 0);
+  const LRESULT extra = SendMessageA(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>("EXTRA.TQW"));
+  ASSERT_GE(extra, 0);
+  SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(extra), 0);
   PostMessageA(action, WM_COMMAND, MAKEWPARAM(kParameterBox, CBN_SELENDOK), reinterpret_cast<LPARAM>(box));
-  ASSERT_TRUE(WaitFor([&] { return TextOf(box) == "ABOUT.TQW"; })) << TextOf(box);
+  ASSERT_TRUE(WaitFor([&] { return TextOf(box) == "EXTRA.TQW"; })) << TextOf(box);
   Click(action, IDOK);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(action); }));
 
@@ -118,6 +121,12 @@ TEST_F(GuiMenuDesigner, AnItemAddedWithItsActionIsSavedIntoTheMenuFile) {
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(child); })) << Log();
   EXPECT_FALSE(IsWindow(preview));
   EXPECT_TRUE(WaitFor([&] { return !IsIconic(desktop); }));
+  // The panel has read the menu again: the window it opens now is used.
+  HWND used = GetDlgItem(panel, kUsedWindowsList);
+  EXPECT_TRUE(WaitFor([&] {
+    return SendMessageA(used, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>("EXTRA.TQW")) >= 0;
+  }));
   EXPECT_EQ(End(), 0u) << Log();
 
   const MenuDefinition after = ReadMenu();
@@ -130,7 +139,7 @@ TEST_F(GuiMenuDesigner, AnItemAddedWithItsActionIsSavedIntoTheMenuFile) {
   ASSERT_EQ(reports.children.size(), 1u);
   EXPECT_EQ(reports.children.front().text, "&Year");
   EXPECT_EQ(reports.children.front().action, kKwWindow);
-  EXPECT_EQ(reports.children.front().parameter, "ABOUT.TQW");
+  EXPECT_EQ(reports.children.front().parameter, "EXTRA.TQW");
   // The brush went back into the desktop as it was.
   EXPECT_EQ(tq::platform::ProfileString("Generic App", "MenuBrushColor1", "", Project("SALES.TQN")), "-7984");
 
