@@ -14,6 +14,7 @@
 #include "shell/editor_window.h"
 #include "shell/main_frame.h"
 #include "shell/options_view.h"
+#include "shell/win32_text.h"
 
 namespace tq::shell {
 namespace {
@@ -47,13 +48,7 @@ int FieldOfButton(int id) {
   }
 }
 
-std::string WindowText(HWND w) {
-  const int n = GetWindowTextLengthA(w);
-  std::string s(static_cast<std::size_t>(n) + 1, '\0');
-  GetWindowTextA(w, s.data(), n + 1);
-  s.resize(static_cast<std::size_t>(n));
-  return s;
-}
+using tq::win32::WindowText;
 
 class PanelView;
 PanelView* g_hooked = nullptr;   // the panel whose keyboard hook is installed

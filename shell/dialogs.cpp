@@ -8,17 +8,12 @@
 #include "resource.h"
 #include "shell/application.h"
 #include "shell/core/frame_rules.h"
+#include "shell/win32_text.h"
 
 namespace tq::shell {
 namespace {
 
-std::string ItemText(HWND dlg, int id) {
-  HWND item = GetDlgItem(dlg, id);
-  const int n = GetWindowTextLengthA(item);
-  std::vector<char> buf(static_cast<std::size_t>(n) + 1);
-  GetWindowTextA(item, buf.data(), n + 1);
-  return buf.data();
-}
+using tq::win32::ItemText;
 
 void SetItemText(HWND dlg, int id, const std::string& text) {
   SetDlgItemTextA(dlg, id, text.c_str());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/core/frame_rules.h"
+#include "shell/win32_text.h"
 
 namespace tq::shell {
 namespace {
@@ -12,14 +13,7 @@ using Options = ApplicationOptionsModel;
 using Includes = IncludeFilesModel;
 using Wireless = WirelessOptionsModel;
 
-std::string ItemText(HWND dlg, int id) {
-  HWND w = GetDlgItem(dlg, id);
-  const int n = GetWindowTextLengthA(w);
-  std::string s(static_cast<std::size_t>(n) + 1, '\0');
-  GetWindowTextA(w, s.data(), n + 1);
-  s.resize(static_cast<std::size_t>(n));
-  return s;
-}
+using tq::win32::ItemText;
 
 void FillCombo(HWND dlg, int id, const std::vector<std::string>& entries, const std::string& text) {
   SendDlgItemMessageA(dlg, id, CB_RESETCONTENT, 0, 0);

@@ -18,6 +18,7 @@
 #include "datafile/validation_dialog.h"
 #include "datafile_designer_ids.h"
 #include "window_designer_ids.h"
+#include "shell/win32_text.h"
 
 namespace tq::ui {
 
@@ -25,14 +26,7 @@ static_assert(IDD_DF_VALIDATION == tq::kValidationDialogId);
 static_assert(IDC_VD_TESTS == tq::kValidationTestsId && IDC_VD_MESSAGES == tq::kValidationMessagesId);
 static_assert(IDD_DF_SELECTIONS == tq::kSelectionsDialogId && IDC_SD_LIST == tq::kSelectionsListId);
 
-std::string ControlText(HWND dlg, int id) {
-  HWND w = GetDlgItem(dlg, id);
-  const int n = GetWindowTextLengthA(w);
-  std::string text(static_cast<std::size_t>(n) + 1, '\0');
-  GetWindowTextA(w, text.data(), n + 1);
-  text.resize(static_cast<std::size_t>(n));
-  return text;
-}
+std::string ControlText(HWND dlg, int id) { return tq::win32::ItemText(dlg, id); }
 
 void FillCombo(HWND dlg, int id, const std::vector<std::string>& items, const std::string& chosen) {
   HWND w = GetDlgItem(dlg, id);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shared_dialogs_ids.h"
+#include "shell/win32_text.h"
 
 namespace tq::ui {
 namespace {
@@ -45,13 +46,7 @@ struct Builder {
 
 tq::Owner OwnerOf(HWND dialog) { return reinterpret_cast<tq::Owner>(dialog); }
 
-std::string WindowText(HWND window) {
-  const int n = GetWindowTextLengthA(window);
-  std::string text(static_cast<std::size_t>(n) + 1, '\0');
-  const int got = GetWindowTextA(window, text.data(), n + 1);
-  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-  return text;
-}
+using tq::win32::WindowText;
 
 void FillCombo(HWND combo, const std::vector<std::string>& items, int selection) {
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);

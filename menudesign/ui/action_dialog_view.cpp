@@ -4,6 +4,7 @@
 
 #include "formula/ui/formula_builder_view.h"
 #include "menu_designer_ids.h"
+#include "shell/win32_text.h"
 
 namespace tq::ui {
 namespace {
@@ -20,13 +21,7 @@ struct ActionView {
   bool syncing = false;
 };
 
-std::string WindowText(HWND w) {
-  const int n = GetWindowTextLengthA(w);
-  std::string s(static_cast<std::size_t>(n) + 1, '\0');
-  const int got = GetWindowTextA(w, s.data(), n + 1);
-  s.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-  return s;
-}
+using tq::win32::WindowText;
 
 void PushParameter(HWND dlg, ActionView& v) {
   v.syncing = true;

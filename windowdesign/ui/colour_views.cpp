@@ -6,6 +6,7 @@
 
 #include "shared_dialogs_ids.h"
 #include "windowdesign/ui/brush_paint.h"
+#include "shell/win32_text.h"
 
 namespace tq::ui {
 namespace {
@@ -123,14 +124,7 @@ struct BrushDialog {
   std::string preview_bitmap;
 };
 
-std::string ItemText(HWND dialog, int id) {
-  HWND item = GetDlgItem(dialog, id);
-  const int n = GetWindowTextLengthA(item);
-  std::string text(static_cast<std::size_t>(n) + 1, '\0');
-  const int got = GetWindowTextA(item, text.data(), n + 1);
-  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-  return text;
-}
+using tq::win32::ItemText;
 
 void ShowControls(HWND dialog, const tq::WindowBrushModel& model) {
   const int colour = model.ColourControlsShown() ? SW_SHOW : SW_HIDE;

@@ -16,6 +16,7 @@
 
 #if __has_include("menudesign/ui/action_dialog_view.h")
 #include "menudesign/ui/action_dialog_view.h"
+#include "shell/win32_text.h"
 #define TQ_HAVE_ACTION_DIALOG 1
 #endif
 
@@ -37,15 +38,7 @@ struct Dialog {
 
 tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
 
-std::string TextOf(HWND dlg, int id) {
-  HWND c = GetDlgItem(dlg, id);
-  if (!c) return {};
-  const int n = GetWindowTextLengthA(c);
-  std::string s(static_cast<std::size_t>(n) + 1, '\0');
-  GetWindowTextA(c, s.data(), n + 1);
-  s.resize(static_cast<std::size_t>(n));
-  return s;
-}
+std::string TextOf(HWND dlg, int id) { return tq::win32::ItemText(dlg, id); }
 
 void SetText(HWND dlg, int id, const std::string& text) {
   if (HWND c = GetDlgItem(dlg, id)) SetWindowTextA(c, text.c_str());

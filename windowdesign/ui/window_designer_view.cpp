@@ -17,6 +17,7 @@
 #include "windowdesign/style_lines.h"
 #include "windowdesign/ui/brush_paint.h"
 #include "windowdesign/ui/item_settings_view.h"
+#include "shell/win32_text.h"
 
 namespace tq::ui {
 namespace {
@@ -41,13 +42,7 @@ constexpr char kBarClass[] = "Q_TDialogWindow";
 tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
-std::string TextOf(HWND w) {
-  const int n = GetWindowTextLengthA(w);
-  std::string s(static_cast<std::size_t>(n) + 1, '\0');
-  GetWindowTextA(w, s.data(), n + 1);
-  s.resize(static_cast<std::size_t>(n));
-  return s;
-}
+using tq::win32::ItemText;
 
 // ---- the data file and field choices of a new field
 
@@ -446,7 +441,7 @@ INT_PTR Designer::BarMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       switch (id) {
         case IDC_WD_CAPTION:
           if (code == EN_CHANGE && design_) {
-            const std::string text = TextOf(GetDlgItem(bar_, IDC_WD_CAPTION));
+            const std::string text = ItemText(bar_, IDC_WD_CAPTION);
             surface_.SetCaption(text);
             SetWindowTextA(design_, text.c_str());
             Changed();
@@ -535,8 +530,8 @@ INT_PTR CALLBACK GridProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wparam) == IDOK) {
-        g->surface->ApplyGrid(TextOf(GetDlgItem(dlg, IDC_WD_GRID_WIDTH)),
-                              TextOf(GetDlgItem(dlg, IDC_WD_GRID_HEIGHT)),
+        g->surface->ApplyGrid(ItemText(dlg, IDC_WD_GRID_WIDTH),
+                              ItemText(dlg, IDC_WD_GRID_HEIGHT),
                               IsDlgButtonChecked(dlg, IDC_WD_GRID_SHOW) == BST_CHECKED);
         EndDialog(dlg, IDOK);
       } else if (LOWORD(wparam) == IDCANCEL) {
