@@ -153,6 +153,11 @@ void ChildWindow::SaveAs() {
 
 LRESULT ChildWindow::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
+    case WM_MDIACTIVATE:
+      // Posted: the activation has settled when the client takes the focus.
+      if (client_ && kind_ != ChildKind::Desktop && reinterpret_cast<HWND>(lparam) == hwnd_)
+        PostMessageA(client_, kClientActivated, 0, 0);
+      break;
     case kChildSetModified:
       modified_ = wparam != 0;
       if (MainFrame* frame = Frame()) frame->ChildModifiedChanged(this);

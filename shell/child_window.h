@@ -19,6 +19,8 @@
 //                              (its own Close, Close All, the frame's exit);
 //                              the client asks about unsaved changes and
 //                              answers nonzero to keep the window open
+//   0x6311                     child to client: the window has been activated
+//                              (the client gives the focus back to its control)
 //   0x6310 (lParam: a std::string*)
 //                              child to client: put the status line's
 //                              read-out into the string (empty for none)
@@ -37,6 +39,7 @@ inline constexpr UINT kClientSave = 0x630D;
 inline constexpr UINT kClientSaveAs = 0x630E;
 inline constexpr UINT kClientQueryClose = 0x630F;
 inline constexpr UINT kClientReadout = 0x6310;
+inline constexpr UINT kClientActivated = 0x6311;
 
 class MdiChild {
  public:

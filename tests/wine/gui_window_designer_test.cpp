@@ -238,7 +238,8 @@ TEST_F(GuiWindowDesigner, AnItemsSettingsDialogChangesItsColoursAndSize) {
 namespace tq::gui {
 namespace {
 
-// Closing the designer's window by its close box with unsaved changes asks
+// Reactivated, the designer gives the focus back to its control; closing
+// the designer's window by its close box with unsaved changes asks
 // as the bar's Cancel does: Cancel keeps the window, No closes it and the
 // file stays as it was.
 TEST_F(GuiWindowDesigner, ClosingWithChangesAsksFirstAndCancelKeepsTheWindow) {
@@ -248,6 +249,20 @@ TEST_F(GuiWindowDesigner, ClosingWithChangesAsksFirstAndCancelKeepsTheWindow) {
   OpenOrders();
   Type(bar_, kCaptionBox, "Changed But Not Saved");
   ASSERT_TRUE(WaitFor([&] { return TextOf(design_) == "Changed But Not Saved"; }));
+  // Another window active and this one again: the caption box, where the
+  // typing went, has the focus back.
+  HWND mdi_client = GetParent(child_);
+  PostMessageA(mdi_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(desktop_), 0);
+  ASSERT_TRUE(WaitFor([&] {
+    return reinterpret_cast<HWND>(SendMessageA(mdi_client, WM_MDIGETACTIVE, 0, 0)) == desktop_;
+  }));
+  PostMessageA(mdi_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child_), 0);
+  EXPECT_TRUE(WaitFor([&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(frame_, nullptr), &info);
+    return info.hwndFocus == GetDlgItem(bar_, kCaptionBox);
+  }));
   PostMessageA(child_, WM_CLOSE, 0, 0);
   ASSERT_TRUE(WaitLog("box 696")) << Log();
   Sleep(500);

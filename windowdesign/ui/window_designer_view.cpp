@@ -30,6 +30,7 @@ constexpr UINT kSave = 0x630D;
 constexpr UINT kSaveAs = 0x630E;
 constexpr UINT kQueryClose = 0x630F;   // the designer's window is about to close
 constexpr UINT kReadout = 0x6310;      // lParam: the std::string for the status read-out
+constexpr UINT kActivated = 0x6311;    // the designer's window has been activated
 // Posted to the client by the keyboard hook: open the settings of the
 // current item (the hook itself must not run a dialog).
 constexpr UINT kOpenSettings = WM_APP + 0x31;
@@ -610,6 +611,10 @@ LRESULT Designer::ClientMessage(HWND w, UINT msg, WPARAM wparam, LPARAM lparam) 
     case kReadout:
       if (lparam) *reinterpret_cast<std::string*>(lparam) = Readout();
       return 1;
+    case kActivated:
+      // The bar's control that had the focus gets it back.
+      if (last_bar_focus_ && IsWindow(last_bar_focus_) && !dialog_open_) SetFocus(last_bar_focus_);
+      return 0;
     case WM_DESTROY:
       DestroyItems();
       return 0;
