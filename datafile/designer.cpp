@@ -166,6 +166,12 @@ bool DataFileDesigner::DeleteField(Owner owner) {
   return true;
 }
 
+bool DataFileDesigner::AppendField(const FieldInfo& field) {
+  if (!File() || !File()->AppendField(field)) return false;
+  fields_.push_back(UpperCase(field.name));
+  return true;
+}
+
 void DataFileDesigner::SetWireless(bool on, Owner owner) {
   const bool any = AuxFile::AnyFieldIndexedAndUnique(OpenedPath());
   const bool now = ApplyWirelessRule(on, any, owner);

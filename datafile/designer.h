@@ -93,6 +93,11 @@ class DataFileDesigner {
   // file and the list.
   bool DeleteField(Owner owner = 0);
 
+  // Import Fields: a field copied from another data file joins the end of
+  // the DataFile and of the field list (in upper case). False, with both
+  // unchanged, when the DataFile refuses it.
+  bool AppendField(const FieldInfo& field);
+
   bool Wireless() const { return wireless_; }
   // The check box: refused (beep and message) without an indexed unique
   // field.

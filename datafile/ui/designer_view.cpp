@@ -1,14 +1,17 @@
 // The data file designer's client: dialog 500, modeless inside the MDI
-// child, over DataFileDesigner. Links and Import Fields belong to dialogs
-// that are not part of this designer yet; their buttons stay disabled.
+// child, over DataFileDesigner. Import Fields and Links open their own
+// dialogs (import_fields_view.h, links_dialog_view.h).
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "common/paths.h"
 #include "datafile/designer.h"
 #include "datafile/ui/designer_views.h"
+#include "datafile/ui/import_fields_view.h"
+#include "datafile/ui/links_dialog_view.h"
 #include "datafile_designer_ids.h"
 #include "shell/child_window.h"
 #include "shell/core/frame_rules.h"
@@ -35,6 +38,8 @@ class DesignerView {
 
   HWND Create(const std::string& file, const tq::shell::DesignerContext& context) {
     const std::string desktop = context.desktop ? context.desktop->LivePath() : std::string();
+    // The links live in the desktop's link file.
+    if (!desktop.empty()) link_file_ = tq::PathWithoutExtension(desktop) + ".LNK";
     designer_.SetChangedListener([this](bool on) {
       if (parent_) SendMessageA(parent_, tq::shell::kChildSetModified, on ? 1 : 0, 0);
     });
@@ -90,6 +95,8 @@ class DesignerView {
  private:
   void Init() {
     SendDlgItemMessageA(dlg_, IDC_DF_FIELDS, CB_LIMITTEXT, tq::kMaxFieldText, 0);
+    // Links need the desktop's link file: without a desktop there is none.
+    EnableWindow(GetDlgItem(dlg_, IDC_DF_LINKS), !link_file_.empty());
     ShowFields();
     CheckDlgButton(dlg_, IDC_DF_WIRELESS, designer_.Wireless() ? BST_CHECKED : BST_UNCHECKED);
     g_views.push_back(this);
@@ -189,6 +196,25 @@ class DesignerView {
         CheckDlgButton(dlg_, id, designer_.Wireless() ? BST_CHECKED : BST_UNCHECKED);
         if (!designer_.Wireless()) FocusFields();
         return;
+      case IDC_DF_IMPORT:
+        modal_ = true;
+        RunImportFields(dlg_, designer_);
+        modal_ = false;
+        ShowFields();
+        FocusFields();
+        return;
+      case IDC_DF_LINKS:
+        // The design is accepted first: the links dialog reads the fields
+        // as they are written.
+        if (link_file_.empty() || !Accept() || !designer_.File()) {
+          FocusFields();
+          return;
+        }
+        modal_ = true;
+        RunLinksDialog(dlg_, designer_.OpenedPath(), link_file_, designer_.File()->Fields());
+        modal_ = false;
+        FocusFields();
+        return;
       case IDOK:
         if (Accept())
           CloseChild();
@@ -262,6 +288,7 @@ class DesignerView {
   bool opened_ = false;
   bool syncing_ = false;
   bool modal_ = false;
+  std::string link_file_;
   bool accepting_ = false;
 };
 

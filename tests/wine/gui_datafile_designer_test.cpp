@@ -165,3 +165,55 @@ TEST_F(GuiDataFileDesigner, ANewFieldWithPictureAndValidationReachesHeaderAndAux
 
 }  // namespace
 }  // namespace tq::gui
+
+namespace tq::gui {
+namespace {
+
+// The designer's Import Fields asks for the source file (cancelled here,
+// nothing changes) and Links accepts the design and opens the links
+// dialog on the desktop's link file.
+TEST_F(GuiDataFileDesigner, ImportFieldsAndLinksOpenTheirDialogs) {
+  constexpr int kImport = 107, kLinks = 336;
+  SetUpProject();
+  const std::string links_before = tq::test::ReadAll((project_ / "SALES.lnk").string());
+  ASSERT_TRUE(Start("\"" + (project_ / "SALES.TQN").string() + "\"", project_.string()));
+  HWND desktop = WaitChild("DESKTOP");
+  ASSERT_NE(desktop, nullptr);
+  HWND panel = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (panel = FindWindowExA(desktop, nullptr, "#32770", nullptr)) != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(frame_, nullptr), &info);
+    return info.hwndFocus == GetDlgItem(panel, kTitle);
+  }));
+  int orders = -1;
+  ASSERT_TRUE(WaitFor([&] { return (orders = Find(panel, kDataFilesCombo, "ORDERS.DBF")) >= 0; }));
+  Pick(panel, kDataFilesCombo, orders);
+  Click(panel, kDataFilesButton);
+  HWND child = WaitChild("DATAFILE");
+  ASSERT_NE(child, nullptr);
+  HWND designer = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (designer = FindWindowExA(child, nullptr, "#32770", nullptr)) != nullptr; }));
+  const LRESULT fields = Count(designer, kFields, CB_GETCOUNT);
+
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(designer, kImport)));
+  Click(designer, kImport);
+  ASSERT_TRUE(WaitLog("file open Select Import File")) << Log();
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(designer) != FALSE; }));
+  EXPECT_EQ(Count(designer, kFields, CB_GETCOUNT), fields);
+
+  ASSERT_TRUE(IsWindowEnabled(GetDlgItem(designer, kLinks)));
+  Click(designer, kLinks);
+  HWND links = WaitDialog("File Links");
+  ASSERT_NE(links, nullptr) << Log();
+  Click(links, IDCANCEL);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(links); }));
+  Click(designer, IDCANCEL);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(child); })) << Log();
+  EXPECT_EQ(End(), 0u) << Log();
+  EXPECT_EQ(tq::test::ReadAll((project_ / "SALES.lnk").string()), links_before);
+}
+
+}  // namespace
+}  // namespace tq::gui
