@@ -83,11 +83,12 @@ void LinksDialogModel::MakeCurrent(const std::string& name, const std::string& p
     key_ = {};
   }
   ClearLinkedTo();
-  for (const auto& [parent_field, child_field] : links_.FieldPairs(parent_name_, child_)) {
+  for (const auto& pair : links_.FieldPairs(parent_name_, child_)) {
+    const auto& parent_field = pair.first;
     auto row = std::find_if(rows_.begin(), rows_.end(), [&](const LinksParentRow& r) {
       return textrules::EqualsNoCase(r.field, parent_field);
     });
-    if (row != rows_.end()) row->linked_to = child_field;
+    if (row != rows_.end()) row->linked_to = pair.second;
   }
 }
 
