@@ -130,15 +130,15 @@ TEST_F(SampleProject, MenuReadsCleanlyOpensExistingWindowsAndWritesBackTheSameBy
   ASSERT_EQ(menu.Open(path), MenuDefinition::OpenResult::File);
   EXPECT_FALSE(menu.Empty());
 
-  std::vector<const MenuItemDefinition*> todo;
-  for (const MenuItemDefinition& item : menu.Items()) todo.push_back(&item);
-  while (!todo.empty()) {
-    const MenuItemDefinition* item = todo.back();
-    todo.pop_back();
+  std::vector<const MenuItemDefinition*> pending;
+  for (const MenuItemDefinition& item : menu.Items()) pending.push_back(&item);
+  while (!pending.empty()) {
+    const MenuItemDefinition* item = pending.back();
+    pending.pop_back();
     if (item->action == kKwWindow) {
       EXPECT_TRUE(ExistsAsNamed(item->parameter)) << item->text << " opens " << item->parameter;
     }
-    for (const MenuItemDefinition& child : item->children) todo.push_back(&child);
+    for (const MenuItemDefinition& child : item->children) pending.push_back(&child);
   }
 
   ASSERT_TRUE(menu.Write("again.TQM"));
