@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shared_dialogs_ids.h"
+#include "shell/win32_combo.h"
 #include "shell/win32_text.h"
 
 namespace tq::ui {
@@ -29,19 +30,9 @@ constexpr UINT kDropFields = WM_APP + 1;
 // Posted to carry out a choice of the File (wParam 504) or Fields box.
 constexpr UINT kChoose = WM_APP + 2;
 
-// What a drop-down box's notifications have done so far: whether its dropped
-// list closed on a choice not yet acted on, and the index last acted on, so
-// that a CBN_SELCHANGE arriving after CBN_CLOSEUP does not act again.
-struct Choice {
-  bool pending = false;
-  int handled = -1;
-};
-
 struct Builder {
   tq::FormulaBuilderModel& model;
   std::string result;
-  Choice file_choice;
-  Choice fields_choice;
 };
 
 tq::Owner OwnerOf(HWND dialog) { return reinterpret_cast<tq::Owner>(dialog); }
@@ -75,8 +66,8 @@ void PushFormula(HWND dialog, const tq::FormulaBuilderModel& model) {
 void PushFiles(HWND dialog, Builder& b) {
   FillCombo(GetDlgItem(dialog, IDC_FB_FILE), b.model.Files(), b.model.FileSelection());
   FillCombo(GetDlgItem(dialog, IDC_FB_FIELDS), b.model.Fields(), b.model.FieldSelection());
-  b.file_choice = {};
-  b.fields_choice = {};
+  tq::win32::ResetComboChoice(GetDlgItem(dialog, IDC_FB_FILE));
+  tq::win32::ResetComboChoice(GetDlgItem(dialog, IDC_FB_FIELDS));
 }
 
 void FillList(HWND list, std::span<const std::string_view> items) {
@@ -112,43 +103,18 @@ void ChooseField(HWND dialog, Builder& b, int index) {
 // may open the file dialog.
 void ComboCommand(HWND dialog, Builder& b, int id, WORD code) {
   HWND combo = GetDlgItem(dialog, id);
-  Choice& state = id == IDC_FB_FILE ? b.file_choice : b.fields_choice;
-  const int index = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
-  const bool dropped = SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
-  const auto act = [&] {
-    state = {false, index};
-    PostMessageA(dialog, kChoose, static_cast<WPARAM>(id), static_cast<LPARAM>(index));
-  };
-  switch (code) {
-    case CBN_DROPDOWN:
-      state = {};
-      break;
-    case CBN_SELENDOK:
-      if (dropped) state.pending = true;
-      break;
-    case CBN_SELENDCANCEL:
-      state.pending = false;
-      // Closed without a choice: show the model's again.
-      SendMessageA(combo, CB_SETCURSEL,
-                   static_cast<WPARAM>(id == IDC_FB_FILE ? b.model.FileSelection()
-                                                         : b.model.FieldSelection()),
-                   0);
-      break;
-    case CBN_CLOSEUP:
-      if (id == IDC_FB_FIELDS) b.model.FieldsClosedUp();
-      if (state.pending) {
-        state.pending = false;
-        if (index >= 0 && state.handled != index) act();
-      }
-      break;
-    case CBN_SELCHANGE:
-      if (dropped || index < 0) break;
-      if (state.pending || state.handled != index)
-        act();
-      else
-        state.handled = -1;
-      break;
+  if (code == CBN_SELENDCANCEL) {
+    // Closed without a choice: show the model's again.
+    SendMessageA(combo, CB_SETCURSEL,
+                 static_cast<WPARAM>(id == IDC_FB_FILE ? b.model.FileSelection()
+                                                       : b.model.FieldSelection()),
+                 0);
   }
+  if (code == CBN_CLOSEUP && id == IDC_FB_FIELDS) b.model.FieldsClosedUp();
+  tq::win32::ComboChoice(combo, code, [&](int index) {
+    PostMessageA(dialog, kChoose, static_cast<WPARAM>(id), static_cast<LPARAM>(index));
+    return true;
+  });
 }
 
 void ListCommand(HWND dialog, Builder& b, int id) {
