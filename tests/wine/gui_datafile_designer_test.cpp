@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using tq::test::WriteAll;
 
-constexpr int kTitle = 1010, kDataFilesCombo = 1070, kDataFilesButton = 2520;
+constexpr int kDataFilesCombo = 1070, kDataFilesButton = 2520;
 // The designer (500) and the field definition dialog (400).
 constexpr int kFields = 502, kEditField = 501, kType = 404, kPictureCombo = 570,
               kValidationButton = 113, kLabel = 402;
@@ -72,19 +72,8 @@ class GuiDataFileDesigner : public TarquilTest {
 
 TEST_F(GuiDataFileDesigner, ANewFieldWithPictureAndValidationReachesHeaderAndAuxiliaryFile) {
   SetUpProject();
-  ASSERT_TRUE(Start("\"" + (project_ / "SALES.TQN").string() + "\"", project_.string()));
-  HWND desktop = WaitChild("DESKTOP");
-  ASSERT_NE(desktop, nullptr);
-  HWND panel = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (panel = FindWindowExA(desktop, nullptr, "#32770", nullptr)) != nullptr; }));
-
-  // The panel is ready once it has given its title the focus.
-  ASSERT_TRUE(WaitFor([&] {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(frame_, nullptr), &info);
-    return info.hwndFocus == GetDlgItem(panel, kTitle);
-  }));
+  HWND panel = OpenDesktopPanel((project_ / "SALES.TQN").string(), project_.string());
+  ASSERT_NE(panel, nullptr);
   // The panel's data file step on the order lines.
   int items = -1;
   ASSERT_TRUE(WaitFor([&] { return (items = Find(panel, kDataFilesCombo, "ITEMS.TQB")) >= 0; }));
@@ -176,17 +165,8 @@ TEST_F(GuiDataFileDesigner, ImportFieldsAndLinksOpenTheirDialogs) {
   constexpr int kImport = 107, kLinks = 336;
   SetUpProject();
   const std::string links_before = tq::test::ReadAll((project_ / "SALES.lnk").string());
-  ASSERT_TRUE(Start("\"" + (project_ / "SALES.TQN").string() + "\"", project_.string()));
-  HWND desktop = WaitChild("DESKTOP");
-  ASSERT_NE(desktop, nullptr);
-  HWND panel = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (panel = FindWindowExA(desktop, nullptr, "#32770", nullptr)) != nullptr; }));
-  ASSERT_TRUE(WaitFor([&] {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(frame_, nullptr), &info);
-    return info.hwndFocus == GetDlgItem(panel, kTitle);
-  }));
+  HWND panel = OpenDesktopPanel((project_ / "SALES.TQN").string(), project_.string());
+  ASSERT_NE(panel, nullptr);
   int orders = -1;
   ASSERT_TRUE(WaitFor([&] { return (orders = Find(panel, kDataFilesCombo, "ORDERS.DBF")) >= 0; }));
   Pick(panel, kDataFilesCombo, orders);

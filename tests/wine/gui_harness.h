@@ -209,6 +209,27 @@ class TarquilTest : public ::testing::Test {
     WaitFor([&] { return (w = FindWindowExA(Client(), nullptr, cls, nullptr)) != nullptr; }, ms);
     return w;
   }
+  // The window with the keyboard focus in the program.
+  HWND Focus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(frame_, nullptr), &info);
+    return info.hwndFocus;
+  }
+  // Starts Tarquil on the desktop `tqn` in `folder` and waits until its
+  // panel is ready (filled, its title box given the focus); the panel, or
+  // null.
+  HWND OpenDesktopPanel(const std::string& tqn, const std::string& folder) {
+    constexpr int kPanelTitle = 1010;
+    if (!Start("\"" + tqn + "\"", folder)) return nullptr;
+    HWND desktop = WaitChild("DESKTOP");
+    HWND panel = nullptr;
+    if (!desktop ||
+        !WaitFor([&] { return (panel = FindWindowExA(desktop, nullptr, "#32770", nullptr)) != nullptr; }) ||
+        !WaitFor([&] { return Focus() == GetDlgItem(panel, kPanelTitle); }))
+      return nullptr;
+    return panel;
+  }
   void Command(int id) const { PostMessageA(frame_, WM_COMMAND, id, 0); }
   // Presses a button of a dialog (or of the frame's children).
   static void Click(HWND dlg, int id) {

@@ -92,12 +92,6 @@ class GuiPanel : public TarquilTest {
     SendMessageA(combo, CB_SETCURSEL, n - 1, 0);
     PostMessageA(panel_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
   }
-  HWND Focus() const {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(frame_, nullptr), &info);
-    return info.hwndFocus;
-  }
   // Real key strokes, so that they pass the panel's keyboard hook.
   void Keys(WORD key, bool alt = false, bool shift = false) const {
     SetForegroundWindow(frame_);

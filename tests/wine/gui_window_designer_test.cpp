@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using tq::test::WriteAll;
 
-constexpr int kTitleBox = 1010, kWindowsCombo = 1080, kWindowsButton = 2530;
+constexpr int kWindowsCombo = 1080, kWindowsButton = 2530;
 constexpr int kPlaceList = 102, kCaptionBox = 105, kFieldList = 120;
 constexpr int kPlaceText = 4, kPlaceField = 9;
 
@@ -64,19 +64,10 @@ class GuiWindowDesigner : public TarquilTest {
   // Starts Tarquil on the sample desktop and opens the designer on the
   // orders' window from the panel's window step.
   void OpenOrders() {
-    ASSERT_TRUE(Start("\"" + Project("SALES.TQN") + "\"", project_.string()));
-    desktop_ = WaitChild("DESKTOP");
-    ASSERT_NE(desktop_, nullptr);
-    HWND panel = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (panel = FindWindowExA(desktop_, nullptr, "#32770", nullptr)) != nullptr; }));
-    // Once the panel is filled and has given its title the focus, the
-    // window step names the orders' window, as if typed.
-    ASSERT_TRUE(WaitFor([&] {
-      GUITHREADINFO info{};
-      info.cbSize = sizeof info;
-      GetGUIThreadInfo(GetWindowThreadProcessId(frame_, nullptr), &info);
-      return info.hwndFocus == GetDlgItem(panel, kTitleBox);
-    }));
+    HWND panel = OpenDesktopPanel(Project("SALES.TQN"), project_.string());
+    ASSERT_NE(panel, nullptr);
+    desktop_ = GetParent(panel);
+    // The window step names the orders' window, as if typed.
     HWND combo = GetDlgItem(panel, kWindowsCombo);
     SendMessageA(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("ORDERS.TQW"));
     PostMessageA(panel, WM_COMMAND, MAKEWPARAM(kWindowsCombo, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(combo));
@@ -257,12 +248,7 @@ TEST_F(GuiWindowDesigner, ClosingWithChangesAsksFirstAndCancelKeepsTheWindow) {
     return reinterpret_cast<HWND>(SendMessageA(mdi_client, WM_MDIGETACTIVE, 0, 0)) == desktop_;
   }));
   PostMessageA(mdi_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child_), 0);
-  EXPECT_TRUE(WaitFor([&] {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(frame_, nullptr), &info);
-    return info.hwndFocus == GetDlgItem(bar_, kCaptionBox);
-  }));
+  EXPECT_TRUE(WaitFor([&] { return Focus() == GetDlgItem(bar_, kCaptionBox); }));
   PostMessageA(child_, WM_CLOSE, 0, 0);
   ASSERT_TRUE(WaitLog("box 696")) << Log();
   Sleep(500);
