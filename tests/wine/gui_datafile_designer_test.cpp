@@ -16,6 +16,7 @@
 #include "dataaccess/data_file.h"
 #include "datafile/aux_file.h"
 #include "gui_harness.h"
+#include "wine/kit_project.h"
 
 namespace tq::gui {
 namespace {
@@ -36,7 +37,7 @@ class GuiDataFileDesigner : public TarquilTest {
     ASSERT_NE(data, nullptr);
     project_ = dir_.path() / "proj";
     fs::copy(fs::path(data) / ".." / ".." / "examples", project_, fs::copy_options::recursive);
-    const std::string kit = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE").string();
+    const std::string kit = tq::kittest::KitFolder().string();
     WriteAll(Ini(), "[Tarquil]\r\nToolbar=Horizontal\r\nUserName=u\r\nCompanyName=c\r\n"
                     "Compiler=Other\r\nTarquilSource=" + kit +
                     "\r\n[FileAccessDLLs]\r\nDLL1=XBASE .DBF QXB.DLL\r\nDLL2=TQC3 .TQB TQC3.DLL\r\n");

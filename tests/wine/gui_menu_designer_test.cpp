@@ -14,6 +14,7 @@
 #include "common/linefile.h"
 #include "generator/tqgen_command.h"
 #include "gui_harness.h"
+#include "wine/kit_project.h"
 #include "menudesign/menu_definition.h"
 
 namespace tq::gui {
@@ -35,7 +36,7 @@ class GuiMenuDesigner : public TarquilTest {
     fs::copy(fs::path(data) / ".." / ".." / "examples", project_, fs::copy_options::recursive);
     // A window that no menu item opens yet.
     fs::copy_file(project_ / "ABOUT.TQW", project_ / "EXTRA.TQW");
-    kit_ = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE").string();
+    kit_ = tq::kittest::KitFolder().string();
     WriteAll(Ini(), "[Tarquil]\r\nToolbar=Horizontal\r\nUserName=u\r\nCompanyName=c\r\n"
                     "Compiler=Other\r\nTarquilSource=" + kit_ +
                     "\r\n[FileAccessDLLs]\r\nDLL1=XBASE .DBF QXB.DLL\r\nDLL2=TQC3 .TQB TQC3.DLL\r\n");

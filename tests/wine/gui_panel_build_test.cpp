@@ -15,6 +15,7 @@
 #include <string>
 
 #include "gui_harness.h"
+#include "wine/kit_project.h"
 
 namespace tq::gui {
 namespace {
@@ -87,7 +88,7 @@ class GuiPanelBuild : public TarquilTest {
     ASSERT_NE(data, nullptr);
     project_ = dir_.path() / "proj";
     fs::copy(fs::path(data) / ".." / ".." / "examples", project_, fs::copy_options::recursive);
-    kit_ = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE");
+    kit_ = tq::kittest::KitFolder();
     ASSERT_TRUE(fs::exists(kit_ / "TQWB.LIB")) << kit_;
     WriteAll(Ini(), "[Tarquil]\r\nToolbar=Horizontal\r\nUserName=u\r\nCompanyName=c\r\n"
                     "Compiler=Other\r\nTarquilSource=" + kit_.string() +

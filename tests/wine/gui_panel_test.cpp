@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gui_harness.h"
+#include "wine/kit_project.h"
 #include "tools/make-launcher/launch_plan.h"
 
 namespace tq::gui {
@@ -51,7 +52,7 @@ class GuiPanel : public TarquilTest {
     fs::path examples = fs::path(data) / ".." / ".." / "examples";
     project_ = dir_.path() / "proj";
     fs::copy(examples, project_, fs::copy_options::recursive);
-    const std::string kit = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE").string();
+    const std::string kit = tq::kittest::KitFolder().string();
     WriteAll(Ini(), "[Tarquil]\r\nToolbar=Horizontal\r\nUserName=u\r\nCompanyName=c\r\n"
                     "Compiler=" + compiler + "\r\nTarquilSource=" + kit +
                     "\r\n" + more + "[FileAccessDLLs]\r\nDLL1=XBASE .DBF QXB.DLL\r\nDLL2=TQC3 .TQB TQC3.DLL\r\n");

@@ -14,6 +14,7 @@
 
 #include "generator/tqgen_command.h"
 #include "gui_harness.h"
+#include "wine/kit_project.h"
 #include "windowdesign/window_definition.h"
 
 namespace tq::gui {
@@ -33,7 +34,7 @@ class GuiWindowDesigner : public TarquilTest {
     ASSERT_NE(data, nullptr);
     project_ = dir_.path() / "proj";
     fs::copy(fs::path(data) / ".." / ".." / "examples", project_, fs::copy_options::recursive);
-    kit_ = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE").string();
+    kit_ = tq::kittest::KitFolder().string();
     WriteAll(Ini(), "[Tarquil]\r\nToolbar=Horizontal\r\nUserName=u\r\nCompanyName=c\r\n"
                     "Compiler=Other\r\nTarquilSource=" + kit_ +
                     "\r\nGridWidth=9\r\nGridHeight=9\r\nGridOn=TRUE\r\n"

@@ -202,7 +202,7 @@ TEST_F(KitApp, TwoCopiesNeverEditOneRecordAtOnceAndAThirdCopyIsRefused) {
 
 // A new library links the program again, and the drivers come back too.
 TEST_F(KitApp, TheProgramIsLinkedAgainWhenTheLibraryChanges) {
-  const fs::path kit = fs::absolute(fs::path(ExeFolder()) / ".." / "SOURCE");
+  const fs::path kit = tq::kittest::KitFolder();
   const auto library = fs::last_write_time(kit / "TQWB.LIB");
   using std::chrono::hours;
   // Sources before objects before the program, all before the library.
