@@ -17,22 +17,11 @@
 #include "common/ui.h"
 #include "dataaccess/data_file_cache.h"
 #include "dataaccess/driver_abi.h"
+#include "dataaccess/field_values.h"
 #include "dataaccess/file_access_driver.h"
 #include "dataaccess/index_handle.h"
 
 namespace tq {
-
-// One field as the program sees it.
-struct FieldInfo {
-  std::string name;
-  std::int32_t number = 0;    // 1-based position
-  std::int32_t type = 0;      // TQ_FT_ code
-  std::string picture;
-  int width = 0;
-  int decimals = 0;
-  bool indexed = false;
-  std::int32_t offset = 0;    // in the record buffer, from the driver
-};
 
 // The descriptor parts that decide a file's structure: number, type, width,
 // decimals, name, picture and the indexed flag.
@@ -196,20 +185,5 @@ class DataFile {
   int batch_ = 0;                      // 0 none, 1 read, 2 read-write
   bool open_for_write_ = false;
 };
-
-// The index file of a field when the driver names none: the data file path
-// with the extension replaced by the field's number ("CUST.DBF", 3:
-// "CUST.3").
-std::string NumberedIndexName(const std::string& data_path, int number);
-
-// The key kind of a field type: 11 (numeric order) for numbers, dates and
-// times, 10 otherwise.
-int KeyKindOf(std::int32_t type);
-
-// A number as a field of `width` characters with exactly `decimals` places
-// stores it: right-aligned, rounded half away from zero, a leading 0 before
-// the point. Blank text is an empty number (all blanks). False for text that
-// is not a decimal number or does not fit.
-bool FormatNumber(std::string_view text, int width, int decimals, std::string& out);
 
 }  // namespace tq

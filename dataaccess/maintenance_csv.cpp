@@ -1,6 +1,6 @@
 #include "dataaccess/maintenance_csv.h"
 
-#include "dataaccess/maintenance_import.h"
+#include "dataaccess/field_values.h"
 #include "dataaccess/value_trim.h"
 
 namespace tq {

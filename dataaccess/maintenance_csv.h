@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dataaccess/data_file.h"
+#include "dataaccess/field_values.h"
 
 namespace tq {
 

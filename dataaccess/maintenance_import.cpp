@@ -12,48 +12,6 @@
 namespace tq {
 namespace {
 
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-int Number(std::string_view digits) {
-  int n = 0;
-  for (char c : digits) n = n * 10 + (c - '0');
-  return n;
-}
-
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-std::string DateText(int y, int m, int d) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return {};
-  if (d > kDays[m - 1] + (m == 2 && IsLeap(y) ? 1 : 0)) return {};
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", y, m, d);
-  return text;
-}
-
-std::string TimeText(int h, int m, int s) {
-  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return {};
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", h, m, s);
-  return text;
-}
-
-// The parts of a text split at one separator.
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-  std::vector<std::string_view> parts;
-  for (std::size_t start = 0;;) {
-    std::size_t end = s.find(sep, start);
-    parts.push_back(s.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
-
 // A decimal number (sign, digits, at most one point) as a numeric field
 // takes it; empty when the text is not one.
 std::string NumberText(std::string_view text) {
@@ -98,33 +56,6 @@ std::string AsText(std::int32_t type, std::string_view value) {
 }
 
 }  // namespace
-
-std::string ParseDate(std::string_view text) {
-  text = TrimValue(text);
-  if (text.size() == 8 && AllDigits(text))
-    return DateText(Number(text.substr(0, 4)), Number(text.substr(4, 2)), Number(text.substr(6, 2)));
-  for (char sep : {'-', '/', '.'}) {
-    std::vector<std::string_view> p = Split(text, sep);
-    if (p.size() != 3 || !AllDigits(p[0]) || !AllDigits(p[1]) || !AllDigits(p[2])) continue;
-    if (p[0].size() == 4 && p[1].size() <= 2 && p[2].size() <= 2)
-      return DateText(Number(p[0]), Number(p[1]), Number(p[2]));
-    if (sep == '/' && p[0].size() <= 2 && p[1].size() <= 2 && p[2].size() == 4)
-      return DateText(Number(p[2]), Number(p[0]), Number(p[1]));
-  }
-  return {};
-}
-
-std::string ParseTime(std::string_view text) {
-  text = TrimValue(text);
-  if ((text.size() == 6 || text.size() == 4) && AllDigits(text))
-    return TimeText(Number(text.substr(0, 2)), Number(text.substr(2, 2)),
-                    text.size() == 6 ? Number(text.substr(4, 2)) : 0);
-  std::vector<std::string_view> p = Split(text, ':');
-  if (p.size() < 2 || p.size() > 3) return {};
-  for (std::string_view part : p)
-    if (!AllDigits(part) || part.size() > 2) return {};
-  return TimeText(Number(p[0]), Number(p[1]), p.size() == 3 ? Number(p[2]) : 0);
-}
 
 std::string ConvertValue(std::int32_t from_type, std::string_view value, std::int32_t to_type) {
   if (from_type == to_type) return std::string(value);

@@ -22,13 +22,6 @@ namespace tq {
 // empty when there is no sensible value.
 std::string ConvertValue(std::int32_t from_type, std::string_view value, std::int32_t to_type);
 
-// A date written as YYYYMMDD, YYYY-MM-DD, YYYY/MM/DD, YYYY.MM.DD or MM/DD/YYYY
-// as YYYYMMDD; empty when it is none of these or not a day of the calendar.
-std::string ParseDate(std::string_view text);
-// A time written as HHMMSS, HHMM, HH:MM:SS or HH:MM as HHMMSS; empty when it
-// is none of these or not a time of day.
-std::string ParseTime(std::string_view text);
-
 struct CarryCounts {
   std::int32_t records = 0;   // records of the copy that are not deleted
   std::int32_t carried = 0;   // of those, the ones that arrived whole

@@ -228,6 +228,7 @@ bool Table::Open(LockService* locks) {
     Field f;
     if (const FieldDescriptor* d = node->field) {
       f.name = d->name ? d->name : "";
+      f.number = d->number;
       f.type = d->type;
       f.width = d->width;
       f.decimals = d->decimals;

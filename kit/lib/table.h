@@ -13,21 +13,15 @@
 
 #include "DataBase.Hpp"
 #include "dataaccess/driver_abi.h"
+#include "dataaccess/field_values.h"
 #include "host.h"
 
 namespace tqkit {
 
 class LockService;
 
-struct Field {
-  std::string name;
-  std::int32_t type = 0;     // TQ_FT_ code
-  int width = 0;
-  int decimals = 0;
-  bool indexed = false;
-  std::int32_t offset = 0;   // in the record buffer
-  std::string picture;
-};
+// A field as the data-access layer describes it.
+using Field = tq::FieldInfo;
 
 // One record as the driver stores it.
 struct Record {

@@ -1,0 +1,150 @@
+#include "dataaccess/field_values.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "dataaccess/value_trim.h"
+
+namespace tq {
+namespace {
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int Number(std::string_view digits) {
+  int n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+std::string DateText(int y, int m, int d) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return {};
+  if (d > kDays[m - 1] + (m == 2 && IsLeap(y) ? 1 : 0)) return {};
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", y, m, d);
+  return text;
+}
+
+std::string TimeText(int h, int m, int s) {
+  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return {};
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d%02d%02d", h, m, s);
+  return text;
+}
+
+// The parts of a text split at one separator.
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    std::size_t end = s.find(sep, start);
+    parts.push_back(s.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+std::string NumberedIndexName(const std::string& data_path, int number) {
+  std::size_t cut = data_path.find_last_of("\\/:");
+  std::size_t dot = data_path.rfind('.');
+  if (dot == std::string::npos || (cut != std::string::npos && dot < cut)) dot = data_path.size();
+  return data_path.substr(0, dot) + "." + std::to_string(number);
+}
+
+
+int KeyKindOf(std::int32_t type) {
+  return type == TQ_FT_NUMERIC || type == TQ_FT_DATE || type == TQ_FT_TIME ? TQ_KEY_NUMERIC
+                                                                           : TQ_KEY_STRING;
+}
+
+bool FormatNumber(std::string_view text, int width, int decimals, std::string& out) {
+  out.clear();
+  if (width <= 0 || decimals < 0) return false;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.empty()) {
+    out.assign(static_cast<std::size_t>(width), ' ');
+    return true;
+  }
+  bool negative = false;
+  if (text.front() == '-' || text.front() == '+') {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  std::string whole, fraction;
+  bool point = false;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      (point ? fraction : whole) += c;
+    } else {
+      return false;
+    }
+  }
+  if (whole.empty() && fraction.empty()) return false;
+  // Round at the last kept place, half away from zero.
+  bool round_up = static_cast<int>(fraction.size()) > decimals &&
+                  fraction[static_cast<std::size_t>(decimals)] >= '5';
+  fraction.resize(static_cast<std::size_t>(decimals), '0');
+  std::string digits = whole + fraction;
+  if (digits.empty()) digits.assign(1, '0');
+  if (round_up) {
+    int i = static_cast<int>(digits.size()) - 1;
+    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+    if (i < 0)
+      digits.insert(digits.begin(), '1');
+    else
+      ++digits[static_cast<std::size_t>(i)];
+  }
+  std::size_t split = digits.size() - static_cast<std::size_t>(decimals);
+  whole = digits.substr(0, split);
+  fraction = digits.substr(split);
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  if (whole.empty()) whole.assign(1, '0');
+  const bool zero = whole == "0" && fraction.find_first_not_of('0') == std::string::npos;
+  std::string value = (negative && !zero ? "-" : "") + whole;
+  if (decimals > 0) value += "." + fraction;
+  if (static_cast<int>(value.size()) > width) return false;
+  out.assign(static_cast<std::size_t>(width) - value.size(), ' ');
+  out += value;
+  return true;
+}
+
+std::string ParseDate(std::string_view text) {
+  text = TrimValue(text);
+  if (text.size() == 8 && AllDigits(text))
+    return DateText(Number(text.substr(0, 4)), Number(text.substr(4, 2)), Number(text.substr(6, 2)));
+  for (char sep : {'-', '/', '.'}) {
+    std::vector<std::string_view> p = Split(text, sep);
+    if (p.size() != 3 || !AllDigits(p[0]) || !AllDigits(p[1]) || !AllDigits(p[2])) continue;
+    if (p[0].size() == 4 && p[1].size() <= 2 && p[2].size() <= 2)
+      return DateText(Number(p[0]), Number(p[1]), Number(p[2]));
+    if (sep == '/' && p[0].size() <= 2 && p[1].size() <= 2 && p[2].size() == 4)
+      return DateText(Number(p[2]), Number(p[0]), Number(p[1]));
+  }
+  return {};
+}
+
+std::string ParseTime(std::string_view text) {
+  text = TrimValue(text);
+  if ((text.size() == 6 || text.size() == 4) && AllDigits(text))
+    return TimeText(Number(text.substr(0, 2)), Number(text.substr(2, 2)),
+                    text.size() == 6 ? Number(text.substr(4, 2)) : 0);
+  std::vector<std::string_view> p = Split(text, ':');
+  if (p.size() < 2 || p.size() > 3) return {};
+  for (std::string_view part : p)
+    if (!AllDigits(part) || part.size() > 2) return {};
+  return TimeText(Number(p[0]), Number(p[1]), p.size() == 3 ? Number(p[2]) : 0);
+}
+
+}  // namespace tq
