@@ -449,11 +449,33 @@ LRESULT DataWindow::ControlMessage(Control* c, UINT message, WPARAM wParam, LPAR
     return 0;
   }
   const bool typed = c->mode == Mode::Fixed || c->mode == Mode::Date || c->mode == Mode::Time;
-  auto set_text = [&](const std::string& text, int caret) {
-    SetWindowTextA(c->hwnd, text.c_str());
-    SendMessageA(c->hwnd, EM_SETSEL, static_cast<WPARAM>(caret), caret);
+  const EditRules field{c->mode, typed ? std::string_view(MaskOf(c)) : std::string_view(c->mask),
+                        c->whole, c->decimals};
+  auto state = [&] {
+    DWORD from = 0, to = 0;
+    SendMessageA(c->hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    return EditState{TextOf(c->hwnd), static_cast<int>(from), static_cast<int>(to)};
   };
-  DWORD from = 0, to = 0;
+  // Carries out what the editing rules decided.
+  auto apply = [&](const EditStep& step) -> LRESULT {
+    switch (step.kind) {
+      case EditStep::Pass:
+        return CallWindowProcA(c->base, c->hwnd, message, wParam, lParam);
+      case EditStep::PassChar:
+        return CallWindowProcA(c->base, c->hwnd, message, static_cast<unsigned char>(step.ch), lParam);
+      case EditStep::SetText:
+        SetWindowTextA(c->hwnd, step.text.c_str());
+        SendMessageA(c->hwnd, EM_SETSEL, static_cast<WPARAM>(step.caret), step.caret);
+        return 0;
+      case EditStep::ReplaceSelection:
+        SendMessageA(c->hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(step.text.c_str()));
+        return 0;
+      case EditStep::Refuse:
+        MessageBeep(0);
+        return 0;
+    }
+    return 0;
+  };
   switch (message) {
     case WM_CHAR: {
       const char ch = static_cast<char>(wParam);
@@ -467,87 +489,18 @@ LRESULT DataWindow::ControlMessage(Control* c, UINT message, WPARAM wParam, LPAR
       done = true;
       if (c->mode == Mode::Unbound) return CallWindowProcA(c->base, c->hwnd, message, wParam, lParam);
       if (!BeginEdit(c)) return 0;
-      SendMessageA(c->hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-      std::string text = TextOf(c->hwnd);
-      if (typed) {
-        const std::string& mask = MaskOf(c);
-        int caret = static_cast<int>(from);
-        const bool ok = ch == '\b' ? pic::Backspace(mask, text, caret)
-                                   : pic::TypeChar(mask, text, caret, ch);
-        if (ok)
-          set_text(text, caret);
-        else
-          MessageBeep(0);
-        return 0;
-      }
-      if (ch == '\b' || c->mode == Mode::Memo)
-        return CallWindowProcA(c->base, c->hwnd, message, wParam, lParam);
-      if (c->mode == Mode::Number) {
-        const std::size_t at = std::min<std::size_t>(from, text.size());
-        const std::string candidate =
-            text.substr(0, at) + ch + text.substr(std::min<std::size_t>(std::max<std::size_t>(to, at), text.size()));
-        if (!pic::NumberFits(candidate, c->whole, c->decimals)) {
-          MessageBeep(0);
-          return 0;
-        }
-        return CallWindowProcA(c->base, c->hwnd, message, wParam, lParam);
-      }
-      const char stored = pic::FreeChar(c->mask, static_cast<int>(from),
-                                        from > 0 && from <= text.size() ? text[from - 1] : '\0', ch);
-      if (!stored) {
-        MessageBeep(0);
-        return 0;
-      }
-      return CallWindowProcA(c->base, c->hwnd, message, static_cast<unsigned char>(stored), lParam);
+      return apply(TypeKey(field, state(), ch));
     }
     case WM_KEYDOWN:
       if (wParam != VK_DELETE || c->mode == Mode::Unbound) return 0;
       done = true;
       if (!BeginEdit(c)) return 0;
-      if (typed) {
-        SendMessageA(c->hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-        std::string text = TextOf(c->hwnd);
-        int caret = static_cast<int>(from);
-        if (pic::DeleteAt(MaskOf(c), text, caret))
-          set_text(text, caret);
-        else
-          MessageBeep(0);
-        return 0;
-      }
-      return CallWindowProcA(c->base, c->hwnd, message, wParam, lParam);
+      return apply(DeleteKey(field, state()));
     case WM_PASTE: {
       if (c->mode == Mode::Unbound) return 0;
       done = true;
       if (!BeginEdit(c)) return 0;
-      if (c->mode == Mode::Memo) return CallWindowProcA(c->base, c->hwnd, message, wParam, lParam);
-      const std::string paste = ClipboardText(c->hwnd);
-      SendMessageA(c->hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-      std::string text = TextOf(c->hwnd);
-      if (typed) {
-        int caret = static_cast<int>(from);
-        for (char ch : paste) pic::TypeChar(MaskOf(c), text, caret, ch);
-        set_text(text, caret);
-        return 0;
-      }
-      std::string insert;
-      for (char ch : paste) {
-        if (ch == '\r' || ch == '\n') break;
-        const std::size_t at = from + insert.size();
-        const char previous = insert.empty() ? (from > 0 && from <= text.size() ? text[from - 1] : '\0')
-                                             : insert.back();
-        const char stored = c->mode == Mode::Number ? ch : pic::FreeChar(c->mask, static_cast<int>(at), previous, ch);
-        if (stored) insert += stored;
-      }
-      const std::size_t at = std::min<std::size_t>(from, text.size());
-      if (c->mode == Mode::Number &&
-          !pic::NumberFits(text.substr(0, at) + insert +
-                               text.substr(std::min<std::size_t>(std::max<std::size_t>(to, at), text.size())),
-                           c->whole, c->decimals)) {
-        MessageBeep(0);
-        return 0;
-      }
-      SendMessageA(c->hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(insert.c_str()));
-      return 0;
+      return apply(PasteText(field, state(), ClipboardText(c->hwnd)));
     }
     case WM_CUT:
     case WM_CLEAR:
@@ -557,12 +510,7 @@ LRESULT DataWindow::ControlMessage(Control* c, UINT message, WPARAM wParam, LPAR
       if (!BeginEdit(c)) return 0;
       if (typed && message != WM_UNDO) {
         if (message == WM_CUT) CallWindowProcA(c->base, c->hwnd, WM_COPY, 0, 0);
-        SendMessageA(c->hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-        std::string text = pic::Layout(MaskOf(c), TextOf(c->hwnd));
-        for (DWORD i = from; i < to && i < text.size(); ++i)
-          if (pic::IsMask(MaskOf(c)[i])) text[i] = ' ';
-        set_text(text, static_cast<int>(from));
-        return 0;
+        return apply(ClearSelection(field, state()));
       }
       return CallWindowProcA(c->base, c->hwnd, message, wParam, lParam);
     case WM_SETFOCUS: {

@@ -10,6 +10,7 @@
 #include "EControl.Hpp"
 #include "EdtField.Hpp"
 #include "kit/lib/dataview.h"
+#include "kit/lib/editing.h"
 #include "kit/lib/picture.h"
 
 namespace tqkit::win {
@@ -18,9 +19,6 @@ class DataWindow;
 
 // The kinds of the controls' window classes.
 enum class Kind { Edit, Check, Combo, Static, Calc, Date, Time, Button, Icon, Bitmap };
-
-// How a bound edit field takes what is typed.
-enum class Mode { Free, Fixed, Number, Date, Time, Memo, Unbound };
 
 // One control of a data-entry window.
 struct Control {
