@@ -6,6 +6,8 @@
 
 #include "common/messages.h"
 #include "dataaccess/strings_dataaccess.h"
+#include "datafile/aux_file.h"
+#include "datafile/index_declaration.h"
 #include "datafile/text_rules.h"
 #include "platform/fs.h"
 
@@ -271,6 +273,8 @@ bool DataFile::OpenIndexes() {
   indexes_.clear();
   bool created = false;
   int position = 0;
+  AuxDocument doc;
+  const bool has_definition = AuxFile::LoadDocument(path_, doc) == AuxFile::Lookup::Found;
   for (FieldNode* n = fields_; n; n = n->next, ++position) {
     const FieldDescriptor* d = n->field;
     if (!d || !d->indexed || !d->name) continue;
@@ -281,6 +285,14 @@ bool DataFile::OpenIndexes() {
     entry.key_length = std::min<int>(d->width, TQ_MAX_KEY_LENGTH);
     if (entry.key_length < 1) entry.key_length = 1;
     entry.key_kind = KeyKindOf(d->type);
+    if (has_definition) {
+      const IndexDeclaration decl = DeclarationOf(doc, d->name);
+      entry.filter = decl.filter;
+      for (const std::string& name : decl.segment_fields)
+        entry.segment_fields.push_back(FieldIndex(name));
+      entry.segment_sizes = decl.segment_sizes;
+      if (entry.filter == keyfilter::Filter::Segmented) entry.key_kind = TQ_KEY_STRING;
+    }
     entry.handle = std::make_unique<IndexHandle>(driver_);
     bool fresh = !platform::FileExists(entry.file_name);
     if (!entry.handle->Create(entry.file_name, entry.key_length, entry.key_kind, fresh)) {
@@ -302,6 +314,17 @@ bool DataFile::OpenIndexes() {
     }
     // Every record keeps its key, also where two have the same value.
     entry.handle->SetKeyDupes(true);
+    // An index left in the middle of a change, or not matching the records
+    // (a kill between the data file and its indexes, a file of an older
+    // engine, a structural lie), is rebuilt before anyone reads it.
+    if (!fresh && error == 0) {
+      const std::int32_t verdict = entry.handle->Check(count_, true);
+      if (verdict != TQ_OK) {
+        DataAccessWarning(kStrIndexRebuilt, entry.file_name, owner_);
+        entry.handle->SetKeyError(0);
+        fresh = true;
+      }
+    }
     created = created || fresh;
     indexes_.push_back(std::move(entry));
     order_ = kIndexOrder;
@@ -512,6 +535,10 @@ void DataFile::ClearIndexes() {
   for (DataFileIndex& index : indexes_) index.handle->ClearKeyFile();
 }
 
+void DataFile::DeclareRecords(std::int32_t count) {
+  for (DataFileIndex& index : indexes_) index.handle->DeclareRecords(count);
+}
+
 std::string DataFile::IndexFileName(const FieldInfo& field) const {
   char buffer[TQ_MAX_INDEX_NAME] = {};
   if (driver_.GetIndexFileName(buffer, path_.c_str(), field.name.c_str()) != 0) {
@@ -533,24 +560,55 @@ void DataFile::SetOrder(Order order, int index) {
 }
 
 std::string DataFile::KeyOf(const DataFileIndex& index) const {
-  std::string key = Value(index.field_position);
-  if (static_cast<int>(key.size()) > index.key_length)
-    key.resize(static_cast<std::size_t>(index.key_length));
-  return key;
+  using keyfilter::Filter;
+  if (index.filter == Filter::Segmented && !index.segment_fields.empty()) {
+    std::vector<std::string> values;
+    for (int field : index.segment_fields) {
+      std::string value = field < 0 ? std::string() : Value(field);
+      std::replace(value.begin(), value.end(), '\0', ' ');
+      values.push_back(std::move(value));
+    }
+    const std::string segmented = keyfilter::SegmentedKey(values, index.segment_sizes);
+    return keyfilter::IndexKey(index.filter, Value(index.field_position), index.key_length,
+                               &segmented);
+  }
+  if (index.filter == Filter::None) {
+    std::string key = Value(index.field_position);
+    if (static_cast<int>(key.size()) > index.key_length)
+      key.resize(static_cast<std::size_t>(index.key_length));
+    return key;
+  }
+  return keyfilter::IndexKey(index.filter, Value(index.field_position), index.key_length);
 }
 
 bool DataFile::AddKeys(std::int32_t record) {
   bool ok = true;
   for (DataFileIndex& index : indexes_) {
     const std::string key = KeyOf(index);
+    // The record is in the file already: the index matches it once this
+    // key is in.
+    index.handle->DeclareRecords(count_);
     std::int32_t rc = index.handle->AddKey(key.c_str(), record);
+    if (rc == TQ_OK) rc = index.handle->GetKeyError();
     if (rc != TQ_OK) {
       ShowIndexError(rc);
       index.handle->SetKeyError(0);
+      index.handle->DeclareRecords(-1);   // found stale, and rebuilt, by the next open
+      last_error_ = rc;
       ok = false;
     }
   }
   return ok;
+}
+
+bool DataFile::IndexWalkEnded(DataFileIndex& index) {
+  // The end of the walk, or a damaged page that cut it short.
+  if (std::int32_t error = index.handle->GetKeyError()) {
+    ShowIndexError(error);
+    index.handle->SetKeyError(0);
+    last_error_ = error;
+  }
+  return false;
 }
 
 bool DataFile::CheckIndexes() {
@@ -567,10 +625,19 @@ bool DataFile::CheckIndexes() {
 
 bool DataFile::ReIndex() {
   const std::int32_t count = RecordCount();
-  if (count <= 0) return count == 0;
+  if (count < 0) return false;
   const Order order = order_;
   order_ = kNaturalOrder;
   ClearIndexes();
+  // The new trees match the records counted now; one that cannot be filled
+  // is declared unknown again below, so that the next open rebuilds it.
+  DeclareRecords(count);
+  if (count == 0) {
+    const bool ok = CheckIndexes();
+    order_ = order;
+    current_ = 0;
+    return ok;
+  }
   if (!OpenFile(false)) {
     order_ = order;
     return false;
@@ -593,6 +660,8 @@ bool DataFile::ReIndex() {
         if (std::int32_t krc = index.handle->AddKey(key.c_str(), n)) {
           ShowIndexError(krc);
           index.handle->SetKeyError(0);
+          index.handle->DeclareRecords(-1);
+          ok = false;
         }
       }
     } else if (rc != TQ_OK && rc != TQ_NO_RECORD) {
@@ -605,8 +674,8 @@ bool DataFile::ReIndex() {
     }
   }
   meter.reset();
-  if (!ok) ClearIndexes();
-  CheckIndexes();
+  if (!ok) ClearIndexes();   // and found stale by the next open
+  if (!CheckIndexes()) ok = false;
   CloseFile();
   order_ = order;
   current_ = 0;
@@ -656,7 +725,7 @@ bool DataFile::First() {
     DataFileIndex& index = indexes_[static_cast<std::size_t>(order_index_)];
     std::vector<char> key(static_cast<std::size_t>(index.key_length) + 1);
     std::int32_t record = 0;
-    if (!index.handle->FirstKey(key.data(), record)) return false;
+    if (!index.handle->FirstKey(key.data(), record)) return IndexWalkEnded(index);
     if (ReadRecord(record) && !deleted_) return true;
     return Next();
   }
@@ -676,7 +745,7 @@ bool DataFile::Next() {
       if (ReadRecord(record) && !deleted_) return true;
       if (last_error_ != 0) return false;
     }
-    return false;
+    return IndexWalkEnded(index);
   }
   for (std::int32_t n = current_ + 1; n <= count_; ++n) {
     if (ReadRecord(n) && !deleted_) return true;
@@ -756,8 +825,8 @@ bool DataFile::Append() {
   current_ = number;
   deleted_ = false;
   saved_record_ = record_;
-  AddKeys(number);
-  return true;
+  // A record whose keys did not all go in is not reported as appended.
+  return AddKeys(number);
 }
 
 }  // namespace tq

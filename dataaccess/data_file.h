@@ -20,6 +20,7 @@
 #include "dataaccess/field_values.h"
 #include "dataaccess/file_access_driver.h"
 #include "dataaccess/index_handle.h"
+#include "datafile/key_filter.h"
 
 namespace tq {
 
@@ -28,12 +29,18 @@ namespace tq {
 bool SameStructure(const std::vector<FieldInfo>& a, const std::vector<FieldInfo>& b);
 
 // One index of the file, on one indexed field.
+// Its keys are made as the application makes them: under the key filter the
+// file's definition declares (a segmented key is text, whatever the field's
+// type).
 struct DataFileIndex {
   std::string file_name;      // at most 81 characters
   std::string field_name;
   int key_length = 0;         // the field's width, at most 40
   int key_kind = TQ_KEY_STRING;
   int field_position = 0;     // 0-based, in the field list the index was opened with
+  keyfilter::Filter filter = keyfilter::Filter::None;
+  std::vector<int> segment_fields;   // positions; -1 for a field the file lacks
+  std::vector<int> segment_sizes;
   std::unique_ptr<IndexHandle> handle;
 };
 
@@ -118,7 +125,8 @@ class DataFile {
   // Reads record n with its memos; false when there is none (or it failed).
   bool ReadRecord(std::int32_t record);
   // The first and the next record of the current order, deleted ones
-  // skipped; false at the end.
+  // skipped; false at the end, and false with LastError set when a damaged
+  // index cut the walk short.
   bool First();
   bool Next();
 
@@ -132,7 +140,9 @@ class DataFile {
   // A record of blanks, no memos, not deleted, no current record number.
   void BlankRecord();
   // Appends the record buffer as a new record, its memos and its keys; the
-  // new record becomes current.
+  // new record becomes current. False (and LastError set) also when the
+  // record went in but one of its keys did not: the index is then marked to
+  // be rebuilt by the next open.
   bool Append();
   // Shows and resets the error each index reports (a bulk load reports its
   // errors here); true when none had one.
@@ -152,6 +162,8 @@ class DataFile {
   std::string KeyOf(const DataFileIndex& index) const;
   bool ReadMemos();
   bool AddKeys(std::int32_t record);
+  void DeclareRecords(std::int32_t count);
+  bool IndexWalkEnded(DataFileIndex& index);
   bool Fail(const char* operation, std::int32_t code);
 
   FileAccessDriver driver_;

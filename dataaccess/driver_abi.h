@@ -72,6 +72,7 @@ enum {
   TQ_ERR_INDEX_PATH = 2083,      /* CreateIndex (create): the file cannot be made there */
   TQ_ERR_INDEX_READ = 2122,      /* an index file that cannot be read or is damaged */
   TQ_ERR_INDEX_VERSION = 2123,   /* not an index file of this version, key length or kind */
+  TQ_ERR_INDEX_STALE = 2124,     /* CheckKeyFile: the index does not match its data file */
   TQ_ERR_UNLOCK = 7013,
   TQ_ERR_LOCKED = 7014,
   TQ_ERR_UNIQUE = 7016,          /* AddKey: the key exists and duplicates are off */
@@ -286,6 +287,32 @@ typedef int32_t(TQ_DRIVER_CALL* TqSetKeyErrorFn)(TqIndex* index, int32_t code);
 /* Duplicate keys allowed when nonzero; off when an index is opened. */
 typedef int32_t(TQ_DRIVER_CALL* TqSetKeyDupesFn)(TqIndex* index, int32_t flag);
 
+/* ---- Index extensions ------------------------------------------------ */
+
+/* Optional entry points, bound by name without a warning where a driver
+ * lacks them (its indexes are then taken as they are). They keep an index
+ * from disagreeing with its data file after a crash:
+ *
+ * SetKeyRecords declares the data file's record count that the index's
+ * entries match once the changes that follow are written (negative:
+ * unknown). Callers declare the new count before the AddKey of an append,
+ * and -1 before the RemoveKey of a changed key, then the count again before
+ * its AddKey. ClearKeyFile forgets the declaration.
+ *
+ * CheckKeyFile answers 0 when the index was left consistent with a data
+ * file of `record_count` records (with `deep` nonzero, after walking its
+ * whole tree), TQ_ERR_INDEX_STALE when it was left in the middle of a
+ * change or matches another count, TQ_ERR_INDEX_READ (2122) when a page or
+ * the tree is damaged. The caller rebuilds the index in the last two cases
+ * and tells the user. */
+typedef int32_t(TQ_DRIVER_CALL* TqSetKeyRecordsFn)(TqIndex* index, int32_t record_count);
+typedef int32_t(TQ_DRIVER_CALL* TqCheckKeyFileFn)(TqIndex* index, int32_t record_count,
+                                                  int32_t deep);
+
+#define TQ_INDEX_EXTENSION_POINTS(X)  \
+  X(SetKeyRecords, TqSetKeyRecordsFn) \
+  X(CheckKeyFile, TqCheckKeyFileFn)
+
 /* The entry points by name, in the order they are bound. */
 #define TQ_FILE_ENTRY_POINTS(X)                             \
   X(GetFileCaps, TqGetFileCapsFn)                           \
@@ -331,6 +358,9 @@ typedef struct TqFileEntryPoints {
 typedef struct TqIndexEntryPoints {
   TQ_INDEX_ENTRY_POINTS(TQ_ENTRY_POINT_MEMBER)
 } TqIndexEntryPoints;
+typedef struct TqIndexExtensionPoints {
+  TQ_INDEX_EXTENSION_POINTS(TQ_ENTRY_POINT_MEMBER)
+} TqIndexExtensionPoints;
 #undef TQ_ENTRY_POINT_MEMBER
 
 #ifdef __cplusplus

@@ -70,6 +70,10 @@ void* FileAccessDriver::Bind(const char* entry) const {
   return symbol;
 }
 
+void* FileAccessDriver::BindOptional(const char* entry) const {
+  return library_.IsLoaded() ? library_.Symbol(entry) : nullptr;
+}
+
 // ---- The file entry points -------------------------------------------------
 
 std::int32_t FileAccessDriver::GetFileCaps(FileCaps* caps) const {

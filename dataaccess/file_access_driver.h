@@ -33,6 +33,9 @@ class FileAccessDriver {
   // warning "Can't Find Function %s in DLL" (caption: the library name) and
   // nullptr.
   void* Bind(const char* entry) const;
+  // An optional entry point by name (an extension): nullptr, silently,
+  // when the library lacks it.
+  void* BindOptional(const char* entry) const;
 
   // The file entry points. An unbound one answers TQ_ERR_INVALID_FUNCTION
   // (GetIndexFileName: 0, the program's own name then applies).

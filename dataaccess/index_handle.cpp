@@ -27,6 +27,9 @@ IndexHandle::IndexHandle(const FileAccessDriver& driver) {
 #define TQ_BIND_ENTRY(name, type) entries_.name = AsFunction<type>(driver.Bind(#name));
   TQ_INDEX_ENTRY_POINTS(TQ_BIND_ENTRY)
 #undef TQ_BIND_ENTRY
+#define TQ_BIND_EXTENSION(name, type) extensions_.name = AsFunction<type>(driver.BindOptional(#name));
+  TQ_INDEX_EXTENSION_POINTS(TQ_BIND_EXTENSION)
+#undef TQ_BIND_EXTENSION
 }
 
 IndexHandle::~IndexHandle() { Delete(); }
@@ -90,6 +93,15 @@ void IndexHandle::SetKeyError(std::int32_t code) {
 
 void IndexHandle::SetKeyDupes(bool on) {
   if (index_ && entries_.SetKeyDupes) entries_.SetKeyDupes(index_, on ? 1 : 0);
+}
+
+void IndexHandle::DeclareRecords(std::int32_t record_count) {
+  if (index_ && extensions_.SetKeyRecords) extensions_.SetKeyRecords(index_, record_count);
+}
+
+std::int32_t IndexHandle::Check(std::int32_t record_count, bool deep) {
+  if (!index_) return TQ_ERR_INVALID_FUNCTION;
+  return CallBound(extensions_.CheckKeyFile, TQ_OK, index_, record_count, deep ? 1 : 0);
 }
 
 }  // namespace tq

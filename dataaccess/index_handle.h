@@ -38,8 +38,16 @@ class IndexHandle {
   void SetKeyError(std::int32_t code);
   void SetKeyDupes(bool on);
 
+  // The extensions that keep an index true to its data file across a crash
+  // (driver_abi.h). A driver without them is taken at its word: Checks then
+  // answers 0 and DeclareRecords does nothing.
+  bool CanCheck() const { return extensions_.CheckKeyFile != nullptr; }
+  void DeclareRecords(std::int32_t record_count);
+  std::int32_t Check(std::int32_t record_count, bool deep);
+
  private:
   TqIndexEntryPoints entries_{};
+  TqIndexExtensionPoints extensions_{};
   TqIndex* index_ = nullptr;
 };
 

@@ -2,7 +2,8 @@
 // string table: sorted by number, each number once.
 //
 // Ranges in use:
-//   2100..2110  messages of data file maintenance and of the registry dialog
+//   2100..2112  messages of data file maintenance and of the registry dialog
+//   2124        the text of the index extension's "stale" code
 // The error texts of the drivers' codes (1..88, 2075..7016) and 597 live in
 // the program's table.
 #include "dataaccess/strings_dataaccess.h"
@@ -29,6 +30,9 @@ constexpr StringEntry kDataAccessStrings[] = {
     {2108, "DLL  %s  Not Found  ...  Add Anyway ?"sv},
     {2109, "Delete Current DLL Entry ?"sv},
     {2110, "Default>"sv},
+    {2111, "Index %s Does Not Match Its Data File - Rebuilding"sv},
+    {2112, "Restructure Of %s Was Interrupted - Its Records Are Restored"sv},
+    {2124, "Index Out Of Date"sv},
 };
 
 const StringEntry* FindOwn(int n) {

@@ -26,6 +26,8 @@ enum DataAccessStringNumber : int {
   kStrDllNotFound = 2108,             // "DLL  %s  Not Found  ...  Add Anyway ?"
   kStrDeleteDllEntry = 2109,          // "Delete Current DLL Entry ?"
   kStrDefaultMark = 2110,             // "Default>"
+  kStrIndexRebuilt = 2111,            // "Index %s Does Not Match Its Data File - Rebuilding"
+  kStrRestructureRestored = 2112,     // "Restructure Of %s Was Interrupted - ..."
 };
 
 // This folder's own numbered strings, sorted by number.

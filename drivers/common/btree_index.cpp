@@ -17,6 +17,14 @@ namespace {
 
 constexpr std::uint8_t kMagic[8] = {'T', 'Q', 'I', 'N', 'D', 'E', 'X', 0x1A};
 constexpr std::uint32_t kHeaderBytes = 64;
+constexpr std::uint32_t kHeaderState = 40;
+constexpr std::uint32_t kHeaderStamp = 44;
+
+// The header's state word (see btree_index.h). A file written before the
+// word existed has 0 there: not stamped, so it is checked and rebuilt.
+constexpr std::uint32_t kDirty = 0x1;
+constexpr std::uint32_t kStamped = 0x2;
+constexpr std::uint32_t kReplaced = 0x4;
 
 // Page layout.
 constexpr std::uint32_t kCrc = 0;
@@ -99,9 +107,8 @@ class BTreeIndex::Builder {
     ix_.free_ = 0;
     ix_.entries_ = entries_;
     ix_.header_dirty_ = true;
-    if (!ix_.WriteHeader()) return false;
-    ix_.file_.Truncate(static_cast<std::int64_t>(next_page_) * kPageSize);
-    return true;
+    if (!ix_.WriteHeader(false)) return false;
+    return ix_.file_.Truncate(static_cast<std::int64_t>(next_page_) * kPageSize);
   }
 
   bool UniqueViolation() const { return unique_violation_; }
@@ -274,10 +281,13 @@ void BTreeIndex::Open(const std::string& name, int key_length, int key_kind, boo
     writable_ = true;
     SetEmptyTree();
     changes_ = 0;
+    declared_ = -1;
+    declared_set_ = false;
+    disk_state_ = 0;
     const std::vector<std::uint8_t> zero(kPageSize, 0);
     bool ok = file_.Write(zero.data(), kPageSize) == static_cast<long>(kPageSize);
     ok = ok && file_.Write(EmptyLeaf().data(), kPageSize) == static_cast<long>(kPageSize);
-    if (!ok || !WriteHeader()) {
+    if (!ok || !WriteHeader(false)) {
       error_ = TQ_ERR_WRITE_FAULT;
       file_.Close();
     }
@@ -292,6 +302,8 @@ void BTreeIndex::Open(const std::string& name, int key_length, int key_kind, boo
     error_ = platform::FileExists(name) ? TQ_ERR_INDEX_READ : TQ_ERR_INDEX_NOT_FOUND;
     return;
   }
+  declared_ = -1;
+  declared_set_ = false;
   if (!ReadHeader(true)) {
     error_ = TQ_ERR_INDEX_VERSION;
     file_.Close();
@@ -301,8 +313,59 @@ void BTreeIndex::Open(const std::string& name, int key_length, int key_kind, boo
 void BTreeIndex::Close() {
   if (collecting_) FinishCollecting();
   DiscardCollection();
+  // A declaration that no change carried to the file yet (a stamp of -1
+  // after a failed change, say) is written now.
+  if (file_.IsOpen() && writable_ && StampPending() && ReadHeader(false) && StampPending()) {
+    if (!WriteHeader((disk_state_ & kDirty) != 0)) error_ = TQ_ERR_WRITE_FAULT;
+  }
   DropCache();
   file_.Close();
+}
+
+bool BTreeIndex::StampPending() const {
+  if (!declared_set_) return false;
+  const bool stamped = (disk_state_ & kStamped) != 0;
+  if (declared_ < 0) return stamped;
+  return !stamped || disk_stamp_ != static_cast<std::uint32_t>(declared_);
+}
+
+void BTreeIndex::SetRecords(std::int64_t records) {
+  declared_ = records < 0 || records > UINT32_MAX ? -1 : records;
+  declared_set_ = true;
+  // Unknown takes effect on the file at once: the caller is about to change
+  // the data file in a way the count does not show (a key's record
+  // rewritten), and a kill before its next commit must find the index stale.
+  if (declared_ < 0 && !collecting_ && writable_ && file_.IsOpen() && Begin() &&
+      (disk_state_ & kStamped) != 0) {
+    if (!WriteHeader((disk_state_ & kDirty) != 0)) error_ = TQ_ERR_WRITE_FAULT;
+  }
+}
+
+std::int32_t BTreeIndex::Check(std::int64_t records, bool deep) {
+  if (!file_.IsOpen()) return error_ ? error_ : TQ_ERR_INDEX_READ;
+  if (collecting_ && !FinishCollecting()) return error_;
+  if (!ReadHeader(true)) return error_ = TQ_ERR_INDEX_READ;
+  if ((disk_state_ & kReplaced) != 0 && !Reopen()) return error_;
+  if ((disk_state_ & kDirty) != 0 || (disk_state_ & kStamped) == 0 || records < 0 ||
+      disk_stamp_ != static_cast<std::uint64_t>(records) ||
+      entries_ > static_cast<std::uint64_t>(records)) {
+    return kStale;
+  }
+  if (deep && !Verify(records)) return TQ_ERR_INDEX_READ;
+  return TQ_OK;
+}
+
+bool BTreeIndex::Reopen() {
+  DropCache();
+  file_.Close();
+  if (!file_.Open(name_, writable_ ? platform::File::ReadWrite : platform::File::ReadOnly) ||
+      !ReadHeader(true)) {
+    file_.Close();
+    error_ = TQ_ERR_INDEX_READ;
+    return false;
+  }
+  ++epoch_;
+  return true;
 }
 
 // ---- Header ----------------------------------------------------------------
@@ -319,6 +382,8 @@ bool BTreeIndex::ReadHeader(bool at_open) {
   }
   std::uint32_t root = Get32(h + 16), pages = Get32(h + 20), free = Get32(h + 24);
   std::uint32_t height = Get32(h + 32), changes = Get32(h + 36);
+  disk_state_ = Get32(h + kHeaderState);
+  disk_stamp_ = Get32(h + kHeaderStamp);
   if (pages < 2 || root == 0 || root >= pages || free >= pages || height == 0 ||
       height > kMaxHeight) {
     return false;
@@ -339,8 +404,15 @@ bool BTreeIndex::ReadHeader(bool at_open) {
   return true;
 }
 
-bool BTreeIndex::WriteHeader() {
+bool BTreeIndex::WriteHeader(bool dirty) {
   std::uint8_t h[kHeaderBytes] = {};
+  std::uint32_t state = 0, stamp = 0;
+  if (dirty) {
+    state = kDirty;
+  } else if (declared_set_ && declared_ >= 0) {
+    state = kStamped;
+    stamp = static_cast<std::uint32_t>(declared_);
+  }
   std::memcpy(h, kMagic, sizeof kMagic);
   Put16(h + 8, kFormatVersion);
   Put16(h + 10, kPageSize);
@@ -352,9 +424,21 @@ bool BTreeIndex::WriteHeader() {
   Put32(h + 28, entries_);
   Put32(h + 32, height_);
   Put32(h + 36, ++changes_);
+  Put32(h + kHeaderState, state);
+  Put32(h + kHeaderStamp, stamp);
   Put32(h + 60, Crc32(h, 60));
-  header_dirty_ = false;
-  return file_.Seek(0, 0) == 0 && file_.Write(h, kHeaderBytes) == static_cast<long>(kHeaderBytes);
+  if (!dirty) header_dirty_ = false;
+  if (file_.Seek(0, 0) != 0 || file_.Write(h, kHeaderBytes) != static_cast<long>(kHeaderBytes)) {
+    return false;
+  }
+  disk_state_ = state;
+  disk_stamp_ = stamp;
+  return true;
+}
+
+bool BTreeIndex::Commit() {
+  if (!(disk_state_ & kDirty) && !WriteHeader(true)) return false;
+  return FlushPages() && WriteHeader(false);
 }
 
 // ---- Pages -----------------------------------------------------------------
@@ -374,14 +458,27 @@ bool BTreeIndex::ValidPage(std::uint32_t no, const std::uint8_t* p) const {
   switch (type) {
     case kLeaf: {
       std::uint32_t next = Get32(p + kNext), prev = Get32(p + kPrev);
-      return count <= (kPageSize - kBody) / leaf_entry_ && next < pages_ && prev < pages_ &&
-             next != no && prev != no;
+      if (count > (kPageSize - kBody) / leaf_entry_ || next >= pages_ || prev >= pages_ ||
+          next == no || prev == no) {
+        return false;
+      }
+      for (std::uint32_t i = 1; i < count; ++i) {
+        if (CompareEntry(p + kBody + (i - 1) * leaf_entry_, p + kBody + i * leaf_entry_) >= 0)
+          return false;
+      }
+      return true;
     }
     case kBranch: {
       if (count == 0 || count > (kPageSize - kBody) / branch_entry_) return false;
       for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t child = Get32(p + kBody + i * branch_entry_ + leaf_entry_);
         if (child == 0 || child >= pages_ || child == no) return false;
+        // The first entry only bounds from below what the parent already
+        // bounds; it may be left blank.
+        if (i >= 2 && CompareEntry(p + kBody + (i - 1) * branch_entry_,
+                                   p + kBody + i * branch_entry_) >= 0) {
+          return false;
+        }
       }
       return true;
     }
@@ -498,6 +595,72 @@ void BTreeIndex::DropCache() {
   ++epoch_;
 }
 
+// ---- The structural check ------------------------------------------------
+
+struct BTreeIndex::VerifyWalk {
+  std::vector<bool> seen;
+  std::vector<std::uint8_t> last;   // the last leaf entry met
+  std::uint32_t prev_leaf = 0;
+  std::uint32_t expected_next = 0;  // the previous leaf's link
+  std::uint64_t entries = 0;
+};
+
+bool BTreeIndex::ReadPageCopy(std::uint32_t no, std::uint8_t* out) {
+  return no != 0 && no < pages_ &&
+         file_.Seek(static_cast<std::int64_t>(no) * kPageSize, 0) >= 0 &&
+         file_.Read(out, kPageSize) == static_cast<long>(kPageSize) && ValidPage(no, out);
+}
+
+// One subtree: its entries lie in [low, high) (null: unbounded), its leaves
+// come in chain order, every page is met once.
+bool BTreeIndex::VerifyNode(std::uint32_t no, std::uint32_t level, const std::uint8_t* low,
+                            const std::uint8_t* high, std::int64_t records, VerifyWalk& walk) {
+  if (no == 0 || no >= pages_ || walk.seen[no]) return false;
+  walk.seen[no] = true;
+  std::vector<std::uint8_t> page(kPageSize);
+  if (!ReadPageCopy(no, page.data())) return false;
+  const bool leaf = level + 1 == height_;
+  if (page[kType] != (leaf ? kLeaf : kBranch)) return false;
+  const std::uint32_t count = PageCount(page.data());
+  if (!leaf) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint8_t* e = EntryAt(page.data(), i);
+      const std::uint8_t* child_low = i == 0 ? low : e;
+      const std::uint8_t* child_high = i + 1 < count ? EntryAt(page.data(), i + 1) : high;
+      if (i > 0 && low && CompareEntry(e, low) < 0) return false;
+      if (!VerifyNode(Get32(e + leaf_entry_), level + 1, child_low, child_high, records, walk))
+        return false;
+    }
+    return true;
+  }
+  if (count == 0 && no != root_) return false;   // empty leaves leave the tree
+  if (Get32(page.data() + kPrev) != walk.prev_leaf) return false;
+  if (walk.prev_leaf != 0 && walk.expected_next != no) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint8_t* e = EntryAt(page.data(), i);
+    const auto record = static_cast<std::int32_t>(Get32(e + key_length_));
+    if (record < 1 || (records >= 0 && record > records)) return false;
+    if (!walk.last.empty() && CompareEntry(walk.last.data(), e) >= 0) return false;
+    if (low && CompareEntry(e, low) < 0) return false;
+    if (high && CompareEntry(e, high) >= 0) return false;
+    walk.last.assign(e, e + leaf_entry_);
+  }
+  walk.prev_leaf = no;
+  walk.expected_next = Get32(page.data() + kNext);
+  walk.entries += count;
+  return true;
+}
+
+bool BTreeIndex::Verify(std::int64_t records) {
+  if (!Begin()) return false;
+  VerifyWalk walk;
+  walk.seen.assign(pages_, false);
+  const bool ok = VerifyNode(root_, 0, nullptr, nullptr, records, walk) &&
+                  walk.expected_next == 0 && walk.entries == entries_;
+  if (!ok) error_ = TQ_ERR_INDEX_READ;
+  return ok;
+}
+
 // ---- One call --------------------------------------------------------------
 
 bool BTreeIndex::Begin() {
@@ -511,6 +674,7 @@ bool BTreeIndex::Begin() {
     error_ = TQ_ERR_INDEX_READ;
     return false;
   }
+  if ((disk_state_ & kReplaced) != 0 && !Reopen()) return false;
   return true;
 }
 
@@ -531,7 +695,7 @@ std::int32_t BTreeIndex::End(bool ok) {
       ReadHeader(true);
       return error_ = TQ_ERR_WRITE_FAULT;
     }
-    if (!FlushPages() || !WriteHeader()) return error_ = TQ_ERR_WRITE_FAULT;
+    if (!Commit()) return error_ = TQ_ERR_WRITE_FAULT;
   }
   if (cache_.size() > kCacheLimit) {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> ages;
@@ -837,7 +1001,15 @@ bool BTreeIndex::StepFrom(bool forward, char* key, std::int32_t* record, bool& f
   }
   std::uint8_t* q = Page(next);
   if (!q || q[kType] != kLeaf || PageCount(q) == 0) return false;
-  found = Deliver(next, forward ? 0 : static_cast<int>(PageCount(q)) - 1, key, record);
+  const int at = forward ? 0 : static_cast<int>(PageCount(q)) - 1;
+  // Leaves in the chain follow each other in order.
+  const int c = CompareEntry(EntryAt(q, static_cast<std::uint32_t>(at)), current_.data());
+  if (forward ? c <= 0 : c >= 0) {
+    Fault();
+    found = false;
+    return true;
+  }
+  found = Deliver(next, at, key, record);
   return true;
 }
 
@@ -1000,13 +1172,11 @@ std::int32_t BTreeIndex::Clear() {
   DiscardCollection();
   collecting_ = false;
   if (!writable_) return error_ = TQ_ERR_WRITE_FAULT;
+  // The file stays as it is until the new tree is built beside it.
   DropCache();
-  SetEmptyTree();
   cursor_ = Cursor::None;
-  if (!file_.Truncate(2 * static_cast<std::int64_t>(kPageSize)) ||
-      !WritePage(1, EmptyLeaf().data()) || !WriteHeader()) {
-    return error_ = TQ_ERR_WRITE_FAULT;
-  }
+  declared_ = -1;
+  declared_set_ = false;
   collecting_ = true;
   return TQ_OK;
 }
@@ -1077,6 +1247,16 @@ bool BTreeIndex::SpillRun() {
 
 bool BTreeIndex::FinishCollecting() {
   collecting_ = false;
+  // The new tree goes into a file beside the index.
+  const std::string built = name_ + ".$tn";
+  platform::File old = std::move(file_);
+  if (!file_.Create(built)) {
+    file_ = std::move(old);
+    DiscardCollection();
+    error_ = TQ_ERR_WRITE_FAULT;
+    return false;
+  }
+  changes_ = 0;
   Builder builder(*this);
   bool ok = true;
   if (runs_.empty()) {
@@ -1099,12 +1279,70 @@ bool BTreeIndex::FinishCollecting() {
   ok = ok && builder.Finish();
   DiscardCollection();
   DropCache();
+  file_.Close();
+  if (ok) {
+    std::swap(file_, old);   // the old file, to be replaced
+    ok = InstallBuilt(built);
+  } else {
+    file_ = std::move(old);
+  }
+  platform::RemoveFile(built);
+  if (!file_.IsOpen() || !ReadHeader(true)) ok = false;
   if (!ok) {
     if (error_ == 0) error_ = TQ_ERR_WRITE_FAULT;
     return false;
   }
   if (builder.UniqueViolation() && error_ == 0) error_ = TQ_ERR_UNIQUE;
   return true;
+}
+
+// Puts the complete file `built` in the place of the open index file. The
+// rename is the one step that switches from the old tree to the new; where
+// it cannot be made (another program holds the file open on a system that
+// then refuses), the new tree is copied over the old one under the dirty
+// mark. The index file is open again afterwards.
+bool BTreeIndex::InstallBuilt(const std::string& built) {
+  if (platform::ReplaceFile(built, name_)) {
+    // Handles elsewhere still reading the old file are told to open the
+    // name again.
+    std::uint8_t h[kHeaderBytes];
+    if (file_.Seek(0, 0) == 0 && file_.Read(h, kHeaderBytes) == static_cast<long>(kHeaderBytes)) {
+      Put32(h + kHeaderState, Get32(h + kHeaderState) | kReplaced | kDirty);
+      Put32(h + 36, Get32(h + 36) + 1);
+      Put32(h + 60, Crc32(h, 60));
+      if (file_.Seek(0, 0) == 0) file_.Write(h, kHeaderBytes);
+    }
+    file_.Close();
+    return Reopen();
+  }
+  file_.Close();
+  if (platform::ReplaceFile(built, name_)) return Reopen();
+  // In place: dirty header, the pages, then the new header.
+  platform::File from;
+  if (!from.Open(built, platform::File::ReadOnly) ||
+      !file_.Open(name_, platform::File::ReadWrite)) {
+    return false;
+  }
+  std::vector<std::uint8_t> page(kPageSize);
+  std::uint8_t h[kHeaderBytes];
+  if (from.Seek(0, 0) != 0 || from.Read(h, kHeaderBytes) != static_cast<long>(kHeaderBytes)) {
+    return false;
+  }
+  const std::uint32_t pages = Get32(h + 20);
+  if (!ReadHeader(true)) SetEmptyTree();
+  if (!WriteHeader(true)) return false;
+  for (std::uint32_t no = 1; no < pages; ++no) {
+    if (from.Seek(static_cast<std::int64_t>(no) * kPageSize, 0) < 0 ||
+        from.Read(page.data(), kPageSize) != static_cast<long>(kPageSize) ||
+        !WritePage(no, page.data())) {
+      return false;
+    }
+  }
+  if (!file_.Truncate(static_cast<std::int64_t>(pages) * kPageSize)) return false;
+  Put32(h + 36, changes_ + 1);
+  Put32(h + 60, Crc32(h, 60));
+  return file_.Seek(0, 0) == 0 &&
+         file_.Write(h, kHeaderBytes) == static_cast<long>(kHeaderBytes) && Reopen();
 }
 
 void BTreeIndex::DiscardCollection() {

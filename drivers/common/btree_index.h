@@ -4,7 +4,8 @@
 // File layout (little-endian), pages of 4096 bytes:
 //   page 0      header: "TQINDEX" 0x1A, format version, page size, key length,
 //               key kind, root, page count, free list, entry count, height,
-//               change counter, CRC-32 of the header
+//               change counter, state (byte 40), stamp (byte 44), CRC-32 of
+//               the header
 //   page 1..    leaf pages (entries: key, record number; chained both ways),
 //               branch pages (entries: lowest entry of the child, child page)
 //               and free pages; each page starts with the CRC-32 of the rest.
@@ -18,12 +19,60 @@
 // After Clear the engine collects added keys (sorted runs in a temporary file
 // beside the index when they do not fit in memory) and builds the tree bottom
 // up, packed, when any other call arrives: that is the re-index path.
+//
+// ---- Staying true to the data file across a crash ----------------------
+//
+// An index is derived from its data file and must never disagree with it
+// silently. The header's state word and stamp carry what a later opener
+// needs to tell:
+//   state bit kDirty    the file is in the middle of a change: pages may be
+//                       torn. Written, as a header of its own, BEFORE the
+//                       first page of a change reaches the file (only when
+//                       the header on disk does not have it already).
+//   state bit kStamped  the stamp is valid: the entries are exactly the keys
+//                       of a data file of `stamp` records. Set only by the
+//                       header write that ENDS a change (the commit), and
+//                       only when the caller declared that count
+//                       (SetRecords) for the changes; a change made without
+//                       a declaration leaves the stamp unknown.
+//   state bit kReplaced this file was replaced by a re-index (see below):
+//                       a handle still reading it opens the name again.
+// So every commit is, in this order: (1) the header with kDirty, (2) the
+// changed pages, (3) the header without kDirty, with the stamp. Whoever
+// batches changes (keys applied at commit, header written once per commit)
+// keeps that order: no page of a change may reach the file before the dirty
+// header, and the clean header goes last. A kill at any point leaves either
+// the dirty mark or a clean header whose stamp tells the truth.
+//
+// The caller's side (dataaccess/ DataFile, the run-time kit): declare the
+// data file's record count before a change (append: the new count, before
+// AddKey; a change of a key, RemoveKey then AddKey: -1 before RemoveKey and
+// the count before AddKey, so that a kill between the two is found), write
+// the data file's record first, and on open call Check with the data
+// file's record count: kStale means rebuild (the index is dirty, unstamped,
+// as written by an older engine, stamped with another count or holding more
+// entries than the file has records). Clear forgets the declaration: an
+// emptied index matches no file until the caller declares one again.
+//
+// A re-index (Clear, then the added keys) builds the new tree in a file
+// beside the index ("<name>.$tn") and puts it in place by one rename; a
+// kill before the rename leaves the old index, which is either still true
+// or found stale by its stamp. Where the rename cannot replace a file that
+// another program holds open, the new tree is copied over the old one under
+// the dirty mark instead.
+//
+// Pages are checked when read: the checksum, the entry count, the order of
+// the entries within the page, the links; a walk also checks the order
+// across leaves. Verify walks the whole tree (every leaf reachable from the
+// root and along the chain, the entry count of the header). A failure is
+// TQ_ERR_INDEX_READ (2122), and callers rebuild as for a stale index.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "dataaccess/driver_abi.h"
 #include "platform/fs.h"
 
 namespace tq::drv {
@@ -59,6 +108,19 @@ class BTreeIndex {
 
   std::uint32_t EntryCount() const { return entries_; }
 
+  // The data file's record count that the entries match once the changes
+  // that follow are committed, written with the next commit or by Close.
+  // Negative: unknown, written at once, so that the index is found stale by
+  // the next open until a later declaration is committed.
+  void SetRecords(std::int64_t records);
+  // 0 when the file was left consistent with a data file of `records`
+  // records (and, with `deep`, its whole tree passes Verify); kStale when it
+  // must be rebuilt; TQ_ERR_INDEX_READ for a damaged page or tree.
+  static constexpr std::int32_t kStale = TQ_ERR_INDEX_STALE;
+  std::int32_t Check(std::int64_t records, bool deep);
+  // Walks the whole tree; false (and error 2122) on a structural lie.
+  bool Verify(std::int64_t records);
+
  private:
   struct CachedPage {
     std::vector<std::uint8_t> data;
@@ -71,12 +133,17 @@ class BTreeIndex {
   };
   enum class Cursor { None, At, BeforeFirst, AfterLast };
   class Builder;
+  struct VerifyWalk;
   class RunMerger;
 
   bool Begin();                // finishes collecting, re-reads a changed header
   std::int32_t End(bool ok);   // writes changed pages, trims the cache
   bool ReadHeader(bool at_open);
-  bool WriteHeader();
+  bool WriteHeader(bool dirty);
+  bool Commit();               // the dirty header, the pages, the clean header
+  bool StampPending() const;   // a declared stamp the file does not carry yet
+  bool Reopen();               // the file by its name, after a replacement
+  bool InstallBuilt(const std::string& built);   // the re-index's file in place
   std::uint8_t* Page(std::uint32_t no);
   std::uint8_t* PageOfType(std::uint32_t no, std::uint8_t type);   // a page of another type is a fault
   std::uint8_t* NewPage(std::uint8_t type, std::uint32_t& no);
@@ -87,6 +154,9 @@ class BTreeIndex {
   void SetEmptyTree();   // the header fields of a tree of one empty leaf
   void DropCache();
   bool ValidPage(std::uint32_t no, const std::uint8_t* p) const;
+  bool ReadPageCopy(std::uint32_t no, std::uint8_t* out);   // bypasses the cache
+  bool VerifyNode(std::uint32_t no, std::uint32_t level, const std::uint8_t* low,
+                  const std::uint8_t* high, std::int64_t records, VerifyWalk& walk);
   void Fault();   // a page that cannot be read or makes no sense
 
   void MakeEntry(const char* key, std::int32_t record, std::uint8_t pad, std::uint8_t* out) const;
@@ -137,6 +207,10 @@ class BTreeIndex {
   std::uint32_t entries_ = 0;
   std::uint32_t height_ = 1;
   std::uint32_t changes_ = 0;
+  std::uint32_t disk_state_ = 0;   // the state word of the header on disk
+  std::uint32_t disk_stamp_ = 0;
+  std::int64_t declared_ = -1;     // SetRecords: -1 unknown
+  bool declared_set_ = false;      // the caller declared since open or Clear
   bool header_dirty_ = false;
   bool pages_dirty_ = false;   // some cached page differs from the file
 

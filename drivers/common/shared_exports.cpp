@@ -208,8 +208,20 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SetKeyDupes(TqIndex* index, int32_t flag
   return TQ_OK;
 }
 
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SetKeyRecords(TqIndex* index, int32_t record_count) {
+  if (!index) return TQ_ERR_BAD_POINTER;
+  index->engine.SetRecords(record_count);
+  return TQ_OK;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL CheckKeyFile(TqIndex* index, int32_t record_count,
+                                                     int32_t deep) {
+  return index ? index->engine.Check(record_count, deep != 0) : TQ_ERR_BAD_POINTER;
+}
+
 TQ_DRIVER_EXPORT uint32_t TQ_DRIVER_CALL TqDriverVersion(void) { return TQ_DRIVER_VERSION; }
 
 TQ_FILE_ENTRY_POINTS(TQ_CHECK_ENTRY)
 TQ_INDEX_ENTRY_POINTS(TQ_CHECK_ENTRY)
+TQ_INDEX_EXTENSION_POINTS(TQ_CHECK_ENTRY)
 TQ_CHECK_ENTRY(TqDriverVersion, TqDriverVersionFn)

@@ -131,6 +131,7 @@ std::int32_t TQ_DRIVER_CALL DriverFile::Truncate(void* self, std::int64_t size) 
 int Driver::Load(const std::string& name) {
   file = TqFileEntryPoints{};
   index = TqIndexEntryPoints{};
+  extensions = TqIndexExtensionPoints{};
   if (!library.Load(name)) return TQ_ERR_FILE_NOT_FOUND;
   std::uint32_t version = 0;
   if (!library.Version(version) || version != TQ_DRIVER_VERSION) {
@@ -146,6 +147,9 @@ int Driver::Load(const std::string& name) {
 #define TQ_KIT_BIND_INDEX(n, type) index.n = AsFunction<type>(bind(#n));
   TQ_FILE_ENTRY_POINTS(TQ_KIT_BIND_FILE)
   TQ_INDEX_ENTRY_POINTS(TQ_KIT_BIND_INDEX)
+#define TQ_KIT_BIND_EXTENSION(n, type) extensions.n = AsFunction<type>(library.Symbol(#n));
+  TQ_INDEX_EXTENSION_POINTS(TQ_KIT_BIND_EXTENSION)
+#undef TQ_KIT_BIND_EXTENSION
 #undef TQ_KIT_BIND_FILE
 #undef TQ_KIT_BIND_INDEX
   return 0;
@@ -355,6 +359,15 @@ bool Table::OpenIndexes() {
       x.SetKeyError(ix.handle, 0);
     }
     x.SetKeyDupes(ix.handle, 1);
+    // An index that does not match the records (a kill between the data
+    // file and its indexes, a structural lie) is rebuilt before it is read.
+    if (!fresh && error == 0 && !rebuilding_ && driver_.extensions.CheckKeyFile &&
+        driver_.extensions.CheckKeyFile(ix.handle, Count(), 1) != TQ_OK) {
+      Show(Box::Warning, ix.file_name,
+           "Index " + ix.file_name + " Does Not Match Its Data File - Rebuilding");
+      x.SetKeyError(ix.handle, 0);
+      fresh = true;
+    }
     if (ix.filter) {
       std::string key(static_cast<std::size_t>(ix.key_length), ' ');
       KEYREQUEST request{key.data(), ix.key_length, api_, ix.field.c_str(), &blank};
@@ -510,14 +523,21 @@ bool Table::Read(std::int32_t number, Record& out) {
   return ReadMemos(out);
 }
 
+void Table::DeclareRecords(std::size_t i, std::int32_t count) {
+  if (driver_.extensions.SetKeyRecords)
+    driver_.extensions.SetKeyRecords(indexes_[i].handle, count);
+}
+
 bool Table::AddKeys(const Record& r) {
   bool ok = true;
   for (std::size_t i = 0; i < indexes_.size(); ++i) {
     const std::string key = Key(static_cast<int>(i), r);
+    DeclareRecords(i, count_);
     const std::int32_t rc = driver_.index.AddKey(indexes_[i].handle, key.c_str(), r.number);
     if (rc != TQ_OK) {
       ShowDriverError("AddKey", rc);
       driver_.index.SetKeyError(indexes_[i].handle, 0);
+      DeclareRecords(i, -1);   // rebuilt by the next open
       ok = false;
     }
   }
@@ -527,6 +547,7 @@ bool Table::AddKeys(const Record& r) {
 void Table::RemoveKeys(const Record& r) {
   for (std::size_t i = 0; i < indexes_.size(); ++i) {
     const std::string key = Key(static_cast<int>(i), r);
+    DeclareRecords(i, count_);
     driver_.index.RemoveKey(indexes_[i].handle, key.c_str(), r.number);
     driver_.index.SetKeyError(indexes_[i].handle, 0);
   }
@@ -560,6 +581,13 @@ bool Table::Rewrite(const Record& before, Record& after) {
   after.raw.resize(static_cast<std::size_t>(record_length_) + 1, ' ');
   after.raw.back() = '\0';
   if (!WriteMemos(after, &before)) return false;
+  // Indexes whose key changes are marked unknown before the record changes:
+  // a kill before their keys are moved finds them stale.
+  std::vector<bool> moves(indexes_.size(), false);
+  for (std::size_t i = 0; !before.deleted && i < indexes_.size(); ++i) {
+    moves[i] = Key(static_cast<int>(i), before) != Key(static_cast<int>(i), after);
+    if (moves[i]) DeclareRecords(i, -1);
+  }
   std::int32_t n = before.number;
   std::int32_t deleted = before.deleted ? 1 : 0;
   const std::int32_t rc = driver_.file.WriteRecord(data_.io(), &n, after.raw.data(),
@@ -570,9 +598,10 @@ bool Table::Rewrite(const Record& before, Record& after) {
     for (std::size_t i = 0; i < indexes_.size(); ++i) {
       const std::string old_key = Key(static_cast<int>(i), before);
       const std::string new_key = Key(static_cast<int>(i), after);
-      if (old_key == new_key) continue;
+      if (!moves[i]) continue;
       driver_.index.RemoveKey(indexes_[i].handle, old_key.c_str(), n);
       driver_.index.SetKeyError(indexes_[i].handle, 0);
+      DeclareRecords(i, count_);
       const std::int32_t krc = driver_.index.AddKey(indexes_[i].handle, new_key.c_str(), n);
       if (krc != TQ_OK) {
         ShowDriverError("AddKey", krc);
@@ -591,6 +620,7 @@ bool Table::Delete(Record& r) {
   std::int32_t n = r.number;
   std::int32_t deleted = 1;
   std::vector<char> buffer = r.raw;
+  for (std::size_t i = 0; i < indexes_.size(); ++i) DeclareRecords(i, -1);
   const std::int32_t rc = driver_.file.DeleteRecord(data_.io(), &n, buffer.data(), &record_length_,
                                                     &header_data_, &count_, &deleted);
   if (rc != TQ_OK) return Fail("DeleteRecord", rc);
@@ -607,6 +637,7 @@ bool Table::Undelete(Record& r) {
   std::int32_t n = r.number;
   std::int32_t deleted = 0;
   std::vector<char> buffer = r.raw;
+  for (std::size_t i = 0; i < indexes_.size(); ++i) DeclareRecords(i, -1);
   const std::int32_t rc = driver_.file.UndeleteRecord(data_.io(), &n, buffer.data(),
                                                       &record_length_, &header_data_, &count_,
                                                       &deleted);
@@ -742,6 +773,7 @@ bool Table::Reindex() {
   if (!lock.Held()) return Fail("ReIndex", TQ_ERR_LOCKED);
   for (Index& ix : indexes_) driver_.index.ClearKeyFile(ix.handle);
   const std::int32_t count = Count();
+  for (std::size_t i = 0; i < indexes_.size(); ++i) DeclareRecords(i, count);
   Record r = Blank();
   for (std::int32_t n = 1; n <= count; ++n) {
     std::int32_t number = n;
@@ -839,7 +871,11 @@ bool Table::Pack() {
   }
   Close();
   if (!ok) ShowDriverError("PackFile", TQ_ERR_WRITE_FAULT);
-  if (!Open(locks)) return false;
+  // The indexes are made again at once: no need to find them stale first.
+  rebuilding_ = true;
+  const bool opened = Open(locks);
+  rebuilding_ = false;
+  if (!opened) return false;
   return Reindex() && ok;
 }
 

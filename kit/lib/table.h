@@ -65,6 +65,7 @@ struct Driver {
   host::Library library;
   TqFileEntryPoints file{};
   TqIndexEntryPoints index{};
+  TqIndexExtensionPoints extensions{};   // optional: bound without a warning
   // 0, or the code: TQ_ERR_FILE_NOT_FOUND, TQ_ERR_WRONG_VERSION. A missing
   // entry point is shown and stays unbound.
   int Load(const std::string& name);
@@ -179,6 +180,8 @@ class Table {
   bool ReadMemos(Record& r);
   bool WriteMemos(Record& r, const Record* before);
   bool AddKeys(const Record& r);
+  // SetKeyRecords on index i, when the driver has it (see driver_abi.h).
+  void DeclareRecords(std::size_t i, std::int32_t count);
   void RemoveKeys(const Record& r);
   bool Fail(const char* operation, std::int32_t code);
   std::string IndexFileName(const Field& f) const;
@@ -195,6 +198,7 @@ class Table {
 
   LockService* locks_ = nullptr;
   bool open_ = false;
+  bool rebuilding_ = false;   // Pack: the indexes are remade right after opening
   Driver driver_;
   FileCaps caps_{};
   DriverFile data_;

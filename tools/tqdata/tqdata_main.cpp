@@ -347,8 +347,6 @@ int Info(const std::vector<std::string>& args) {
   return 0;
 }
 
-bool MakeMissingFilteredIndexes(const std::string& file);
-
 int Dump(const std::vector<std::string>& args) {
   if (args.empty()) return Usage();
   std::string order, out_name;
@@ -360,9 +358,6 @@ int Dump(const std::vector<std::string>& args) {
     else
       return Usage();
   }
-  // The data file layer makes a missing index without its key filter; one
-  // whose definition gives a filter is made first as the application makes it.
-  if (!order.empty() && !MakeMissingFilteredIndexes(args[0])) return 1;
   std::unique_ptr<DataFile> df = OpenExisting(args[0], !order.empty());
   if (!df) return 1;
   if (!order.empty()) {
@@ -400,9 +395,6 @@ int Dump(const std::vector<std::string>& args) {
   if (out != stdout) ok = std::fclose(out) == 0 && ok;
   return ok ? 0 : 1;
 }
-
-bool ReindexAsDeclared(DataFile& df);
-bool AnyKeyFilter(const DataFile& df);
 
 int Load(const std::vector<std::string>& args) {
   if (args.size() != 2) return Usage();
@@ -466,187 +458,23 @@ int Load(const std::vector<std::string>& args) {
   if (!df->CheckIndexes()) ok = false;
   std::fprintf(stderr, "tqdata: %ld of %ld records appended to %s\n", appended, rows,
                args[0].c_str());
-  // The new records went into the indexes with their plain keys; an index
-  // that has a key filter is filled again the way the application fills it.
-  if (appended > 0 && AnyKeyFilter(*df)) {
-    df.reset();
-    df = OpenExisting(args[0], false);
-    if (!df || !ReindexAsDeclared(*df)) ok = false;
-  }
   return ok ? 0 : 1;
 }
 
 // ---- Re-index ---------------------------------------------------------------
 
-// One index as the application keeps it: the field's key, cut to 40, under
-// the key filter the file's definition declares (a segmented key is text,
-// whatever the field's type).
-struct DeclaredIndex {
-  int field = 0;                  // position in the field list
-  int key_length = 1;
-  tq::keyfilter::Filter filter = tq::keyfilter::Filter::None;
-  std::vector<int> segment_fields;   // positions; -1 for a field the file lacks
-  std::vector<int> segment_sizes;
-  std::unique_ptr<tq::IndexHandle> handle;
-};
-
 bool Indexable(const FieldInfo& f) { return f.indexed && f.width > 0 && f.type != TQ_FT_MEMO; }
-
-// The declarations of every index of the file, from its definition; a file
-// without one has no key filters.
-std::vector<DeclaredIndex> DeclaredIndexes(const DataFile& df, bool& any_filter) {
-  tq::AuxDocument doc;
-  const bool has_definition =
-      tq::AuxFile::LoadDocument(df.Path(), doc) == tq::AuxFile::Lookup::Found;
-  std::vector<DeclaredIndex> out;
-  any_filter = false;
-  const std::vector<FieldInfo> fields = df.Fields();
-  for (std::size_t pos = 0; pos < fields.size(); ++pos) {
-    const FieldInfo& f = fields[pos];
-    if (!Indexable(f)) continue;
-    DeclaredIndex ix;
-    ix.field = static_cast<int>(pos);
-    ix.key_length = std::clamp(f.width, 1, TQ_MAX_KEY_LENGTH);
-    if (has_definition) {
-      const tq::IndexDeclaration decl = tq::DeclarationOf(doc, f.name);
-      ix.filter = decl.filter;
-      for (const std::string& name : decl.segment_fields)
-        ix.segment_fields.push_back(df.FieldIndex(name));
-      ix.segment_sizes = decl.segment_sizes;
-    }
-    any_filter = any_filter || ix.filter != tq::keyfilter::Filter::None;
-    out.push_back(std::move(ix));
-  }
-  return out;
-}
-
-std::string ValueForKey(const DataFile& df, int field) {
-  return field < 0 ? std::string() : df.Value(field);
-}
-
-// The key of the current record in an index, as the application makes it.
-std::string KeyOf(const DataFile& df, const DeclaredIndex& ix) {
-  using tq::keyfilter::Filter;
-  if (ix.filter == Filter::Segmented && !ix.segment_fields.empty()) {
-    std::vector<std::string> values;
-    for (int field : ix.segment_fields) {
-      std::string value = ValueForKey(df, field);
-      std::replace(value.begin(), value.end(), '\0', ' ');
-      values.push_back(std::move(value));
-    }
-    const std::string segmented = tq::keyfilter::SegmentedKey(values, ix.segment_sizes);
-    return tq::keyfilter::IndexKey(ix.filter, ValueForKey(df, ix.field), ix.key_length,
-                                   &segmented);
-  }
-  return tq::keyfilter::IndexKey(ix.filter, ValueForKey(df, ix.field), ix.key_length);
-}
-
-// Opens (or makes) the index files with the key length and kind the
-// application gives them; a file of another kind or version is made anew.
-bool OpenDeclaredIndexes(DataFile& df, std::vector<DeclaredIndex>& indexes) {
-  const std::vector<FieldInfo> fields = df.Fields();
-  for (DeclaredIndex& ix : indexes) {
-    const FieldInfo& f = fields[static_cast<std::size_t>(ix.field)];
-    const int kind = ix.filter == tq::keyfilter::Filter::Segmented ? TQ_KEY_STRING
-                                                                    : tq::KeyKindOf(f.type);
-    const std::string name = df.IndexFileName(f);
-    ix.handle = std::make_unique<tq::IndexHandle>(df.Driver());
-    const bool fresh = !tq::platform::FileExists(name);
-    if (!ix.handle->Create(name, ix.key_length, kind, fresh)) {
-      tq::ShowIndexError(TQ_ERR_NOT_ENOUGH_MEMORY);
-      return false;
-    }
-    std::int32_t error = ix.handle->GetKeyError();
-    if (!fresh && (error == TQ_ERR_INDEX_VERSION || error == TQ_ERR_INDEX_READ ||
-                   error == TQ_ERR_INDEX_NOT_FOUND)) {
-      if (!ix.handle->Create(name, ix.key_length, kind, true)) {
-        tq::ShowIndexError(TQ_ERR_NOT_ENOUGH_MEMORY);
-        return false;
-      }
-      error = ix.handle->GetKeyError();
-    }
-    if (error != 0) {
-      tq::ShowIndexError(error);
-      return false;
-    }
-    // Unique keys are the application's to keep when a record is saved;
-    // an index holds whatever the records give.
-    ix.handle->SetKeyDupes(true);
-  }
-  return true;
-}
-
-// Fills every index of a data file (opened without its indexes) from the
-// records, with the key filters of the file's definition, under the
-// "Re-Indexing DataFile" meter. A failure leaves the indexes empty.
-bool ReindexAsDeclared(DataFile& df) {
-  bool any_filter = false;
-  std::vector<DeclaredIndex> indexes = DeclaredIndexes(df, any_filter);
-  if (indexes.empty()) return true;
-  if (!OpenDeclaredIndexes(df, indexes)) return false;
-  for (DeclaredIndex& ix : indexes) ix.handle->ClearKeyFile();
-  const std::int32_t count = df.RecordCount();
-  if (count < 0) return false;
-  if (count == 0) return true;
-  df.SetOrder(DataFile::kNaturalOrder);
-  if (!df.BeginBatch(false)) return false;
-  std::unique_ptr<tq::Meter> meter =
-      tq::UI().OpenMeter(0, count, std::string(tq::DataAccessString(tq::kStrReIndexing)), 1);
-  bool ok = true;
-  for (bool more = df.First(); ok && more; more = df.Next()) {
-    for (DeclaredIndex& ix : indexes) {
-      const std::string key = KeyOf(df, ix);
-      if (const std::int32_t rc = ix.handle->AddKey(key.c_str(), df.CurrentRecord())) {
-        tq::ShowIndexError(rc);
-        ix.handle->SetKeyError(0);
-        ok = false;
-      }
-    }
-    // The meter steps by record number, deleted records counted.
-    while (ok && meter && meter->Position() < df.CurrentRecord())
-      if (meter->Step()) ok = false;
-  }
-  while (ok && meter && meter->Position() < count) meter->Step();
-  meter.reset();
-  ok = df.EndBatch() && ok && df.LastError() == 0;
-  if (!ok) {
-    for (DeclaredIndex& ix : indexes) ix.handle->ClearKeyFile();
-  }
-  return ok;
-}
-
-// Whether the file's definition gives one of its indexes a key filter.
-bool AnyKeyFilter(const DataFile& df) {
-  bool any_filter = false;
-  DeclaredIndexes(df, any_filter);
-  return any_filter;
-}
-
-// When the file's definition gives an index a key filter and an index file
-// is missing, fills all indexes as declared. False when that fails.
-bool MakeMissingFilteredIndexes(const std::string& file) {
-  std::unique_ptr<DataFile> df = OpenExisting(file, false);
-  if (!df) return false;
-  bool any_filter = false;
-  const std::vector<DeclaredIndex> indexes = DeclaredIndexes(*df, any_filter);
-  if (!any_filter) return true;
-  const std::vector<FieldInfo> fields = df->Fields();
-  const bool missing = std::any_of(indexes.begin(), indexes.end(), [&](const DeclaredIndex& ix) {
-    return !tq::platform::FileExists(df->IndexFileName(fields[static_cast<std::size_t>(ix.field)]));
-  });
-  return !missing || ReindexAsDeclared(*df);
-}
 
 int Reindex(const std::vector<std::string>& args) {
   if (args.size() != 1) return Usage();
-  std::unique_ptr<DataFile> df = OpenExisting(args[0], false);
+  std::unique_ptr<DataFile> df = OpenExisting(args[0], true);
   if (!df) return 1;
   const std::vector<FieldInfo> fields = df->Fields();
   if (std::none_of(fields.begin(), fields.end(), Indexable)) {
     std::fprintf(stderr, "tqdata: %s has no indexed field\n", args[0].c_str());
     return 0;
   }
-  return ReindexAsDeclared(*df) ? 0 : 1;
+  return df->ReIndex() && df->LastError() == 0 ? 0 : 1;
 }
 
 // ---- Passwords -------------------------------------------------------------

@@ -192,7 +192,9 @@ TEST_P(ToolTest, CreateRefusesWhatItCannotMakeAndLeavesNothing) {
   EXPECT_EQ(Run("tqdata frobnicate"), 2);
 }
 
-TEST_P(ToolTest, ReindexFillsEmptiedIndexes) {
+// An emptied index does not pass for the truth: the next open finds it
+// stale, says so, and rebuilds it; an explicit re-index gives the same.
+TEST_P(ToolTest, AnEmptiedIndexIsRebuiltBeforeItIsRead) {
   const std::string file = Name("CUST");
   ASSERT_EQ(Run(Create(file)), 0);
   test::WriteAll("IN.CSV", kCsv);
@@ -201,11 +203,21 @@ TEST_P(ToolTest, ReindexFillsEmptiedIndexes) {
     DataFile df(lib(), file, true);
     df.ClearIndexes();
   }
-  EXPECT_TRUE(Records(lib(), file, "NAME").empty());
+  EXPECT_TRUE(ui_.messages.empty());
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& r : Records(lib(), file, "NAME")) out.push_back(r[0]);
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Bob", "Zed"}));
+  ASSERT_FALSE(ui_.messages.empty());
+  EXPECT_NE(ui_.messages.front().message.text.find("Does Not Match Its Data File"),
+            std::string::npos);
+  ui_.messages.clear();
+  EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Bob", "Zed"}));
+  EXPECT_TRUE(ui_.messages.empty()) << "rebuilt once, then true";
   ASSERT_EQ(Run("tqdata reindex " + file), 0);
-  std::vector<std::string> names;
-  for (const auto& r : Records(lib(), file, "NAME")) names.push_back(r[0]);
-  EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bob", "Zed"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Bob", "Zed"}));
 }
 
 }  // namespace

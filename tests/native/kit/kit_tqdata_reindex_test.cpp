@@ -101,6 +101,12 @@ TEST_P(TqdataReindex, FilteredIndexesComeOutAsTheApplicationMakesThem) {
   }
   ASSERT_EQ(Run("tqdata reindex " + file_), 0);
   Compare("reindex");
+  // The application's emptied and rebuilt indexes are stamped as true: the
+  // data file layer opens them without a word.
+  {
+    tq::DataFile df(lib(), file_, true);
+    EXPECT_FALSE(df.IndexesFilledOnOpen());
+  }
 
   // A dump in index order over a missing filtered index makes it as
   // declared, and lists the records in the filter's order.
