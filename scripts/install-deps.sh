@@ -6,7 +6,7 @@ set -euo pipefail
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-pkgs=(cmake g++ make ninja-build googletest libgtest-dev libgmock-dev clang libclang-rt-14-dev sqlite3
+pkgs=(cmake g++ make ninja-build googletest libgtest-dev libgmock-dev clang libclang-rt-14-dev
       g++-mingw-w64-i686-posix mingw-w64-i686-dev mingw-w64-tools binutils-mingw-w64-i686
       wine wine32:i386 xvfb xauth imagemagick fonts-wine x11-utils xdotool dbview)
 for p in "${pkgs[@]}"; do have_pkg "$p" || need+=("$p"); done
