@@ -1,11 +1,29 @@
 #include "dataaccess/data_file_cache.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace tq {
 
-CachedFile::CachedFile() {
+namespace {
+
+constexpr std::size_t kMaxRun = 512;            // pages written back in one write
+constexpr std::size_t kPagesPerBlock = 2048;    // pages allocated at once (1 MiB)
+
+}  // namespace
+
+std::size_t CachedFile::DefaultCapacity() {
+  std::size_t mib = 32;
+  if (const char* text = std::getenv("TQ_DATA_CACHE_MB")) {
+    const long n = std::strtol(text, nullptr, 10);
+    if (n >= 1 && n <= 4096) mib = static_cast<std::size_t>(n);
+  }
+  return mib << 20;
+}
+
+CachedFile::CachedFile(std::size_t capacity)
+    : max_pages_(std::max<std::size_t>(capacity / kPageSize, 4)) {
   io_.context = this;
   io_.read_at = &CachedFile::ReadAt;
   io_.write_at = &CachedFile::WriteAt;
@@ -18,8 +36,11 @@ CachedFile::~CachedFile() { Close(); }
 void CachedFile::Reset() {
   pages_.clear();
   where_.clear();
+  blocks_.clear();
   failed_ = false;
   size_ = disk_size_ = 0;
+  sequential_ = -1;
+  hand_ = 0;
 }
 
 bool CachedFile::Open(const std::string& name, platform::File::Mode mode) {
@@ -44,28 +65,73 @@ bool CachedFile::Create(const std::string& name) {
   return true;
 }
 
-bool CachedFile::WriteBack(Page& page) {
-  if (!page.dirty) return true;
-  page.dirty = false;
-  const std::int64_t at = page.number * kPageSize;
-  if (page.valid == 0) return true;
-  if (file_.Seek(at, 0) != at ||
-      file_.Write(page.bytes.data(), page.valid) != static_cast<long>(page.valid)) {
+CachedFile::Page* CachedFile::Cached(std::int64_t number) {
+  const auto n = static_cast<std::size_t>(number);
+  if (number < 0 || n >= where_.size() || where_[n] == kNoPage) return nullptr;
+  return &pages_[where_[n]];
+}
+
+void CachedFile::Place(std::int64_t number, std::size_t slot) {
+  const auto n = static_cast<std::size_t>(number);
+  if (n >= where_.size()) where_.resize(std::max(n + 1, where_.size() * 2), kNoPage);
+  where_[n] = static_cast<std::uint32_t>(slot);
+}
+
+bool CachedFile::WriteRun(const std::vector<Page*>& run) {
+  if (run.empty()) return true;
+  const std::int64_t at = run.front()->number * kPageSize;
+  std::size_t bytes = 0;
+  for (const Page* p : run) bytes += p->valid;
+  for (Page* p : run) p->dirty = false;
+  if (bytes == 0) return true;
+  const char* data = run.front()->bytes;
+  if (run.size() > 1) {
+    write_buffer_.resize(bytes);
+    std::size_t off = 0;
+    for (const Page* p : run) {
+      std::memcpy(write_buffer_.data() + off, p->bytes, p->valid);
+      off += p->valid;
+    }
+    data = write_buffer_.data();
+  }
+  if (file_.WriteAt(at, data, bytes) != static_cast<long>(bytes)) {
     failed_ = true;
     return false;
   }
-  disk_size_ = std::max(disk_size_, at + page.valid);
+  disk_size_ = std::max(disk_size_, at + static_cast<std::int64_t>(bytes));
   return true;
+}
+
+bool CachedFile::WriteBack(std::size_t slot) {
+  Page& first = pages_[slot];
+  if (!first.dirty) return true;
+  std::vector<Page*> run{&first};
+  while (run.size() < kMaxRun && run.back()->valid == kPageSize) {
+    Page* next = Cached(run.back()->number + 1);
+    if (!next || !next->dirty) break;
+    run.push_back(next);
+  }
+  return WriteRun(run);
 }
 
 bool CachedFile::Flush() {
   if (!file_.IsOpen()) return !failed_;
-  // In file order, so that the file grows without holes.
+  // In file order, so that the file grows without holes; neighbours in one
+  // write.
   std::vector<Page*> dirty;
   for (Page& p : pages_)
-    if (p.dirty) dirty.push_back(&p);
+    if (p.dirty && p.number >= 0) dirty.push_back(&p);
   std::sort(dirty.begin(), dirty.end(), [](Page* a, Page* b) { return a->number < b->number; });
-  for (Page* p : dirty) WriteBack(*p);
+  std::vector<Page*> run;
+  for (Page* p : dirty) {
+    if (!run.empty() && (run.size() == kMaxRun || run.back()->number + 1 != p->number ||
+                         run.back()->valid != kPageSize)) {
+      WriteRun(run);
+      run.clear();
+    }
+    run.push_back(p);
+  }
+  WriteRun(run);
   return !failed_;
 }
 
@@ -75,54 +141,95 @@ bool CachedFile::Close() {
   file_.Close();
   pages_.clear();
   where_.clear();
+  blocks_.clear();
   return ok;
 }
 
-CachedFile::Page* CachedFile::Get(std::int64_t number, bool fill) {
-  if (auto it = where_.find(number); it != where_.end()) {
-    Page& p = pages_[it->second];
-    p.used = ++clock_;
-    return &p;
-  }
-  std::size_t slot;
-  if (pages_.size() < kPages) {
+std::size_t CachedFile::TakeSlot() {
+  if (pages_.size() < max_pages_) {
+    const std::size_t slot = pages_.size();
+    if (slot % kPagesPerBlock == 0) {
+      const std::size_t n = std::min(kPagesPerBlock, max_pages_ - slot);
+      blocks_.emplace_back(new char[n * kPageSize]);   // not cleared: every page is filled
+    }
     pages_.emplace_back();
-    pages_.back().bytes.resize(kPageSize);
-    slot = pages_.size() - 1;
-  } else {
-    slot = 0;
-    for (std::size_t i = 1; i < pages_.size(); ++i)
-      if (pages_[i].used < pages_[slot].used) slot = i;
-    // A page that cannot be written back stays, so that nothing is lost.
-    if (!WriteBack(pages_[slot])) return nullptr;
-    where_.erase(pages_[slot].number);
+    pages_.back().bytes = blocks_.back().get() + (slot % kPagesPerBlock) * kPageSize;
+    return slot;
   }
-  Page& p = pages_[slot];
-  p.number = number;
-  p.dirty = false;
-  p.used = ++clock_;
-  p.valid = 0;
-  std::fill(p.bytes.begin(), p.bytes.end(), '\0');
+  // The clock: a page used since the hand last passed gets another round.
+  for (std::size_t tries = 0; tries <= 2 * pages_.size(); ++tries) {
+    const std::size_t slot = hand_;
+    hand_ = (hand_ + 1) % pages_.size();
+    Page& p = pages_[slot];
+    if (p.number >= 0 && p.referenced) {
+      p.referenced = false;
+      continue;
+    }
+    if (p.number >= 0) {
+      // A page that cannot be written back stays, so that nothing is lost.
+      if (!WriteBack(slot)) return kNoSlot;
+      Forget(p.number);
+      p.number = -1;
+    }
+    return slot;
+  }
+  return kNoSlot;
+}
+
+CachedFile::Page* CachedFile::Get(std::int64_t number, bool fill) {
+  if (Page* p = Cached(number)) {
+    p->referenced = true;
+    return p;
+  }
   const std::int64_t at = number * kPageSize;
-  if (fill && at < disk_size_) {
-    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kPageSize, disk_size_ - at));
-    if (file_.Seek(at, 0) != at) {
-      p.number = -1;
-      return nullptr;
+  const bool from_disk = fill && at < disk_size_;
+  std::int64_t count = 1;
+  long got = 0;
+  if (from_disk) {
+    // Reading on where the last read ended: the pages after it come along.
+    if (number == sequential_) {
+      count = std::min<std::int64_t>({kReadAhead, static_cast<std::int64_t>(max_pages_ / 2),
+                                      (disk_size_ - at + kPageSize - 1) / kPageSize});
+      for (std::int64_t i = 1; i < count; ++i) {
+        if (Cached(number + i)) {
+          count = i;
+          break;
+        }
+      }
+      count = std::max<std::int64_t>(count, 1);
     }
-    long got = file_.Read(p.bytes.data(), want);
-    if (got < 0) {
-      p.number = -1;
-      return nullptr;
-    }
-    p.valid = static_cast<std::uint32_t>(got);
+    const auto want = static_cast<std::size_t>(
+        std::min<std::int64_t>(count * kPageSize, disk_size_ - at));
+    read_buffer_.resize(static_cast<std::size_t>(count) * kPageSize);
+    got = file_.ReadAt(at, read_buffer_.data(), want);
+    if (got < 0) return nullptr;
+    sequential_ = number + count;
   }
-  // What lies in the file beyond the disk (pages written since) reads as
-  // zeros here up to the file's length, like a hole.
-  const std::int64_t in_file = std::min<std::int64_t>(kPageSize, std::max<std::int64_t>(0, size_ - at));
-  p.valid = std::max<std::uint32_t>(p.valid, static_cast<std::uint32_t>(in_file));
-  where_[number] = slot;
-  return &p;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::size_t slot = TakeSlot();
+    if (slot == kNoSlot) {
+      if (i == 0) return nullptr;
+      break;
+    }
+    Page& p = pages_[slot];
+    p.number = number + i;
+    p.dirty = false;
+    p.referenced = true;
+    const std::int64_t start = i * kPageSize;
+    const auto have = static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(got - start, 0, kPageSize));
+    if (have > 0) std::memcpy(p.bytes, read_buffer_.data() + start, have);
+    // Only what the file did not give is cleared: what lies in the file
+    // beyond the disk (pages written since) reads as zeros up to its length,
+    // like a hole. A page the caller overwrites whole needs nothing.
+    if (fill) std::memset(p.bytes + have, 0, kPageSize - have);
+    const std::int64_t page_at = at + start;
+    const auto in_file = static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(size_ - page_at, 0, kPageSize));
+    p.valid = std::max(have, in_file);
+    Place(p.number, slot);
+  }
+  return Cached(number);
 }
 
 std::int32_t TQ_DRIVER_CALL CachedFile::ReadAt(void* self, std::int64_t offset, void* buffer,
@@ -140,7 +247,7 @@ std::int32_t TQ_DRIVER_CALL CachedFile::ReadAt(void* self, std::int64_t offset, 
     if (!p) return -1;
     const auto in_page = static_cast<std::uint32_t>(at % kPageSize);
     const std::uint32_t n = std::min(total - done, kPageSize - in_page);
-    std::memcpy(out + done, p->bytes.data() + in_page, n);
+    std::memcpy(out + done, p->bytes + in_page, n);
     done += n;
   }
   return static_cast<std::int32_t>(done);
@@ -159,7 +266,7 @@ std::int32_t TQ_DRIVER_CALL CachedFile::WriteAt(void* self, std::int64_t offset,
     const std::uint32_t n = std::min(count - done, kPageSize - in_page);
     Page* p = f->Get(at / kPageSize, !(in_page == 0 && n == kPageSize));
     if (!p) return done ? static_cast<std::int32_t>(done) : -1;
-    std::memcpy(p->bytes.data() + in_page, in + done, n);
+    std::memcpy(p->bytes + in_page, in + done, n);
     p->valid = std::max(p->valid, in_page + n);
     p->dirty = true;
     done += n;
@@ -181,20 +288,21 @@ std::int32_t TQ_DRIVER_CALL CachedFile::Truncate(void* self, std::int64_t size) 
     if (p.number < 0) continue;
     const std::int64_t start = p.number * kPageSize;
     if (start >= size) {
-      f->where_.erase(p.number);
+      f->Forget(p.number);
       p.number = -1;
       p.dirty = false;
       p.valid = 0;
-      p.used = 0;
+      p.referenced = false;
     } else if (start + p.valid > size) {
       const auto keep = static_cast<std::uint32_t>(size - start);
-      std::fill(p.bytes.begin() + keep, p.bytes.end(), '\0');
+      std::memset(p.bytes + keep, 0, kPageSize - keep);
       p.valid = keep;
     }
   }
   if (!f->file_.Truncate(size)) return -1;
   f->size_ = size;
   f->disk_size_ = std::min(f->disk_size_, size);
+  f->sequential_ = -1;
   return 0;
 }
 

@@ -1,16 +1,21 @@
 #pragma once
-// A file of the program as a driver takes it (TqFile), with a small page
-// cache in front of it: the drivers read and write a record at a time, and a
-// million records should not mean a million system calls.
+// A file of the program as a driver takes it (TqFile), with a page cache in
+// front of it: the drivers read and write a record at a time, and a million
+// records should not mean a million system calls.
 //
-// The cache holds at most kPages pages of kPageSize bytes (2 MiB), however
-// large the file, and writes changed pages back when they leave it, on
-// Flush and on Close. Everything the driver does goes through it, so what it
-// reads is always what it wrote. A page that could not be written back makes
-// the next Flush or Close answer false.
+// Pages are small (kPageSize bytes), so that a record read in index order,
+// which lands anywhere in the file, costs one small read. A read that
+// continues where the last read from the file ended takes kReadAhead pages
+// at once, so that reading in file order stays one large read per step. The
+// cache holds at most `capacity` bytes of pages (DefaultCapacity unless
+// given), however large the file, taken only as they are used; it writes
+// changed pages back when they leave it (with their changed neighbours, in
+// one write), on Flush and on Close. Everything the driver does goes through
+// it, so what it reads is always what it wrote. A page that could not be
+// written back makes the next Flush or Close answer false.
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "dataaccess/driver_abi.h"
@@ -20,10 +25,13 @@ namespace tq {
 
 class CachedFile {
  public:
-  static constexpr std::uint32_t kPageSize = 64 * 1024;
-  static constexpr std::size_t kPages = 32;
+  static constexpr std::uint32_t kPageSize = 512;
+  static constexpr std::uint32_t kReadAhead = 128;   // pages: 64 KiB
+  // 32 MiB, or the number of MiB in the environment variable
+  // TQ_DATA_CACHE_MB (1 to 4096).
+  static std::size_t DefaultCapacity();
 
-  CachedFile();
+  explicit CachedFile(std::size_t capacity = DefaultCapacity());
   ~CachedFile();
   CachedFile(const CachedFile&) = delete;
   CachedFile& operator=(const CachedFile&) = delete;
@@ -42,8 +50,8 @@ class CachedFile {
     std::int64_t number = -1;
     std::uint32_t valid = 0;   // bytes of the page inside the file
     bool dirty = false;
-    std::uint64_t used = 0;    // for choosing the page to drop
-    std::vector<char> bytes;
+    bool referenced = false;   // used since the clock hand last passed
+    char* bytes = nullptr;     // kPageSize bytes in one of the blocks
   };
 
   static std::int32_t TQ_DRIVER_CALL ReadAt(void* self, std::int64_t offset, void* buffer,
@@ -57,16 +65,35 @@ class CachedFile {
   // The page in the cache, read from the file unless `fill` is false (the
   // caller overwrites all of it); nullptr when it cannot be read.
   Page* Get(std::int64_t number, bool fill);
-  bool WriteBack(Page& page);
+  // A free slot: a new one while the cache is below its capacity, else the
+  // one the clock hand finds unused; kNoSlot when a page cannot be written.
+  std::size_t TakeSlot();
+  // Writes back the changed page in `slot` and the changed pages that
+  // follow it in the file, in one write.
+  bool WriteBack(std::size_t slot);
+  bool WriteRun(const std::vector<Page*>& run);
+  Page* Cached(std::int64_t number);
+
+  static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+  static constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
+  void Forget(std::int64_t number) { where_[static_cast<std::size_t>(number)] = kNoPage; }
+  void Place(std::int64_t number, std::size_t slot);
 
   platform::File file_;
+  std::size_t max_pages_;
   bool writable_ = false;
   bool failed_ = false;
   std::int64_t size_ = 0;          // the file's length as the driver sees it
   std::int64_t disk_size_ = 0;     // the file's length on disk
-  std::uint64_t clock_ = 0;
+  std::int64_t sequential_ = -1;   // the page after the last one read from the file
+  std::size_t hand_ = 0;
   std::vector<Page> pages_;
-  std::unordered_map<std::int64_t, std::size_t> where_;
+  // The slot of each page of the file (kNoPage: not cached), as long as the
+  // highest page used: four bytes a page.
+  std::vector<std::uint32_t> where_;
+  std::vector<std::unique_ptr<char[]>> blocks_;   // the pages' bytes, taken as needed
+  std::vector<char> read_buffer_;    // what one read from the file brings
+  std::vector<char> write_buffer_;   // neighbouring pages gathered for one write
   TqFile io_{};
 };
 

@@ -69,6 +69,10 @@ class File {
   long Write(const void* buf, std::size_t n);
   // origin: 0 start, 1 current, 2 end; answers the new position or -1.
   std::int64_t Seek(std::int64_t offset, int origin);
+  // Read or Write at an offset, in one system call where the system has one
+  // (the file position is then left as it was).
+  long ReadAt(std::int64_t offset, void* buf, std::size_t n);
+  long WriteAt(std::int64_t offset, const void* buf, std::size_t n);
   bool Truncate(std::int64_t size);
   void Close();
 

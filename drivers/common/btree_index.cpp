@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <queue>
@@ -40,7 +41,8 @@ constexpr std::uint8_t kFree = 3;
 
 constexpr std::uint32_t kMaxHeight = 32;
 constexpr std::size_t kMaxEntry = TQ_MAX_KEY_LENGTH + 8;
-constexpr std::size_t kCacheLimit = 512;                 // pages
+constexpr std::size_t kDefaultCacheMib = 32;
+constexpr std::size_t kMaxWriteRun = 64;                 // pages in one write
 constexpr std::size_t kCollectBytes = 8u << 20;          // per sorted run
 constexpr std::size_t kRunBuffer = 64u << 10;
 
@@ -255,6 +257,17 @@ class BTreeIndex::RunMerger {
 
 // ---- Opening and closing -------------------------------------------------
 
+// The page cache's size in pages: kDefaultCacheMib, or the number of MiB in
+// the environment variable TQ_INDEX_CACHE_MB (1 to 4096).
+std::size_t BTreeIndex::CacheLimit() {
+  std::size_t mib = kDefaultCacheMib;
+  if (const char* text = std::getenv("TQ_INDEX_CACHE_MB")) {
+    const long n = std::strtol(text, nullptr, 10);
+    if (n >= 1 && n <= 4096) mib = static_cast<std::size_t>(n);
+  }
+  return (mib << 20) / kPageSize;
+}
+
 BTreeIndex::~BTreeIndex() { Close(); }
 
 void BTreeIndex::Open(const std::string& name, int key_length, int key_kind, bool create) {
@@ -372,9 +385,7 @@ bool BTreeIndex::Reopen() {
 
 bool BTreeIndex::ReadHeader(bool at_open) {
   std::uint8_t h[kHeaderBytes];
-  if (file_.Seek(0, 0) < 0 || file_.Read(h, kHeaderBytes) != static_cast<long>(kHeaderBytes)) {
-    return false;
-  }
+  if (file_.ReadAt(0, h, kHeaderBytes) != static_cast<long>(kHeaderBytes)) return false;
   if (std::memcmp(h, kMagic, sizeof kMagic) != 0 || Get16(h + 8) != kFormatVersion ||
       Get16(h + 10) != kPageSize || h[12] != key_length_ || h[13] != kind_ ||
       Get32(h + 60) != Crc32(h, 60)) {
@@ -506,8 +517,8 @@ std::uint8_t* BTreeIndex::Page(std::uint32_t no) {
   }
   CachedPage page;
   page.data.resize(kPageSize);
-  if (file_.Seek(static_cast<std::int64_t>(no) * kPageSize, 0) < 0 ||
-      file_.Read(page.data.data(), kPageSize) != static_cast<long>(kPageSize) ||
+  if (file_.ReadAt(static_cast<std::int64_t>(no) * kPageSize, page.data.data(), kPageSize) !=
+          static_cast<long>(kPageSize) ||
       !ValidPage(no, page.data.data())) {
     Fault();
     return nullptr;
@@ -560,25 +571,48 @@ void BTreeIndex::FreePage(std::uint32_t no) {
 void BTreeIndex::MarkDirty(std::uint32_t no) {
   auto it = cache_.find(no);
   if (it != cache_.end()) {
+    if (!it->second.dirty) dirty_pages_.push_back(no);
     it->second.dirty = true;
     pages_dirty_ = true;
   }
 }
 
+// The changed pages in file order, neighbours in one write; only the pages
+// on the list of changed ones are looked at, however large the cache.
 bool BTreeIndex::FlushPages() {
-  for (auto& [no, page] : cache_) {
-    if (!page.dirty) continue;
+  std::sort(dirty_pages_.begin(), dirty_pages_.end());
+  dirty_pages_.erase(std::unique(dirty_pages_.begin(), dirty_pages_.end()), dirty_pages_.end());
+  std::vector<std::uint8_t> run;
+  std::uint32_t run_start = 0, run_pages = 0;
+  auto write_run = [&] {
+    const bool ok = run_pages == 0 || file_.WriteAt(static_cast<std::int64_t>(run_start) * kPageSize,
+                                                   run.data(), run.size()) ==
+                                          static_cast<long>(run.size());
+    run.clear();
+    run_pages = 0;
+    return ok;
+  };
+  for (std::uint32_t no : dirty_pages_) {
+    auto it = cache_.find(no);
+    if (it == cache_.end() || !it->second.dirty) continue;
+    CachedPage& page = it->second;
     SealPage(page.data.data());
-    if (!WritePage(no, page.data.data())) return false;
+    if (run_pages > 0 && (run_start + run_pages != no || run_pages == kMaxWriteRun) && !write_run())
+      return false;
+    if (run_pages == 0) run_start = no;
+    run.insert(run.end(), page.data.begin(), page.data.end());
+    ++run_pages;
     page.dirty = false;
   }
+  if (!write_run()) return false;
+  dirty_pages_.clear();
   pages_dirty_ = false;
   return true;
 }
 
 bool BTreeIndex::WritePage(std::uint32_t no, const std::uint8_t* data) {
-  return file_.Seek(static_cast<std::int64_t>(no) * kPageSize, 0) >= 0 &&
-         file_.Write(data, kPageSize) == static_cast<long>(kPageSize);
+  return file_.WriteAt(static_cast<std::int64_t>(no) * kPageSize, data, kPageSize) ==
+         static_cast<long>(kPageSize);
 }
 
 void BTreeIndex::SetEmptyTree() {
@@ -591,6 +625,7 @@ void BTreeIndex::SetEmptyTree() {
 
 void BTreeIndex::DropCache() {
   cache_.clear();
+  dirty_pages_.clear();
   pages_dirty_ = false;
   ++epoch_;
 }
@@ -697,11 +732,11 @@ std::int32_t BTreeIndex::End(bool ok) {
     }
     if (!Commit()) return error_ = TQ_ERR_WRITE_FAULT;
   }
-  if (cache_.size() > kCacheLimit) {
+  if (cache_.size() > cache_limit_) {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> ages;
     ages.reserve(cache_.size());
     for (const auto& [no, page] : cache_) ages.emplace_back(page.used, no);
-    std::size_t drop = cache_.size() - kCacheLimit * 3 / 4;
+    std::size_t drop = cache_.size() - cache_limit_ * 3 / 4;
     std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(drop), ages.end());
     for (std::size_t i = 0; i < drop; ++i) cache_.erase(ages[i].second);
   }
@@ -979,6 +1014,16 @@ bool BTreeIndex::Deliver(std::uint32_t leaf, int pos, char* key, std::int32_t* r
   return true;
 }
 
+bool BTreeIndex::StepWithinLeaf(bool forward, char* key, std::int32_t* record) {
+  if (collecting_ || !file_.IsOpen() || cursor_ != Cursor::At || current_epoch_ != epoch_)
+    return false;
+  auto it = cache_.find(current_leaf_);
+  if (it == cache_.end()) return false;
+  const int pos = current_pos_ + (forward ? 1 : -1);
+  if (pos < 0 || pos >= static_cast<int>(PageCount(it->second.data.data()))) return false;
+  return Deliver(current_leaf_, pos, key, record);
+}
+
 // One step from the current entry while the tree is as it was when the entry
 // was delivered: within its leaf, or to the first or last entry of the
 // neighbour. False when that cannot be told without a search.
@@ -1135,7 +1180,11 @@ bool BTreeIndex::Neighbour(bool forward, char* key, std::int32_t* record) {
   const Cursor beyond = forward ? Cursor::AfterLast : Cursor::BeforeFirst;
   if (cursor_ == Cursor::None || cursor_ == behind) return EdgeEntry(forward, key, record);
   if (record) *record = 0;
-  if (cursor_ == beyond || !Begin()) return false;
+  if (cursor_ == beyond) return false;
+  // A step inside the current entry's leaf needs neither the header nor a
+  // search: a walk reads the header once a leaf, not once an entry.
+  if (StepWithinLeaf(forward, key, record)) return true;
+  if (!Begin()) return false;
   bool found = false;
   if (StepFrom(forward, key, record, found)) {
     End(true);

@@ -14,7 +14,9 @@
 //
 // Every call starts by checking the header's change counter (another handle
 // may have written the file) and ends by writing the pages it changed, so the
-// file is complete between calls. Pages are held in a small cache.
+// file is complete between calls; a step of a walk inside the leaf it stands
+// in is taken from the cache (a walk sees another handle's changes leaf by
+// leaf). Pages are held in a cache of CacheLimit() pages.
 //
 // After Clear the engine collects added keys (sorted runs in a temporary file
 // beside the index when they do not fit in memory) and builds the tree bottom
@@ -136,6 +138,7 @@ class BTreeIndex {
   struct VerifyWalk;
   class RunMerger;
 
+  static std::size_t CacheLimit();
   bool Begin();                // finishes collecting, re-reads a changed header
   std::int32_t End(bool ok);   // writes changed pages, trims the cache
   bool ReadHeader(bool at_open);
@@ -179,6 +182,9 @@ class BTreeIndex {
   bool RemoveEntry(const std::uint8_t* entry, bool& found);
   bool Deliver(std::uint32_t leaf, int pos, char* key, std::int32_t* record);
   bool StepFrom(bool forward, char* key, std::int32_t* record, bool& found);
+  // The neighbour inside the current entry's leaf, from the cache; false
+  // when it lies elsewhere or the cache cannot tell.
+  bool StepWithinLeaf(bool forward, char* key, std::int32_t* record);
   bool EdgeEntry(bool first, char* key, std::int32_t* record);
   bool Neighbour(bool forward, char* key, std::int32_t* record);
 
@@ -215,6 +221,8 @@ class BTreeIndex {
   bool pages_dirty_ = false;   // some cached page differs from the file
 
   std::unordered_map<std::uint32_t, CachedPage> cache_;
+  std::vector<std::uint32_t> dirty_pages_;   // the changed pages in the cache (may repeat)
+  std::size_t cache_limit_ = CacheLimit();   // pages
   std::uint64_t clock_ = 0;
 
   Cursor cursor_ = Cursor::None;

@@ -221,6 +221,22 @@ std::int64_t File::Seek(std::int64_t offset, int origin) {
   return at < 0 ? -1 : static_cast<std::int64_t>(at);
 }
 
+long File::ReadAt(std::int64_t offset, void* buf, std::size_t n) {
+  if (fd_ < 0 || offset < 0) return -1;
+  char* p = static_cast<char*>(buf);
+  return Transfer(n, [&](std::size_t done, std::size_t left) {
+    return ::pread(fd_, p + done, left, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+  });
+}
+
+long File::WriteAt(std::int64_t offset, const void* buf, std::size_t n) {
+  if (fd_ < 0 || offset < 0) return -1;
+  const char* p = static_cast<const char*>(buf);
+  return Transfer(n, [&](std::size_t done, std::size_t left) {
+    return ::pwrite(fd_, p + done, left, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+  });
+}
+
 bool File::Truncate(std::int64_t size) {
   return fd_ >= 0 && size >= 0 && ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
 }

@@ -158,6 +158,16 @@ std::int64_t File::Seek(std::int64_t offset, int origin) {
   return at < 0 ? -1 : static_cast<std::int64_t>(at);
 }
 
+long File::ReadAt(std::int64_t offset, void* buf, std::size_t n) {
+  if (offset < 0 || Seek(offset, 0) != offset) return -1;
+  return Read(buf, n);
+}
+
+long File::WriteAt(std::int64_t offset, const void* buf, std::size_t n) {
+  if (offset < 0 || Seek(offset, 0) != offset) return -1;
+  return Write(buf, n);
+}
+
 bool File::Truncate(std::int64_t size) {
   return fd_ >= 0 && size >= 0 && ::_chsize_s(fd_, size) == 0;
 }

@@ -12,6 +12,7 @@ namespace tq {
 namespace {
 
 constexpr std::uint32_t kPage = CachedFile::kPageSize;
+constexpr std::size_t kSmallCache = 32;   // pages
 
 // The file as it should be, beside the cached one.
 class CacheModel {
@@ -54,10 +55,10 @@ std::string Pattern(std::mt19937& rng, std::size_t n) {
 TEST(CachedFile, MixedTrafficOverMorePagesThanItHoldsEndsInTheRightBytes) {
   test::TempDir dir;
   std::mt19937 rng(20240229);
-  CachedFile f;
+  CachedFile f(kSmallCache * kPage);
   ASSERT_TRUE(f.Create("CACHE.BIN"));
   CacheModel m(f);
-  const std::int64_t span = static_cast<std::int64_t>(kPage) * (CachedFile::kPages + 12);
+  const std::int64_t span = static_cast<std::int64_t>(kPage) * (kSmallCache + 12);
   for (int step = 0; step < 1500; ++step) {
     SCOPED_TRACE(step);
     const std::int64_t at = static_cast<std::int64_t>(rng() % static_cast<std::uint32_t>(span));
@@ -92,6 +93,41 @@ TEST(CachedFile, MixedTrafficOverMorePagesThanItHoldsEndsInTheRightBytes) {
   m.Write(static_cast<std::int64_t>(m.bytes().size()) + 5, "tail");   // a hole of five zeros
   ASSERT_TRUE(f.Close());
   EXPECT_EQ(test::ReadAll("CACHE.BIN"), m.bytes());
+}
+
+// Records read in file order (the read-ahead path), in a random order (one
+// page a read) and changed on the way, over a file several times the size
+// of the cache: every read gives the file's bytes, every change reaches it.
+TEST(CachedFile, FileOrderAndRandomReadsOverALargeFileGiveItsBytes) {
+  test::TempDir dir;
+  std::mt19937 rng(17);
+  const std::size_t record = 48, records = kSmallCache * kPage * 5 / record + 7;
+  test::WriteAll("RECORDS.BIN", Pattern(rng, record * records + 1));
+  CachedFile f(kSmallCache * kPage);
+  ASSERT_TRUE(f.Open("RECORDS.BIN", platform::File::ReadWrite));
+  CacheModel m(f);
+  m.Reset(test::ReadAll("RECORDS.BIN"));
+  for (std::size_t n = 0; n < records; ++n) {
+    m.Read(static_cast<std::int64_t>(n * record), record);
+    if (n % 1000 == 999) m.Write(static_cast<std::int64_t>(n * record), Pattern(rng, record));
+    if (HasFatalFailure()) return;
+  }
+  for (int step = 0; step < 3000; ++step) {
+    const std::int64_t at = static_cast<std::int64_t>(rng() % records * record);
+    if (step % 7 == 0) {
+      m.Write(at, Pattern(rng, record));
+    } else {
+      m.Read(at, record);
+    }
+    // Now and then a run in file order from a random place, through pages
+    // that are partly in the cache already.
+    if (step % 500 == 0)
+      for (std::int64_t k = 0; k < 3000; ++k) m.Read(at + k * 17, 40);
+    if (HasFatalFailure()) return;
+  }
+  m.Read(static_cast<std::int64_t>(m.bytes().size()) - 10, 64);   // the end of the file
+  ASSERT_TRUE(f.Close());
+  EXPECT_EQ(test::ReadAll("RECORDS.BIN"), m.bytes());
 }
 
 TEST(CachedFile, ReadOnlyFileRefusesWritesAndTruncation) {
