@@ -334,7 +334,14 @@ std::string Encode(const Document& doc) {
     text += "\r\n";
   }
   switch (doc.encoding) {
-    case Encoding::Ansi: return text;
+    case Encoding::Ansi:
+      // A first line that starts with the bytes of a byte-order mark would
+      // make the file read as another encoding: a blank line goes first.
+      if (text.rfind("\xEF\xBB\xBF", 0) == 0 || text.rfind("\xFF\xFE", 0) == 0 ||
+          text.rfind("\xFE\xFF", 0) == 0) {
+        return "\r\n" + text;
+      }
+      return text;
     case Encoding::Utf8: return "\xEF\xBB\xBF" + text;
     case Encoding::Utf16Le: return "\xFF\xFE" + Utf8ToUtf16(text, true);
     case Encoding::Utf16Be: return "\xFE\xFF" + Utf8ToUtf16(text, false);

@@ -486,5 +486,20 @@ TEST_F(Profile, Utf16FilesKeepTheirByteOrder) {
   }
 }
 
+// A plain file whose first line begins with the bytes of a byte-order mark
+// (after blanks the reader trims) stays a plain file when it is written.
+TEST_F(Profile, PlainFilesStartingWithMarkBytesStayPlain) {
+  for (const char* mark : {"\xFE\xFF", "\xFF\xFE", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(mark)));
+    WriteAll(file_, std::string("\x1a ") + mark + "x\r\n[S]\r\na=1\r\n");
+    ASSERT_TRUE(ProfileWriteString("T", "k", "v", file_));
+    EXPECT_EQ(ReadAll(file_), std::string("\r\n") + mark + "x\r\n[S]\r\na=1\r\n[T]\r\nk=v\r\n");
+    EXPECT_EQ(Get("S", "a"), "1");
+    EXPECT_EQ(Get("T", "k"), "v");
+    ASSERT_TRUE(ProfileWriteString("T", "k", "w", file_));
+    EXPECT_EQ(Get("T", "k"), "w");
+  }
+}
+
 }  // namespace
 }  // namespace tq::platform
