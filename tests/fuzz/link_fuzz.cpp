@@ -6,26 +6,16 @@
 #include <string>
 
 #include "common/ui.h"
+#include "fuzz_support.h"
 #include "generator/link_list.h"
-#include "platform/fs.h"
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-std::string ReadBytes(const char* name) {
-  tq::platform::File in;
-  std::string bytes;
-  if (!in.Open(name, tq::platform::File::ReadOnly)) return bytes;
-  char buf[4096];
-  for (long n; (n = in.Read(buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<std::size_t>(n));
-  return bytes;
-}
+using tq::fuzz::ReadBytes;
+using tq::fuzz::Require;
 
 // Saves the list and answers the bytes written.
-std::string SaveAgain(const char* name) {
+std::string SaveAgain(const std::string& name) {
   tq::LinkList links;
   links.Load(name, true);
   Require(links.Save());
@@ -36,13 +26,10 @@ std::string SaveAgain(const char* name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tq::ScriptedUI ui;   // records the messages instead of printing them
-  {
-    tq::platform::File out;
-    Require(out.Create("link_fuzz.lnk"));
-    Require(out.Write(data, size) == static_cast<long>(size));
-  }
+  static const std::string name = tq::fuzz::FuzzPath("link_fuzz.lnk");
+  tq::fuzz::WriteBytes(name, data, size);
   tq::LinkList links;
-  links.Load("link_fuzz.lnk", true);
+  links.Load(name, true);
   for (const tq::LinkRecord& r : links.List())
     for (const std::string* word : {&r.parent_file, &r.parent_field, &r.child_file, &r.child_field})
       Require(!word->empty() && word->size() <= tq::kLinkWordMax);
@@ -51,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first save may turn an older layout into the current one; from then
   // on the file is stable, unless a name begins with the older layout's "["
   // or a line grew past the line limit.
-  const std::string first = SaveAgain("link_fuzz.lnk");
-  const std::string second = SaveAgain("link_fuzz.lnk");
+  const std::string first = SaveAgain(name);
+  const std::string second = SaveAgain(name);
   bool comparable = first.empty() || first[0] != '[';
   for (std::size_t start = 0, end; comparable && start < first.size(); start = end + 1) {
     end = first.find('\n', start);

@@ -7,20 +7,12 @@
 
 #include "common/linefile.h"
 #include "common/ui.h"
+#include "fuzz_support.h"
 #include "menudesign/menu_definition.h"
-#include "platform/fs.h"
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-void WriteBytes(const char* name, const std::uint8_t* data, std::size_t size) {
-  tq::platform::File out;
-  Require(out.Create(name));
-  Require(out.Write(data, size) == static_cast<long>(size));
-}
+using tq::fuzz::Require;
 
 // Values that a written line carries unchanged: no line break inside, and
 // short enough for the line reader.
@@ -47,18 +39,20 @@ void CheckLimits(const tq::MenuDefinition::ItemList& items) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tq::ScriptedUI ui;   // records the messages instead of printing them
-  WriteBytes("menu_fuzz_in.tqm", data, size);
+  static const std::string in_name = tq::fuzz::FuzzPath("menu_fuzz_in.tqm");
+  static const std::string out_name = tq::fuzz::FuzzPath("menu_fuzz_out.tqm");
+  tq::fuzz::WriteBytes(in_name, data, size);
   tq::MenuDefinition menu;
   {
     tq::LineReader in;
-    Require(in.Open("menu_fuzz_in.tqm"));
+    Require(in.Open(in_name));
     menu.Read(in);
   }
   CheckLimits(menu.Items());
-  if (Writable(menu.Items()) && menu.Write("menu_fuzz_out.tqm")) {
+  if (Writable(menu.Items()) && menu.Write(out_name)) {
     tq::MenuDefinition back;
     tq::LineReader in;
-    Require(in.Open("menu_fuzz_out.tqm"));
+    Require(in.Open(out_name));
     back.Read(in);
     Require(back == menu);
   }
