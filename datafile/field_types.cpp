@@ -7,6 +7,7 @@
 #include "common/paths.h"
 #include "datafile/pictures.h"
 #include "datafile/strings_datafile.h"
+#include "datafile/text_rules.h"
 
 namespace tq {
 namespace {
@@ -28,6 +29,15 @@ constexpr TypeNames kTypeNames[] = {
 const TypeNames* FindType(std::int32_t code) {
   for (const TypeNames& t : kTypeNames)
     if (t.code == code) return &t;
+  return nullptr;
+}
+
+// The type a text names, by name or keyword, letter case ignored.
+const TypeNames* TypeNamed(std::string_view text) {
+  for (const TypeNames& t : kTypeNames)
+    if (t.code != kFieldUndefined &&
+        (textrules::EqualsNoCase(text, t.name) || (!t.keyword.empty() && textrules::EqualsNoCase(text, t.keyword))))
+      return &t;
   return nullptr;
 }
 
@@ -83,6 +93,12 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 }  // namespace
+
+bool SameFieldType(std::string_view a, std::string_view b) {
+  const TypeNames* ta = TypeNamed(a);
+  const TypeNames* tb = TypeNamed(b);
+  return ta || tb ? ta == tb : a == b;
+}
 
 std::string_view FieldTypeName(std::int32_t code) {
   const TypeNames* t = FindType(code);

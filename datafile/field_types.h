@@ -32,6 +32,11 @@ enum FieldType : std::int32_t {
 // "numeric", "bool", ...); "Undefined" for 0 and for codes outside the table.
 std::string_view FieldTypeName(std::int32_t code);
 
+// Whether two type texts name one field type: each may be the type's name
+// ("bool") or its keyword ("LOGICAL"), in any letter case; texts that name
+// no type match only themselves.
+bool SameFieldType(std::string_view a, std::string_view b);
+
 // The keyword the field dialog writes ("CHAR", "NUMERIC", ...). Empty for the
 // codes that have none; a code outside the table also shows "Undefined Field
 // Type: %ld".

@@ -53,7 +53,9 @@ void LinksDialogModel::ClearMarks() {
 }
 
 bool LinksDialogModel::Fits(const LinksParentRow& row) const {
-  return HasKey() && row.type == key_.type && row.size == key_.size;
+  // The key's type is its stored keyword ("logical"), the row's the type's
+  // name ("bool").
+  return HasKey() && SameFieldType(row.type, key_.type) && row.size == key_.size;
 }
 
 bool LinksDialogModel::FitsKey(int row) const {

@@ -179,6 +179,32 @@ TEST_F(LinksDialogTest, ASegmentedKeyFitsOnlyCharFieldsOfItsSummedSize) {
   EXPECT_EQ(ui_.messages.size(), 1u);
 }
 
+// The key summary names a Boolean key by its stored keyword ("logical"),
+// the parent's rows by the type's name ("bool"): the two are one type.
+TEST_F(LinksDialogTest, ABooleanKeyFitsTheBooleanFieldsOfItsSize) {
+  Make("QXB.DLL", "FLAGS.DBF", {Field("FLAG", TQ_FT_LOGICAL, 1)});
+  Define("FLAGS.DBF", "FLAG", "LOGICAL", 1, true, true);
+  Define("CUST.DBF", "PAID", "LOGICAL", 1, true);
+  Define("CUST.DBF", "MARK", "CHAR", 1, true);
+  std::vector<FieldInfo> fields = ParentFields();
+  fields.push_back(Field("PAID", TQ_FT_LOGICAL, 1));
+  fields.push_back(Field("MARK", TQ_FT_CHAR, 1));
+  LinksDialogModel m("CUST.DBF", fields, lnk_);
+  m.Open();
+  ASSERT_TRUE(m.BrowseTo("FLAGS.DBF"));
+  EXPECT_EQ(m.Key().type, "logical");
+  EXPECT_EQ(m.Key().size, 1);
+  const bool fits[] = {false, false, false, false, true, false};
+  ASSERT_EQ(m.RowCount(), 6);
+  for (int r = 0; r < m.RowCount(); ++r) EXPECT_EQ(m.FitsKey(r), fits[r]) << r;
+  LinkRow(m, 4);
+  EXPECT_EQ(ui_.beeps, 0);
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_EQ(LinkedTo(m), (Strings{"", "", "", "", "FLAG", ""}));
+  m.AutoLink();
+  EXPECT_EQ(LinkedTo(m), (Strings{"", "", "", "", "FLAG", ""}));
+}
+
 TEST_F(LinksDialogTest, AManyToManyLinkIsAskedAboutAndAutoLinkSkipsIt) {
   LinksDialogModel m = Opened();
   ASSERT_TRUE(m.BrowseTo("ADDR.DBF"));
