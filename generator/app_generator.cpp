@@ -11,6 +11,7 @@
 #include "common/settings.h"
 #include "common/string_table.h"
 #include "generator/code_text.h"
+#include "generator/field_functions.h"
 #include "generator/makegen.h"
 #include "generator/output_file.h"
 #include "platform/fs.h"
@@ -241,7 +242,10 @@ bool AppGenerator::WriteFrameFile() {
   if (!item_list_file.empty()) with_items += ReadWhole(item_list_file);
 
   std::vector<std::string> r;
-  r.push_back(gen::Printf("#include \"%s\"", names_.dialog_hpp.c_str()));
+  // Menu formulas (the command dispatch below) call what the field
+  // functions call; the includes go in front of the window prototypes.
+  r.push_back(FormulaIncludes(*this) +
+              gen::Printf("#include \"%s\"", names_.dialog_hpp.c_str()));
   r.push_back(with_items);
   r.push_back("\t\t\thMenu = LoadMenu(_hInstance, \"AppMenu\");");
   r.push_back(gen::Printf("#include \"%s\"", names_.men.c_str()));
@@ -290,6 +294,9 @@ bool AppGenerator::Generate() {
   const std::int32_t max_users = desktop_.MaxUsers();
   multi_user = max_users == 1 ? "FALSE" : "TRUE";
   const std::string icon = desktop_.Icon();
+  // The data files are declared first: the menu's formulas ask for file
+  // numbers, which must be this run's.
+  if (passes_.databases && !passes_.databases(*this)) return false;
   if (passes_.menu && !passes_.menu(*this, menu_file, icon, max_users)) return false;
 
   // 7. The window pass, with the data files and the field functions.

@@ -5,8 +5,8 @@
 //
 // `Generate` runs the steps in a fixed order under the "Generating Code"
 // meter of 27 steps: the module definition file, the makefile or project
-// file, the menu pass, the window pass (which also declares the data files
-// and writes the field functions), the main application file and the frame
+// file, the database declarations, the menu pass, the window pass (which
+// writes the field functions), the main application file and the frame
 // file from their skeletons, and the lock files of a multi-user application.
 // A failing step, or a meter cancelled by the user, ends the run with false;
 // files written up to then stay as they are.
@@ -67,6 +67,10 @@ class AppGenerator;
 // The passes of a run. An empty hook is a pass this build does not have
 // yet: the run goes on without it.
 struct GenerationPasses {
+  // Writes the record limits and the database declarations of the linked
+  // data files (N.db0, N.db) and numbers them, before any pass asks for a
+  // file number. False fails the run.
+  std::function<bool(AppGenerator&)> databases;
   // Writes the menu resource, the command identifiers, the dispatch
   // fragment, the item list and the menu help strings, and fills the window
   // work set. Arguments: the menu definition file (with ".TQM"), the
@@ -74,8 +78,9 @@ struct GenerationPasses {
   std::function<bool(AppGenerator&, const std::string& menu_file, const std::string& icon,
                      std::int32_t max_users)>
       menu;
-  // Writes the field function file, the database declarations and every
-  // window initialiser; the declared files are left in roots and children.
+  // Writes the field function file, the database declarations (unless the
+  // databases hook has written them in this run) and every window
+  // initialiser; the declared files are left in roots and children.
   // False fails the run.
   std::function<bool(AppGenerator&)> windows;
 };
@@ -161,6 +166,7 @@ class AppGenerator {
   std::string multi_user;                   // "FALSE" for MaxUsers 1, else "TRUE"
   std::int32_t security_sum = 0;            // sum of the security levels met
   bool root_written = false;                // the first root file has been declared
+  bool databases_declared = false;          // N.db of this run has been written
   std::vector<std::string> window_numbers;  // names numbered by WindowNumber
   std::string item_list_file;               // temporary file of the menu item list
   std::vector<DeclaredFile> roots;

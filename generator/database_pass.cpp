@@ -152,6 +152,7 @@ bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records) {
   gen.roots.clear();
   gen.children.clear();
   gen.root_written = false;
+  gen.databases_declared = true;
   if (!WriteRecordLimits(gen, max_records)) return false;
 
   gen::OutputFile out;

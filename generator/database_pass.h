@@ -24,9 +24,10 @@
 namespace tq {
 
 // Writes N.db0 with `max_records` (the desktop's MaxRecords) and N.db with
-// the files of the link graph. Runs once, at the start of the window pass,
-// before any file number is asked for. False when either file cannot be
-// created (the message has been shown); the declarations are then missing.
+// the files of the link graph. Runs once per generation run, before the
+// menu pass, so that every file number asked for is this run's. False
+// when either file cannot be created (the message has been shown); the
+// declarations are then missing.
 bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records);
 // The same, under the name the window pass uses.
 inline bool DeclareDataFiles(AppGenerator& gen, std::int32_t max_records) {

@@ -111,7 +111,12 @@ bool WriteFieldFunctionHead(AppGenerator& gen) {
   if (!gen::CreateOutput(out, name)) return false;
   gen::WriteFileHeader(out, name);
   out.Write(Str(kStrFieldFileTitle));
-  out.Print("%s <CCalc.Cpp>\r\n\r\n", "#include");
+  out.Write(FormulaIncludes(gen));
+  return out.Close();
+}
+
+std::string FormulaIncludes(AppGenerator& gen) {
+  std::string out = gen::Printf("%s <CCalc.Cpp>\r\n\r\n", "#include");
   DesktopFile& desktop = gen.Desktop();
   // The include list is walked from its first entry.
   if (desktop.IncludeCursor() != 0)
@@ -119,8 +124,8 @@ bool WriteFieldFunctionHead(AppGenerator& gen) {
     }
   for (std::string include = desktop.NextInclude(); !include.empty();
        include = desktop.NextInclude())
-    out.Print("%s \"%s\"\r\n\r\n", "#include", IncludeNameText(include).c_str());
-  return out.Close();
+    out += gen::Printf("%s \"%s\"\r\n\r\n", "#include", IncludeNameText(include).c_str());
+  return out;
 }
 
 void WriteDefaultFunction(AppGenerator& gen, std::string& out, const std::string& identifier,

@@ -37,6 +37,13 @@ struct FieldOutputs {
 // False when the file cannot be created (reported).
 bool WriteFieldFunctionHead(AppGenerator& gen);
 
+// What every file holding formulas includes before them: the run-time
+// calculator (FIELD, String, AutoInc, max, min, pow10, the math functions)
+// and the desktop's include files, each line followed by an empty one. The
+// field function file and the frame file (menu formulas) share it, so a
+// formula compiles the same in a menu item as in a button.
+std::string FormulaIncludes(AppGenerator& gen);
+
 // The control of a field item: reads the field's block of its data file's
 // definition and makes the control of its kind (kKwField or kKwCombobox) and
 // type, writing the field's functions, its selection list and its help

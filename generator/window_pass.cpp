@@ -163,9 +163,9 @@ class WindowPass {
 
   bool Run() {
     WriteFieldFunctionHead(gen_);
-    gen_.roots.clear();
-    gen_.children.clear();
-    DeclareDataFiles(gen_, gen_.Desktop().MaxRecords());
+    // A run declares the files before its menu pass; the window pass alone
+    // declares them itself.
+    if (!gen_.databases_declared) DeclareDataFiles(gen_, gen_.Desktop().MaxRecords());
     WritePrototypeHead();
     WriteInitialiserHead();
     if (!gen_.Check()) return false;

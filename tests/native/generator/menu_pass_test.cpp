@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +18,8 @@
 #include "desktop/desktop_file.h"
 #include "generator/app_generator.h"
 #include "generator/file_header.h"
+#include "generator/link_list.h"
+#include "native/generator/gen_test_support.h"
 #include "platform/fs.h"
 #include "support/test_support.h"
 
@@ -392,13 +395,51 @@ TEST_F(MenuPassTest, WindowOpenerReadsTheWindowFile) {
 }
 
 TEST_F(MenuPassTest, FormulasAreTranslated) {
-  generator_.emplace("APP", desktop_, 0);
-  generator_->roots.push_back({"CUST.DBF", "ROOT", "LT_ROOT", "", 3});
-  WriteAll("APP.TQM", MenuFile({{"&Sum,00", "DO_FUNCTION,Total(FIELD(CUST.DBF,NAME))"}}));
-  ASSERT_TRUE(RunMenuPass(*generator_, "APP.TQM", "", 1));
-  EXPECT_EQ(Body(ReadAll("APP.men")),
-            "\t//handles action for this menu item\r\n\t\tcase CM_SUM1:\r\n"
-            "Total(FIELD(3,\"NAME\"));\r\n\t\t\tbreak;\r\n");
+  // A whole run in its own order over the kit: the linked files are
+  // declared before the menu pass asks for their numbers (CUST.DBF 0,
+  // ORD.DBF 1); a file no link names is declared when the formula first
+  // asks for it (OTHER.DBF 2). The second run must give the same numbers
+  // and declare each file once, not go on from the first run's N.db.
+  std::filesystem::copy(gentest::KitDir(), dir_.path() / "KIT",
+                        std::filesystem::copy_options::recursive);
+  WriteAll(dir_.file("Tarquil.Ini"), "[FileAccessDLLs]\r\nDLL1=XBASE .DBF QXB.DLL\r\n");
+  // The definitions the link reader looks at: CUSTNO unique in the parent.
+  const auto definition = [](const char* index) {
+    return std::string("Names:CUSTNO,Number\r\nTypes:NUMERIC,6,0\r\nATypes:Numeric,6#\r\nIndex:") +
+           index + ",6,None\r\n\r\n";
+  };
+  WriteAll("CUST.ABF", definition("Yes,Unique"));
+  WriteAll("ORD.ABF", definition("Yes,No"));
+  LinkList links;
+  links.SetPath("APP.lnk");
+  links.AddLink("CUST.DBF", "CUSTNO", "ORD.DBF", "CUSTNO", LT_ONEMANY);
+  ASSERT_TRUE(links.Save());
+  desktop_.Open("APP", true);
+  desktop_.SetTitle("App");
+  desktop_.SetMenu("APP.TQM");
+  WriteAll("APP.TQM", MenuFile({{"&Root,00", "DO_FUNCTION,sqrt(FIELD(ORD.DBF,AMOUNT))"},
+                                {"&Most,00", "DO_FUNCTION,max(FIELD(OTHER.DBF,QTY),2)"}}));
+  GenerateOptions options;
+  options.source_dir = "KIT";
+  for (int run = 1; run <= 2; ++run) {
+    ASSERT_TRUE(Generate("APP", desktop_, 0, options)) << run;
+    for (const ScriptedUI::Shown& m : ui_.messages) ADD_FAILURE() << run << ": " << m.message.text;
+    ui_.messages.clear();
+    const std::string men = ReadAll("APP.men");
+    EXPECT_NE(men.find("\t\tcase CM_ROOT1:\r\nsqrt(FIELD(1,\"AMOUNT\"));\r\n"), std::string::npos)
+        << run << "\n" << men;
+    EXPECT_NE(men.find("\t\tcase CM_MOST2:\r\nmax(FIELD(2,\"QTY\"),2);\r\n"), std::string::npos)
+        << run << "\n" << men;
+    const std::string db = ReadAll("APP.db");
+    for (const char* file : {"CUST.DBF", "ORD.DBF", "OTHER.DBF"}) {
+      const std::string call = std::string("AddFile(\"") + file + "\"";
+      const std::size_t at = db.find(call);
+      EXPECT_NE(at, std::string::npos) << run << " " << file;
+      EXPECT_EQ(db.find(call, at + 1), std::string::npos) << run << " " << file << " twice";
+    }
+    // The frame, which holds the menu's formulas, includes what they call.
+    EXPECT_NE(ReadAll("APPMM.cpp").find("\r\n#include <CCalc.Cpp>\r\n"), std::string::npos);
+  }
 }
 
 // Item-list lines and help strings for every item; the level goes where

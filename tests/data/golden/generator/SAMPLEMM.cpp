@@ -4,6 +4,8 @@
 #include "generic.hpp"
 #include "DataBase.Hpp"
 #include "Status.H"
+#include <CCalc.Cpp>
+
 #include "SAMPLEDD.hpp"
 #include "SAMPLE.h"
 
