@@ -139,16 +139,14 @@ std::string RegistryKey(int index) {
   return key;
 }
 
-// One word of a registry entry: not empty and without blanks, so that the
-// entry reads back as the same three words.
+}  // namespace
+
 bool IsRegistryWord(const char* w) {
   if (w == nullptr || *w == '\0') return false;
   for (; *w; ++w)
     if (std::isspace(static_cast<unsigned char>(*w))) return false;
   return true;
 }
-
-}  // namespace
 
 std::string SettingsFile() {
   std::string named = Env("TARQUIL_INI");

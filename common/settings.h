@@ -101,6 +101,9 @@ void SetDefaultDLLExt(const char* value);
 // The program is configured once the Toolbar key is present, even empty.
 bool IsConfigured();
 
+// One word of a registry entry: not empty and without blanks, so that the
+// entry reads back as the same three words.
+bool IsRegistryWord(const char* w);
 // Driver registry: keys DLL1, DLL2, ... each "TYPE .EXT DRIVER".
 // Walk it with
 //   int i; FirstRegistryEntry(i); while (NextRegistryEntry(i, t, e, d)) ...

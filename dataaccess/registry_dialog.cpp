@@ -71,6 +71,13 @@ bool RegistryDialogModel::Add() {
     DataAccessWarning(kStrNoDllName, owner_);
     return false;
   }
+  // The registry keeps each entry as three words: one with a blank would
+  // be dropped when the registry is saved.
+  if (!settings::IsRegistryWord(type.c_str()) || !settings::IsRegistryWord(extension.c_str()) ||
+      !settings::IsRegistryWord(library.c_str())) {
+    DataAccessWarning(kStrRegistryBlank, owner_);
+    return false;
+  }
   if (!LibraryFileExists(library) && DataAccessQuestion(kStrDllNotFound, library, owner_) != kYes)
     return false;
   registry_.Add({UpperCase(type), UpperCase(extension), UpperCase(library)});

@@ -60,7 +60,8 @@ class RegistryDialogModel {
   const std::string& TypedExtension() const { return typed_extension_; }
   const std::string& TypedLibrary() const { return typed_library_; }
 
-  // Add: none of the three texts may be empty; a library that cannot be
+  // Add: none of the three texts may be empty or hold a blank (the
+  // registry stores each as one word); a library that cannot be
   // found asks "Add Anyway ?". The texts go in upper case to the front of
   // the registry. True when an entry was added.
   bool Add();

@@ -2,7 +2,7 @@
 // string table: sorted by number, each number once.
 //
 // Ranges in use:
-//   2100..2112  messages of data file maintenance and of the registry dialog
+//   2100..2113  messages of data file maintenance and of the registry dialog
 //   2124        the text of the index extension's "stale" code
 // The error texts of the drivers' codes (1..88, 2075..7016) and 597 live in
 // the program's table.
@@ -32,6 +32,7 @@ constexpr StringEntry kDataAccessStrings[] = {
     {2110, "Default>"sv},
     {2111, "Index %s Does Not Match Its Data File - Rebuilding"sv},
     {2112, "Restructure Of %s Was Interrupted - Its Records Are Restored"sv},
+    {2113, "The File Type, Extension And DLL Name May Not Contain Blanks"sv},
     {2124, "Index Out Of Date"sv},
 };
 

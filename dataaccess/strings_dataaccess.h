@@ -28,6 +28,7 @@ enum DataAccessStringNumber : int {
   kStrDefaultMark = 2110,             // "Default>"
   kStrIndexRebuilt = 2111,            // "Index %s Does Not Match Its Data File - Rebuilding"
   kStrRestructureRestored = 2112,     // "Restructure Of %s Was Interrupted - ..."
+  kStrRegistryBlank = 2113,           // "The File Type, Extension And DLL Name May Not ..."
 };
 
 // This folder's own numbered strings, sorted by number.

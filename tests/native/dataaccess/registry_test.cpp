@@ -184,6 +184,11 @@ TEST_F(RegistryDialogTest, AddChecksItsTextsAndStoresThemInUpperCase) {
       {"", ".PDB", "PDX.DLL", "No DLL Type Specified"},
       {"para", "", "PDX.DLL", "No File Extension Specified"},
       {"para", ".pdb", "", "No DLL Name Specified"},
+      // Each text is stored as one word of the entry.
+      {"para dox", ".PDB", "PDX.DLL", "The File Type, Extension And DLL Name May Not Contain Blanks"},
+      {"para", ". PDB", "PDX.DLL", "The File Type, Extension And DLL Name May Not Contain Blanks"},
+      {"para", ".PDB", "PDX\t.DLL", "The File Type, Extension And DLL Name May Not Contain Blanks"},
+      {"para", ".PDB", "PDX.DLL ", "The File Type, Extension And DLL Name May Not Contain Blanks"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
