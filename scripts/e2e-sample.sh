@@ -11,8 +11,10 @@
 #      desktop window, so that frames and captions are drawn), checks that
 #      its frame window comes up with the application's title and a menu
 #      bar and no message box, gives it the command of the first menu item
-#      that opens a window and waits for that window, saves a screenshot
-#      and closes the program.
+#      that opens a window and waits for that window, saves a screenshot,
+#      runs the menu's formula (a field through a math function into the
+#      sample's helper, which writes NOTE.TXT) and checks the note, and
+#      closes the program.
 #
 #   e2e-sample.sh [--build DIR] [--kit DIR] [--probe EXE] [--tqgen PROGRAM]
 #
@@ -180,6 +182,39 @@ if [ -n "$opener" ]; then
   import -window root "$shot" 2>/dev/null || fail "no screenshot $shot"
   step "screenshot: $shot"
   [ $rc -eq 0 ] || fail "the menu command $id did not open \"$caption\""
+fi
+# A formula of the menu: the command whose case calls FIELD(). It reads a
+# field of the data file it names through a math function into the shop's
+# helper Say(), which writes the value to NOTE.TXT; the window of that file
+# (the window file of the same base name) is opened first, so that the file
+# has a current record. The note must be the square root of a quantity,
+# which a wrong file number (FIELD of another file reads nothing: 0) fails.
+formula=$(tr -d '\r' < "$work/$name.men" | awk '
+  /case CM_/ { id = $2; sub(/:$/, "", id) }
+  /FIELD\(/ && id != "" { print id; exit }')
+if [ -n "$formula" ]; then
+  data=$(tr -d '\r' < "$work/${menu_file%.*}.TQM" | sed -n 's/^DO_FUNCTION,.*FIELD(\([^,]*\),.*/\1/p' | head -n 1)
+  base=${data%.*}
+  shower=$(tr -d '\r' < "$work/$name.men" | awk -v init="(long)InitDLG_$base," '
+    /case CM_/ { id = $2; sub(/:$/, "", id) }
+    /CreateMDIChild\("Database", "/ { match($0, /CreateMDIChild\("Database", "[^"]*"/)
+      caption = substr($0, RSTART + 28, RLENGTH - 29) }
+    index($0, init) && id != "" { print id "\t" caption; exit }')
+  [ -n "$shower" ] || fail "no menu command opens the window of $data"
+  number_of() { tr -d '\r' < "$work/$name.h" | sed -n "s/^#define $1[[:space:]]*\([0-9][0-9]*\)\$/\1/p"; }
+  id=${shower%%$'\t'*}
+  caption=${shower#*$'\t'}
+  step "menu command $id opens \"$caption\", the window of $data"
+  wine_run "$probe" command "$title" 30 "$(number_of "$id")" "$caption" || fail "the menu command $id did not open \"$caption\""
+  rm -f "$work/NOTE.TXT"
+  step "menu formula $formula: $(tr -d '\r' < "$work/${menu_file%.*}.TQM" | grep -m 1 '^DO_FUNCTION,')"
+  wine_run "$probe" command "$title" 30 "$(number_of "$formula")" "$caption" || fail "the menu formula $formula brought up a message"
+  for _ in $(seq 50); do [ -s "$work/NOTE.TXT" ] && break; sleep 0.2; done
+  [ -s "$work/NOTE.TXT" ] || fail "the menu formula $formula wrote no NOTE.TXT"
+  note=$(tr -d '\r\n' < "$work/NOTE.TXT")
+  step "the formula noted $note"
+  awk -v v="$note" 'BEGIN { q = v * v; exit !(v > 0 && q - int(q + 0.5) < 1e-4 && int(q + 0.5) - q < 1e-4) }' ||
+    fail "the menu formula noted \"$note\", not the square root of a quantity"
 fi
 wine_run "$probe" close "$title" 30 || fail "$name did not close"
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.2; done

@@ -59,6 +59,10 @@ constexpr char kTitle[] = "Corner Shop Sales";
 // Project file names are upper case, as the desktop panel writes them; the
 // resource compiler finds them by exactly that name.
 constexpr char kIconFile[] = "SHOP.ICO";
+constexpr char kHelperFile[] = "SHOP.H";
+// At most the 31 characters a menu file keeps for a parameter.
+constexpr char kNoteFormula[] = "Say(sqrt(FIELD(ITEMS.TQB,QTY)))";
+static_assert(sizeof kNoteFormula - 1 <= 31);
 
 // One field as the developer enters it in the field dialog.
 struct SampleField {
@@ -706,7 +710,12 @@ bool WriteMenu() {
       {Item("&Natural Order", kKwNaturalOrder, "", "Records in the order they were added"),
        Item("&Index Order", kKwIndexOrder, "", "Records in the order of an index"),
        Item("&Find...", kKwFindOrder, "", "Find a record by its key", kMenuSeparator),
-       Item("&Show Deleted", kKwDeletedRecs, "", "Show or hide the deleted records")}));
+       Item("&Show Deleted", kKwDeletedRecs, "", "Show or hide the deleted records",
+            kMenuSeparator),
+       // A formula of the menu: a field of the open order lines through a
+       // math function into the shop's own helper (SHOP.H).
+       Item("&Note Quantity Root", kKwDoFunction, kNoteFormula,
+            "Note the square root of the line's quantity in NOTE.TXT")}));
   bar.push_back(Popup(
       "&Window", "Arrange the windows",
       {Item("&Tile", kKwTile, "", "Windows side by side"),
@@ -749,6 +758,7 @@ bool WriteDesktop() {
   desktop.SetFrame("Frame.skf");
   desktop.SetMain("Main.skm");
   desktop.SetWirelessOption(2);   // no wireless updates
+  desktop.AppendInclude(kHelperFile);
   // What the menu designer stores: a pale blue background.
   desktop.SetMenuBrush(LogBrush{0, 0x00F0E0D0, 0});
   return desktop.Commit() || Fail("cannot write the desktop");
@@ -811,6 +821,34 @@ bool WriteBytes(const std::string& name, const std::string& bytes) {
 }
 
 // The logo of the about window: 64 by 64.
+// The shop's own functions for its formulas, included by the generated
+// files that hold formulas.
+bool WriteHelpers() {
+  const char* const lines[] = {
+      "// Functions of the Corner Shop Sales formulas, beside those of the",
+      "// run-time library.",
+      "#ifndef SHOP_H",
+      "#define SHOP_H",
+      "#include <stdio.h>",
+      "",
+      "// Notes a value in NOTE.TXT (written anew) and gives it back.",
+      "inline double Say(double dValue)",
+      "{",
+      "\tFILE *fNote = fopen(\"NOTE.TXT\", \"w\");",
+      "\tif (fNote) {",
+      "\t\tfprintf(fNote, \"%.10g\\n\", dValue);",
+      "\t\tfclose(fNote);",
+      "\t}",
+      "\treturn dValue;",
+      "}",
+      "",
+      "#endif",
+  };
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\r\n";
+  return WriteBytes(kHelperFile, text);
+}
+
 bool WriteLogo(const std::string& name) {
   const std::string pixels = ShopPixels(64);
   std::string bmp = "BM";
@@ -879,7 +917,7 @@ bool WriteProject(const fs::path& kit) {
   return CopyFromKit(kit, "Default.ico") && CopyFromKit(kit, "Default.tqm") &&
          WriteLogo("LOGO.BMP") && WriteIcon(kIconFile) && WriteCustomerWindow() && WriteOrdersWindow() &&
          WriteItemsWindow() && WriteAboutWindow() && WriteMenu() && WriteLinks() &&
-         WriteDesktop();
+         WriteHelpers() && WriteDesktop();
 }
 
 // Moves the new project into place: the old project files go (README.md and
