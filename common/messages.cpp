@@ -209,7 +209,7 @@ void MessageSystemError(int code, Owner owner) {
 
 void MessageDriverError(const char* operation, const char* error_text) {
   const char* op = operation ? operation : "";
-  Show(BoxKind::SystemError, 0, FormatText("%s - %s", {op, error_text}), 0, op);
+  Show(BoxKind::SystemWarning, 0, FormatText("%s - %s", {op, error_text}), 0, op);
 }
 
 void MessageStartFailure(unsigned result_plus_6000, const std::string& command) {

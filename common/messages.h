@@ -76,8 +76,8 @@ int MessageQuestionCancel(int n, const char* arg, Owner owner = 0);    // kYes /
 int MessageWarningCancel(int n, Owner owner = 0);
 // The MS-DOS error text with the error's own number (1 to 88; others give 88).
 void MessageSystemError(int code, Owner owner = 0);
-// Error of a data-access driver: system-modal, caption the operation, text
-// "%s - %s" (operation, error text).
+// Error of a data-access driver: a system-modal warning, caption the
+// operation, text "%s - %s" (operation, error text).
 void MessageDriverError(const char* operation, const char* error_text);
 
 // After starting a program: `result_plus_6000` is the start result plus 6000.

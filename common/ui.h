@@ -20,7 +20,8 @@ enum class BoxKind {
   Question,        // Yes, No; question icon
   QuestionCancel,  // Yes, No, Cancel; question icon
   WarningCancel,   // Yes, No, Cancel; exclamation
-  SystemError,     // OK, no icon; system-modal driver and system errors
+  SystemError,     // OK, no icon; system-modal system errors
+  SystemWarning,   // OK, exclamation; system-modal errors of data access and indexes
   Assertion,       // OK, Cancel; stop icon; caption "ASSERTION FAILURE"
 };
 

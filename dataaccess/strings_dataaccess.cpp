@@ -90,11 +90,11 @@ void ShowDriverError(const char* operation, std::int32_t code) {
 }
 
 void ShowOperationFailed(const char* operation) {
-  Show(BoxKind::SystemError, 0, operation, 0);
+  Show(BoxKind::SystemWarning, 0, operation, 0);
 }
 
 void ShowIndexError(std::int32_t code) {
-  Show(BoxKind::SystemError, code, ErrorText(code), 0);
+  Show(BoxKind::SystemWarning, code, ErrorText(code), 0);
 }
 
 }  // namespace tq

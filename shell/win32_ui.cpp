@@ -34,6 +34,7 @@ UINT BoxStyle(tq::BoxKind kind) {
     case tq::BoxKind::QuestionCancel: return MB_YESNOCANCEL | MB_ICONQUESTION;
     case tq::BoxKind::WarningCancel: return MB_YESNOCANCEL | MB_ICONEXCLAMATION;
     case tq::BoxKind::SystemError: return MB_OK | MB_SYSTEMMODAL;
+    case tq::BoxKind::SystemWarning: return MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL;
     case tq::BoxKind::Assertion: return MB_OKCANCEL | MB_ICONSTOP;
   }
   return MB_OK;
@@ -96,7 +97,7 @@ INT_PTR CALLBACK InputProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
 
 int Win32UI::Show(const tq::MessageRequest& m) {
   UINT style = BoxStyle(m.kind);
-  if (m.kind != tq::BoxKind::SystemError && !m.owner) style |= MB_TASKMODAL;
+  if (!(style & MB_SYSTEMMODAL) && !m.owner) style |= MB_TASKMODAL;
   const char* caption = m.caption.empty() ? tq::kAppCaption : m.caption.c_str();
   return MessageBoxA(ToHwnd(m.owner), m.text.c_str(), caption, style);
 }

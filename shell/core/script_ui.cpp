@@ -22,6 +22,7 @@ const char* KindName(BoxKind kind) {
     case BoxKind::QuestionCancel: return "QuestionCancel";
     case BoxKind::WarningCancel: return "WarningCancel";
     case BoxKind::SystemError: return "SystemError";
+    case BoxKind::SystemWarning: return "SystemWarning";
     case BoxKind::Assertion: return "Assertion";
   }
   return "?";

@@ -140,7 +140,7 @@ TEST(Messages, DriverErrorIsCaptionedByTheOperation) {
   MessageDriverError(nullptr, nullptr);
   ASSERT_EQ(ui.messages.size(), 3u);
   const MessageRequest& m = ui.messages[0].message;
-  EXPECT_EQ(m.kind, BoxKind::SystemError);
+  EXPECT_EQ(m.kind, BoxKind::SystemWarning);
   EXPECT_EQ(m.caption, "ReadRecord");
   EXPECT_EQ(m.text, "ReadRecord - Bad Pointer");
   EXPECT_EQ(ui.messages[1].message.text, "CloseFile - 50%s%n");

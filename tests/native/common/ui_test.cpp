@@ -22,7 +22,7 @@ const struct {
     {BoxKind::Plain, kOk},        {BoxKind::Error, kOk},
     {BoxKind::Warning, kOk},      {BoxKind::Information, kOk},
     {BoxKind::Question, kYes},    {BoxKind::QuestionCancel, kYes},
-    {BoxKind::WarningCancel, kYes}, {BoxKind::SystemError, kOk},
+    {BoxKind::WarningCancel, kYes}, {BoxKind::SystemError, kOk}, {BoxKind::SystemWarning, kOk},
     {BoxKind::Assertion, kOk},
 };
 

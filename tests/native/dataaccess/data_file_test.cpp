@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dataaccess/index_handle.h"
+#include "common/messages.h"
 #include "dataaccess/strings_dataaccess.h"
 #include "native/dataaccess/data_file_fixture.h"
 
@@ -236,8 +237,34 @@ TEST_P(DataFileDrivers, ForeignDataFileIsReportedAndLeftAlone) {
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].message.caption, "ReadHeader");
   EXPECT_EQ(ui_.messages[0].message.text, "ReadHeader - " + ErrorText(df.LastError()));
-  EXPECT_EQ(ui_.messages[0].message.kind, BoxKind::SystemError);
+  EXPECT_EQ(ui_.messages[0].message.kind, BoxKind::SystemWarning);
   EXPECT_EQ(test::ReadAll(path), junk);
+}
+
+// Every message of data access and of indexes is a system-modal warning:
+// exclamation icon, OK alone.
+TEST(DataAccessMessages, AreSystemModalWarnings) {
+  struct Case {
+    const char* what;
+    void (*show)();
+    const char* caption;
+    const char* text;
+  } const cases[] = {
+      {"driver error", [] { ShowDriverError("CreateFile", 2); }, "CreateFile",
+       "CreateFile - File not found"},
+      {"memo step", [] { ShowOperationFailed("CloseMemoFile"); }, kAppCaption, "CloseMemoFile"},
+      {"index error", [] { ShowIndexError(2122); }, kAppCaption, "Error Reading Index"},
+  };
+  for (const Case& c : cases) {
+    ScriptedUI ui;
+    c.show();
+    ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+    const MessageRequest& m = ui.messages[0].message;
+    EXPECT_EQ(m.kind, BoxKind::SystemWarning) << c.what;
+    EXPECT_EQ(m.caption, c.caption) << c.what;
+    EXPECT_EQ(m.text, c.text) << c.what;
+    EXPECT_EQ(m.owner, 0u) << c.what;
+  }
 }
 
 TEST_F(DataFileTest, DriverThatCannotBeLoadedGivesItsErrorPlus2080) {
