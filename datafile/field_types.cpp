@@ -94,6 +94,11 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
+FieldType FieldTypeNamed(std::string_view text) {
+  const TypeNames* t = TypeNamed(text);
+  return t ? static_cast<FieldType>(t->code) : kFieldUndefined;
+}
+
 bool SameFieldType(std::string_view a, std::string_view b) {
   const TypeNames* ta = TypeNamed(a);
   const TypeNames* tb = TypeNamed(b);

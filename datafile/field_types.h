@@ -32,6 +32,10 @@ enum FieldType : std::int32_t {
 // "numeric", "bool", ...); "Undefined" for 0 and for codes outside the table.
 std::string_view FieldTypeName(std::int32_t code);
 
+// The type code a text names: the type's name ("bool") or its keyword
+// ("LOGICAL"), in any letter case; kFieldUndefined for any other text.
+FieldType FieldTypeNamed(std::string_view text);
+
 // Whether two type texts name one field type: each may be the type's name
 // ("bool") or its keyword ("LOGICAL"), in any letter case; texts that name
 // no type match only themselves.

@@ -4,6 +4,7 @@
 // drivers are found beside the program.
 //
 //   tqdata [--ini FILE] create FILE FIELD...      FIELD: NAME:TYPE:WIDTH[:DECIMALS][:I]
+//   tqdata [--ini FILE] create FILE               from the definition file beside it
 //   tqdata [--ini FILE] info FILE
 //   tqdata [--ini FILE] dump FILE [--order FIELD] [--out CSV]
 //   tqdata [--ini FILE] load FILE CSV
@@ -41,6 +42,7 @@
 #include "datafile/field_types.h"
 #include "datafile/index_declaration.h"
 #include "datafile/key_filter.h"
+#include "datafile/pictures.h"
 #include "platform/fs.h"
 #include "platform/profile.h"
 
@@ -52,7 +54,12 @@ using tq::FieldInfo;
 constexpr const char kUsage[] =
     "usage: tqdata [--ini FILE] COMMAND ...\n"
     "  create FILE FIELD...   FIELD is NAME:TYPE:WIDTH[:DECIMALS][:I], TYPE one of\n"
-    "                         C N L D T M, I for an indexed field\n"
+    "                         C N L D T M, I for an indexed field; dates, times,\n"
+    "                         logicals and memos have their type's width when it is\n"
+    "                         left out (DAY:D, BORN:D:I)\n"
+    "  create FILE            the data file of the definition file beside it (FILE with\n"
+    "                         A as its extension's first letter): its fields, widths\n"
+    "                         and indexes, with its template\n"
     "  info FILE              type, driver, fields, record count, indexes\n"
     "  dump FILE [--order FIELD] [--out CSV]\n"
     "                         the records as CSV, in natural or index order\n"
@@ -164,7 +171,7 @@ bool ParseField(const std::string& text, const FileCaps& caps, FieldInfo& f, std
     if (colon == std::string::npos) break;
     start = colon + 1;
   }
-  if (parts.size() < 3 || parts.size() > 5) {
+  if (parts.size() < 2 || parts.size() > 5) {
     why = "not NAME:TYPE:WIDTH[:DECIMALS][:I]";
     return false;
   }
@@ -194,6 +201,14 @@ bool ParseField(const std::string& text, const FileCaps& caps, FieldInfo& f, std
     fixed = caps.memo_ref_width;
   } else {
     why = "the type is one of C N L D T M";
+    return false;
+  }
+  // The width of a date, time, logical or memo is the type's: it may be left
+  // out (DAY:D, BORN:D:I), or given empty (BORN:D::I).
+  if (fixed && (parts.size() == 2 || (parts.size() == 3 && Upper(parts[2]) == "I")))
+    parts.insert(parts.begin() + 2, std::string());
+  if (parts.size() < 3) {
+    why = "not NAME:TYPE:WIDTH[:DECIMALS][:I]";
     return false;
   }
   if (!(caps.field_types & static_cast<std::uint32_t>(f.type))) {
@@ -239,22 +254,62 @@ bool ParseField(const std::string& text, const FileCaps& caps, FieldInfo& f, std
   return true;
 }
 
+// The fields of a data file's definition file, as the designer made them;
+// false after a message when a block holds a type this tool cannot make.
+bool FieldsOfDefinition(const std::string& file, std::vector<FieldInfo>& fields) {
+  tq::AuxDocument doc;
+  if (tq::AuxFile::LoadDocument(file, doc) != tq::AuxFile::Lookup::Found)
+    return Failed("cannot read the definitions of " + file) == 0;
+  for (const tq::AuxBlock& block : doc.Blocks()) {
+    const tq::FieldDefinition def = tq::ParseFieldDefinition(block);
+    if (def.name.empty()) continue;
+    FieldInfo f;
+    f.name = def.name;
+    f.type = tq::FieldTypeNamed(def.baseType);
+    f.width = def.width;
+    f.decimals = def.decimals;
+    f.picture = def.picture;
+    // A default block keeps no decimals in its Types line; the numeric
+    // picture has them, as the designer reads it.
+    if (f.type == tq::kFieldNumeric && f.decimals == 0)
+      if (const std::optional<std::string> expanded = tq::ExpandPicture(f.picture))
+        f.decimals = tq::NumericDecimals(*expanded);
+    f.indexed = def.indexed;
+    if (f.type == tq::kFieldUndefined || f.width < 1)
+      return Failed(def.name + ": the definition's type " + def.baseType + ":" +
+                    std::to_string(def.width) + " is not a field this tool can make") == 0;
+    fields.push_back(std::move(f));
+  }
+  if (fields.empty()) return Failed("the definitions of " + file + " hold no field") == 0;
+  return true;
+}
+
 int Create(const std::vector<std::string>& args) {
-  if (args.size() < 2) return Usage();
+  if (args.empty()) return Usage();
   const std::string& file = args[0];
   const std::optional<tq::DriverEntry> driver = DriverOf(file);
   if (!driver) return 1;
   if (tq::platform::FileExists(file)) return Failed(file + " exists");
   const std::string aux = tq::AuxFile::AuxiliaryName(file);
-  if (!aux.empty() && tq::platform::FileExists(aux)) return Failed(aux + " exists");
+  const bool defined = !aux.empty() && tq::platform::FileExists(aux);
+  // Without fields the definitions give them: a data file lost, or never
+  // made, beside its definitions. With fields, the definitions are new.
+  std::vector<FieldInfo> defined_fields;
+  if (args.size() == 1) {
+    if (!defined) return Usage();
+    if (!FieldsOfDefinition(file, defined_fields)) return 1;
+  } else if (defined) {
+    return Failed(aux + " exists");
+  }
   // What this makes, so that nothing half made stays behind.
   std::vector<std::string> made = tq::CompanionFileNames(driver->library, file);
   made.push_back(file);
-  if (!aux.empty()) made.push_back(aux);
+  if (!aux.empty() && !defined) made.push_back(aux);
   bool ok;
   {
     DataFile df(driver->library, file, false);
     ok = df.Usable();
+    for (const FieldInfo& f : defined_fields) ok = ok && df.AppendField(f);
     for (std::size_t i = 1; ok && i < args.size(); ++i) {
       FieldInfo f;
       std::string why;
@@ -272,7 +327,8 @@ int Create(const std::vector<std::string>& args) {
     if (df.SeparateMemo()) made.push_back(df.MemoFileName());
     for (const FieldInfo& f : df.Fields())
       if (f.indexed) made.push_back(df.IndexFileName(f));
-    if (ok) {
+    if (ok && defined) ok = tq::WriteTemplateFile(df);
+    if (ok && !defined) {
       for (const FieldInfo& f : df.Fields())
         ok = ok && tq::AuxFile::AppendDefaultBlock(file, f.name, tq::FieldTypeName(f.type),
                                                    f.width, f.picture, f.indexed);

@@ -192,6 +192,76 @@ TEST_P(ToolTest, CreateRefusesWhatItCannotMakeAndLeavesNothing) {
   EXPECT_EQ(Run("tqdata frobnicate"), 2);
 }
 
+// Dates, times, logicals and memos have their type's width: it may be left
+// out, also before the index mark.
+TEST_P(ToolTest, CreateTakesTheFixedWidthsWhenTheyAreLeftOut) {
+  const std::string file = Name("CUST");
+  ASSERT_EQ(Run("tqdata create " + file + " DAY:D BORN:D:I AT:T OK:L NOTE:M SEEN:D::I"), 0);
+  DataFile df(lib(), file, false);
+  ASSERT_TRUE(df.Usable());
+  const struct {
+    const char* name;
+    std::int32_t type;
+    bool indexed;
+  } want[] = {{"DAY", TQ_FT_DATE, false},  {"BORN", TQ_FT_DATE, true}, {"AT", TQ_FT_TIME, false},
+              {"OK", TQ_FT_LOGICAL, false}, {"NOTE", TQ_FT_MEMO, false}, {"SEEN", TQ_FT_DATE, true}};
+  const std::vector<FieldInfo> fields = df.Fields();
+  ASSERT_EQ(fields.size(), std::size(want));
+  const FileCaps& caps = df.Capabilities();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    SCOPED_TRACE(want[i].name);
+    EXPECT_EQ(fields[i].name, want[i].name);
+    EXPECT_EQ(fields[i].type, want[i].type);
+    EXPECT_EQ(fields[i].indexed, want[i].indexed);
+    const int fixed = want[i].type == TQ_FT_DATE      ? (caps.date_width ? caps.date_width : 8)
+                      : want[i].type == TQ_FT_TIME    ? (caps.time_width ? caps.time_width : 6)
+                      : want[i].type == TQ_FT_LOGICAL ? (caps.logical_width ? caps.logical_width : 1)
+                                                      : caps.memo_ref_width;
+    EXPECT_EQ(fields[i].width, fixed);
+  }
+  // A type without a fixed width still needs one.
+  EXPECT_EQ(Run("tqdata create " + Name("OTHER") + " NAME:C"), 1);
+  EXPECT_EQ(Run("tqdata create " + Name("OTHER") + " NAME:C:I"), 1);
+}
+
+// Without fields, a definition file beside the data file gives them: the
+// same structure and indexes as before, the definitions untouched.
+TEST_P(ToolTest, CreateWithoutFieldsMakesTheFileOfItsDefinitions) {
+  const std::string file = Name("CUST");
+  ASSERT_EQ(Run(Create(file)), 0);
+  std::vector<FieldInfo> before;
+  std::vector<std::string> index_files;
+  {
+    DataFile df(lib(), file, false);
+    ASSERT_TRUE(df.Usable());
+    before = df.Fields();
+    for (const FieldInfo& f : before)
+      if (f.indexed) index_files.push_back(df.IndexFileName(f));
+  }
+  ASSERT_EQ(index_files.size(), 2u);
+  const std::string aux = AuxFile::AuxiliaryName(file);
+  const std::string definitions = test::ReadAll(aux);
+  ASSERT_FALSE(definitions.empty());
+  EXPECT_EQ(Run("tqdata create " + file), 1) << "the data file exists";
+  // The data file and what goes with it are lost; the definitions stay.
+  for (const std::string& name : FileNames())
+    if (name != aux && name != "Tarquil.Ini") platform::RemoveFile(name);
+  ASSERT_EQ(FileNames(), (std::vector<std::string>{aux, "Tarquil.Ini"}));
+
+  ASSERT_EQ(Run("tqdata create " + file), 0);
+  DataFile df(lib(), file, true);
+  ASSERT_TRUE(df.Usable());
+  EXPECT_TRUE(SameStructure(df.Fields(), before));
+  for (const std::string& name : index_files) EXPECT_TRUE(platform::FileExists(name)) << name;
+  EXPECT_EQ(test::ReadAll(aux), definitions);
+  EXPECT_TRUE(platform::FileExists(AuxFile::TemplateName(file)));
+  test::WriteAll("IN.CSV", kCsv);
+  EXPECT_EQ(Run("tqdata load " + file + " IN.CSV"), 0);
+
+  // No definitions and no fields: nothing to make.
+  EXPECT_EQ(Run("tqdata create " + Name("NONE")), 2);
+}
+
 // An emptied index does not pass for the truth: the next open finds it
 // stale, says so, and rebuilds it; an explicit re-index gives the same.
 TEST_P(ToolTest, AnEmptiedIndexIsRebuiltBeforeItIsRead) {
