@@ -57,7 +57,7 @@ class GuiMenuDesigner : public TarquilTest {
 TEST_F(GuiMenuDesigner, AnItemAddedWithItsActionIsSavedIntoTheMenuFile) {
   SetUpProject();
   const MenuDefinition before = ReadMenu();
-  ASSERT_EQ(before.Count(), 29u);
+  ASSERT_EQ(before.Count(), 30u);
   Script("input &Reports\ninput &Year\n");
   ASSERT_TRUE(Start("\"" + Project("SALES.TQN") + "\"", project_.string()));
   HWND desktop = WaitChild("DESKTOP");
@@ -78,15 +78,15 @@ TEST_F(GuiMenuDesigner, AnItemAddedWithItsActionIsSavedIntoTheMenuFile) {
   ASSERT_NE(preview, nullptr) << "the preview is captioned with the application's title";
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar, 168))) << "Insert waits for an item";
 
-  // The 29 items of the sample have the command bases 16 to 480 (304 is
+  // The 30 items of the sample have the command bases 16 to 496 (304 is
   // passed over: its Help command would be the bar's 310), so the new bar
-  // item gets 496 and its child 512.
+  // item gets 512 and its child 528.
   PostMessageA(preview, WM_COMMAND, 320, 0);   // "<<A&dd"
   ASSERT_TRUE(WaitLog("input Add Menu Item | Enter Menu Item: (Put '&&' before Hot Key) |  -> &Reports"))
       << Log();
-  PostMessageA(preview, WM_COMMAND, 496 + 1, 0);   // "&Add >>" of &Reports
+  PostMessageA(preview, WM_COMMAND, 512 + 1, 0);   // "&Add >>" of &Reports
   ASSERT_TRUE(WaitLog("-> &Year")) << Log();
-  PostMessageA(preview, WM_COMMAND, 512 + 7, 0);   // "A&ction: NOTHING..." of &Year
+  PostMessageA(preview, WM_COMMAND, 528 + 7, 0);   // "A&ction: NOTHING..." of &Year
 
   HWND action = WaitDialog("Item Action  --  &Year");
   ASSERT_NE(action, nullptr);
@@ -121,7 +121,7 @@ TEST_F(GuiMenuDesigner, AnItemAddedWithItsActionIsSavedIntoTheMenuFile) {
   Click(bar, IDOK);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(child); })) << Log();
   EXPECT_FALSE(IsWindow(preview));
-  EXPECT_TRUE(WaitFor([&] { return !IsIconic(desktop); }));
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(desktop) && !IsZoomed(desktop); }));
   // The panel has read the menu again: the window it opens now is used.
   HWND used = GetDlgItem(panel, kUsedWindowsList);
   EXPECT_TRUE(WaitFor([&] {

@@ -311,14 +311,16 @@ TEST_F(GuiPanel, OptionsWriteOnOkOnlyAndRebuildWithWatcomDiscardsTheTyping) {
   Click(options, 123);
   HWND includes = WaitDialog("Include Files");
   ASSERT_NE(includes, nullptr);
-  std::size_t added = 0;
+  // The sample's own helper is there already.
+  ASSERT_EQ(ListItems(includes, 204), (std::vector<std::string>{"SHOP.H"}));
+  std::size_t added = 1;
   for (const char* name : {"b.h", "a.h"}) {
     Type(includes, 203, name);
     Click(includes, 200);
     ASSERT_TRUE(WaitFor([&] { return ListItems(includes, 204).size() == added + 1; })) << name;
     ++added;
   }
-  EXPECT_EQ(ListItems(includes, 204), (std::vector<std::string>{"a.h", "b.h"}));
+  EXPECT_EQ(ListItems(includes, 204), (std::vector<std::string>{"a.h", "b.h", "SHOP.H"}));
   Click(includes, IDOK);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(includes); }));
 
@@ -335,6 +337,7 @@ TEST_F(GuiPanel, OptionsWriteOnOkOnlyAndRebuildWithWatcomDiscardsTheTyping) {
   EXPECT_EQ(DesktopKey("MaxUsers"), "0") << "letters are no number";
   EXPECT_EQ(DesktopKey("Includes0"), "a.h");
   EXPECT_EQ(DesktopKey("Includes1"), "b.h");
+  EXPECT_EQ(DesktopKey("Includes2"), "SHOP.H");
   EXPECT_EQ(DesktopKey("WirelessOption"), "1");
 
   Click(panel_, kOptions);
