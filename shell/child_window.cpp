@@ -176,8 +176,10 @@ LRESULT ChildWindow::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_DESTROY:
       if (minimised_ && IsWindow(minimised_) && IsIconic(minimised_))
         SendMessageA(GetParent(hwnd_), WM_MDIRESTORE, reinterpret_cast<WPARAM>(minimised_), 0);
+      // Told once this window is gone: while it is there, maximised, the
+      // MDI client would maximise the window it brings back.
       if (minimised_ && IsWindow(minimised_))
-        SendMessageA(minimised_, kChildDesignerClosed, static_cast<WPARAM>(kind_), 0);
+        PostMessageA(minimised_, kChildDesignerClosed, static_cast<WPARAM>(kind_), 0);
       break;
     default:
       break;

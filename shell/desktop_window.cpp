@@ -132,9 +132,12 @@ LRESULT DesktopWindow::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
                      reinterpret_cast<HWND>(lparam) == hwnd_ ? 1 : 0, 0);
       break;
     case kChildDesignerClosed:
-      // The menu may now open other windows and reports.
-      if (panel_ && static_cast<ChildKind>(wparam) == ChildKind::MenuDesigner)
-        SendMessageA(panel_->hwnd(), kPanelRefreshLists, 0, 0);
+      // Back at its normal size, whatever the designer's maximised state
+      // made of it; then the panel reads again what the application uses:
+      // any designer may have made or changed a window, menu or data file.
+      if (IsIconic(hwnd_) || IsZoomed(hwnd_))
+        SendMessageA(GetParent(hwnd_), WM_MDIRESTORE, reinterpret_cast<WPARAM>(hwnd_), 0);
+      if (panel_) SendMessageA(panel_->hwnd(), kPanelRefreshLists, 0, 0);
       return 0;
     case WM_CLOSE:
       // Closing the desktop window forgets it for the next start, even

@@ -159,6 +159,39 @@ TEST_F(GuiDataFileDesigner, ANewFieldWithPictureAndValidationReachesHeaderAndAux
 namespace tq::gui {
 namespace {
 
+// A data file made in the designer is in the panel's data file list once
+// the designer has closed, and the desktop window is back at its normal
+// size.
+TEST_F(GuiDataFileDesigner, ANewDataFileJoinsThePanelsListWhenTheDesignerCloses) {
+  SetUpProject();
+  Script("box yes\n");
+  HWND panel = OpenDesktopPanel((project_ / "SALES.TQN").string(), project_.string());
+  ASSERT_NE(panel, nullptr);
+  HWND desktop = GetParent(panel);
+  ASSERT_TRUE(WaitFor([&] { return Find(panel, kDataFilesCombo, "ORDERS.DBF") >= 0; }));
+  EXPECT_LT(Find(panel, kDataFilesCombo, "NOTES.DBF"), 0);
+  TypeInCombo(panel, kDataFilesCombo, "NOTES.DBF");
+  Click(panel, kDataFilesButton);
+  HWND child = WaitChild("DATAFILE");
+  ASSERT_NE(child, nullptr) << Log();
+  HWND designer = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (designer = FindWindowExA(child, nullptr, "#32770", nullptr)) != nullptr; }));
+  TypeInCombo(designer, kFields, "topic");
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(designer, kEditField)) != FALSE; }));
+  Click(designer, kEditField);
+  HWND field = WaitDialog("Edit Field  -  NOTES.DBF");
+  ASSERT_NE(field, nullptr) << Log();
+  Click(field, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(field); }));
+  ASSERT_TRUE(WaitFor([&] { return Count(designer, kFields, CB_GETCOUNT) == 1; }));
+  Click(designer, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(child); }, 30000)) << Log();
+  EXPECT_TRUE(fs::exists(project_ / "NOTES.DBF"));
+  EXPECT_TRUE(WaitFor([&] { return Find(panel, kDataFilesCombo, "NOTES.DBF") >= 0; })) << Log();
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(desktop) && !IsZoomed(desktop); }));
+  EXPECT_EQ(End(), 0u) << Log();
+}
+
 // The designer's Import Fields asks for the source file (cancelled here,
 // nothing changes) and Links accepts the design and opens the links
 // dialog on the desktop's link file.

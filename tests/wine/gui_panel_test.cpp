@@ -142,7 +142,8 @@ TEST_F(GuiPanel, TheHookMovesTheFocusAndAltUAndAltMOpenTheMenuDesigner) {
     EXPECT_TRUE(IsZoomed(menu));
     EXPECT_TRUE(IsIconic(desktop_)) << "the desktop window makes room for the designer";
     SendMessageA(Client(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(menu), 0);
-    EXPECT_TRUE(WaitFor([&] { return !IsIconic(desktop_); })) << "and comes back after it";
+    EXPECT_TRUE(WaitFor([&] { return !IsIconic(desktop_) && !IsZoomed(desktop_); }))
+        << "and comes back after it, at its normal size";
     SendMessageA(Client(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(desktop_), 0);
   }
   EXPECT_EQ(End(), 0u);

@@ -150,7 +150,7 @@ TEST_F(GuiWindowDesigner, PlacedAndMovedItemsAreSavedIntoTheWindowFile) {
   EXPECT_TRUE(WaitFor([&] { return TextOf(design) == "Orders Of A Customer"; }));
   Click(bar, IDOK);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(child); })) << Log();
-  EXPECT_TRUE(WaitFor([&] { return !IsIconic(desktop); }));
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(desktop) && !IsZoomed(desktop); }));
   EXPECT_EQ(End(), 0u) << Log();
   EXPECT_FALSE(LogHas("Unable To Load Cursor")) << Log();
 
