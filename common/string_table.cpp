@@ -8,7 +8,7 @@
 //                 number), of its popups (1665 + position) and of the system
 //                 menu (1632 + bits 4 to 11 of the command)
 //   6001..6017    start failures of a program (6000 + the start result)
-//   24320..24340  status-line texts of the standard edit, file and window
+//   24320..24341  status-line texts of the standard edit, file and window
 //                 commands
 // The rest are messages, titles, filters, key names and defaults, and the
 // fixed pieces of generated source text.
@@ -490,6 +490,7 @@ constexpr StringEntry kStrings[] = {
     {24338, "Close All Windows"sv},
     {24339, "Open New Window"sv},
     {24340, "Exit Tarquil"sv},
+    {24341, "Make A New Desktop From Existing Data Files"sv},
 };
 
 const StringEntry* Find(int n) {

@@ -11,6 +11,7 @@
 #define CM_SAVEAS            24334
 #define CM_SAVEALL           1599
 #define CM_EXIT              24340
+#define CM_NEWFROMDATA       24341
 
 // Edit (the accelerators "FILECOMMANDS" send the same numbers)
 #define CM_EDITCUT           24320

@@ -12,6 +12,8 @@
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "resource.h"
+#include "scaffold/scaffold_dialog.h"
+#include "scaffold/ui/scaffold_dialog_view.h"
 #include "shell/child_window.h"
 #include "shell/core/frame_rules.h"
 #include "shell/core/menu_status.h"
@@ -248,6 +250,19 @@ void MainFrame::CheckToolbar(int code) {
     CheckMenuItem(menu1_, id, MF_BYCOMMAND | (id == code ? MF_CHECKED : MF_UNCHECKED));
 }
 
+// A whole first application from existing data files: the project is made
+// in a new folder beside the current one and its desktop opens at once.
+void MainFrame::NewDesktopFromDataFiles() {
+  scaffold::ScaffoldDialog model(platform::CurrentDirectory(), settings::TarquilSource());
+  do {
+    if (!ui::RunScaffoldDialog(hwnd_, model)) return;
+  } while (!model.Create(reinterpret_cast<tq::Owner>(hwnd_)));
+  const std::string desktop = model.Desktop();
+  const std::size_t sep = desktop.find_last_of("\\/");
+  if (sep == std::string::npos || !platform::SetCurrentDirectory(desktop.substr(0, sep))) return;
+  OpenDesktopWindow(*this, desktop.substr(sep + 1));
+}
+
 void MainFrame::SelectCompiler(int code) {
   CheckCompiler(code);
   settings::SetCompiler(code);
@@ -331,6 +346,7 @@ bool MainFrame::OnCommand(int id) {
   };
   switch (id) {
     case CM_NEWDESKTOP: NewDesktop(*this); return true;
+    case CM_NEWFROMDATA: NewDesktopFromDataFiles(); return true;
     case CM_OPENDESKTOP: OpenExistingDesktop(*this); return true;
     case CM_OPENFILE: OpenFile(); return true;
     case CM_SAVE:

@@ -66,6 +66,7 @@ class MainFrame : public DesktopHost {
   void CheckCompiler(int code);
   void CheckToolbar(int code);
   void SelectCompiler(int code);
+  void NewDesktopFromDataFiles();
   void PlaceToolbar(int code);
   void OpenFile();
   void Help(UINT command);

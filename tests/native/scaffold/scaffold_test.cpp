@@ -20,6 +20,7 @@
 #include "native/generator/gen_test_support.h"
 #include "scaffold/scaffold.h"
 #include "scaffold/scaffold_command.h"
+#include "scaffold/scaffold_dialog.h"
 #include "scaffold/window_layout.h"
 #include "windowdesign/keywords.h"
 #include "windowdesign/window_definition.h"
@@ -330,6 +331,53 @@ TEST_F(Scaffold, TheCommandLinePrintsTheLinksAndMakesTheProject) {
   EXPECT_TRUE(fs::exists(project_ / "SHOP.TQN"));
   EXPECT_EQ(scaffold::RunScaffoldCommand({"--scaffold", "only-one"}), 2);
   EXPECT_EQ(scaffold::RunScaffoldCommand({"--scaffold", (dir_.path() / "nowhere").string(), "X"}), 1);
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+TEST_F(Scaffold, TheDialogListsTheFolderFindsLinksAndCreatesOnlyWhatIsChosen) {
+  scaffold::ScaffoldDialog dialog(dir_.path().string(), gentest::KitDir().string());
+  dialog.SetFolder(source_.string());
+  EXPECT_EQ(dialog.FileNames(),
+            (std::vector<std::string>{"BROKEN.DBF", "CLIENTS.DBF", "INVOICES.DBF", "PRODUCTS.DBF"}));
+  EXPECT_EQ(dialog.Chosen(), std::vector<bool>(4, true));
+  // Without a name nothing is read.
+  EXPECT_FALSE(dialog.FindLinks());
+  dialog.SetName("Shop");
+  EXPECT_EQ(dialog.ProjectFolder(), project_.string());
+  // Only the clients and the invoices.
+  dialog.ChooseOnly({1, 2});
+  ASSERT_TRUE(dialog.FindLinks());
+  EXPECT_EQ(dialog.LinkRows(), (std::vector<std::string>{"CLIENTS.DBF CLIENTID -> INVOICES.DBF"}));
+  EXPECT_EQ(dialog.LinkTicks(), (std::vector<bool>{true}));
+  EXPECT_TRUE(fs::exists(dir_.path() / "SHOP.new"));
+  // The link unticked: the project has no link, and no link button.
+  dialog.TickOnly({});
+  ASSERT_TRUE(dialog.Create());
+  EXPECT_EQ(dialog.Desktop(), (project_ / "SHOP.TQN").string());
+  EXPECT_FALSE(fs::exists(project_ / "PRODUCTS.DBF"));
+  EXPECT_TRUE(ReadAll((project_ / "SHOP.lnk").string()).empty());
+  EXPECT_EQ(ReadAll((project_ / "CLIENTS.TQW").string()).find("&Invoices..."), std::string::npos);
+}
+
+TEST_F(Scaffold, ACancelledDialogLeavesNothingBehind) {
+  {
+    scaffold::ScaffoldDialog dialog(dir_.path().string(), gentest::KitDir().string());
+    dialog.SetFolder(source_.string());
+    dialog.SetName("Shop");
+    ASSERT_TRUE(dialog.FindLinks());
+    ASSERT_TRUE(fs::exists(dir_.path() / "SHOP.new"));
+    dialog.SetName("Other");   // a new name forgets what was read
+    EXPECT_FALSE(fs::exists(dir_.path() / "SHOP.new"));
+    ASSERT_TRUE(dialog.FindLinks());
+    dialog.Cancel();
+  }
+  EXPECT_FALSE(fs::exists(dir_.path() / "OTHER.new"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "OTHER"));
 }
 
 }  // namespace

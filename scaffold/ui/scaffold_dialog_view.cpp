@@ -1,0 +1,152 @@
+// The New Desktop From Data Files dialog: copies the model's state into the
+// controls and hands every change back to it.
+#include "scaffold/ui/scaffold_dialog_view.h"
+
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "scaffold/scaffold_dialog.h"
+#include "scaffold_dialog_ids.h"
+
+namespace tq::ui {
+namespace {
+
+using scaffold::ScaffoldDialog;
+
+tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
+
+std::string TextOf(HWND dlg, int id) {
+  char text[MAX_PATH * 2] = {};
+  GetDlgItemTextA(dlg, id, text, sizeof text);
+  return text;
+}
+
+std::vector<int> SelectedRows(HWND list) {
+  const LRESULT n = SendMessageA(list, LB_GETSELCOUNT, 0, 0);
+  if (n <= 0) return {};
+  std::vector<int> rows(static_cast<std::size_t>(n));
+  const LRESULT got = SendMessageA(list, LB_GETSELITEMS, static_cast<WPARAM>(n),
+                                   reinterpret_cast<LPARAM>(rows.data()));
+  rows.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return rows;
+}
+
+void FillList(HWND list, const std::vector<std::string>& rows, const std::vector<bool>& selected) {
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rows[i].c_str()));
+    if (i < selected.size() && selected[i]) SendMessageA(list, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
+  }
+}
+
+void ShowLinks(HWND dlg, const ScaffoldDialog& model) {
+  FillList(GetDlgItem(dlg, IDC_SC_LINKS), model.LinkRows(), model.LinkTicks());
+  std::string notes;
+  for (const std::string& n : model.Notes()) notes += n + "\r\n";
+  SetDlgItemTextA(dlg, IDC_SC_NOTES, notes.c_str());
+}
+
+void ShowFiles(HWND dlg, const ScaffoldDialog& model) {
+  FillList(GetDlgItem(dlg, IDC_SC_FILES), model.FileNames(), model.Chosen());
+  ShowLinks(dlg, model);
+}
+
+void ShowProject(HWND dlg, const ScaffoldDialog& model) {
+  SetDlgItemTextA(dlg, IDC_SC_PROJECT, model.ProjectFolder().c_str());
+}
+
+void Browse(HWND dlg, ScaffoldDialog& model) {
+  char path[MAX_PATH] = {};
+  BROWSEINFOA info = {};
+  info.hwndOwner = dlg;
+  info.pszDisplayName = path;
+  info.lpszTitle = "The folder that holds the data files";
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
+  if (!chosen) return;
+  const bool ok = SHGetPathFromIDListA(chosen, path);
+  CoTaskMemFree(chosen);
+  if (!ok) return;
+  SetDlgItemTextA(dlg, IDC_SC_FOLDER, path);
+  model.SetFolder(path);
+  ShowFiles(dlg, model);
+}
+
+// The controls into the model before it acts.
+void Collect(HWND dlg, ScaffoldDialog& model) {
+  const std::string folder = TextOf(dlg, IDC_SC_FOLDER);
+  if (folder != model.Folder()) {
+    model.SetFolder(folder);
+    ShowFiles(dlg, model);
+  }
+  model.SetName(TextOf(dlg, IDC_SC_NAME));
+  if (model.LinksFound()) model.TickOnly(SelectedRows(GetDlgItem(dlg, IDC_SC_LINKS)));
+}
+
+INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
+  auto* model = reinterpret_cast<ScaffoldDialog*>(GetWindowLongPtrA(dlg, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
+      model = reinterpret_cast<ScaffoldDialog*>(lparam);
+      SetDlgItemTextA(dlg, IDC_SC_FOLDER, model->Folder().c_str());
+      SetDlgItemTextA(dlg, IDC_SC_NAME, model->Name().c_str());
+      ShowFiles(dlg, *model);
+      ShowProject(dlg, *model);
+      return TRUE;
+    case WM_COMMAND:
+      if (!model) return FALSE;
+      switch (LOWORD(wparam)) {
+        case IDC_SC_BROWSE:
+          Browse(dlg, *model);
+          return TRUE;
+        case IDC_SC_FOLDER:
+          if (HIWORD(wparam) == EN_KILLFOCUS) Collect(dlg, *model);
+          return TRUE;
+        case IDC_SC_NAME:
+          if (HIWORD(wparam) == EN_CHANGE) {
+            model->SetName(TextOf(dlg, IDC_SC_NAME));
+            ShowProject(dlg, *model);
+            ShowLinks(dlg, *model);
+          }
+          return TRUE;
+        case IDC_SC_FILES:
+          if (HIWORD(wparam) == LBN_SELCHANGE) {
+            model->ChooseOnly(SelectedRows(GetDlgItem(dlg, IDC_SC_FILES)));
+            ShowLinks(dlg, *model);
+          }
+          return TRUE;
+        case IDC_SC_FIND:
+          Collect(dlg, *model);
+          model->FindLinks(OwnerOf(dlg));
+          ShowLinks(dlg, *model);
+          return TRUE;
+        case IDOK:
+          // The project is made once the dialog is closed (its meters then
+          // belong to the frame); a failure opens the dialog again.
+          Collect(dlg, *model);
+          if (model->LinksFound() || model->FindLinks(OwnerOf(dlg))) EndDialog(dlg, IDOK);
+          else ShowLinks(dlg, *model);
+          return TRUE;
+        case IDCANCEL:
+          model->Cancel();
+          EndDialog(dlg, IDCANCEL);
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+bool RunScaffoldDialog(HWND owner, scaffold::ScaffoldDialog& model) {
+  return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SCAFFOLD), owner, Proc,
+                         reinterpret_cast<LPARAM>(&model)) == IDOK;
+}
+
+}  // namespace tq::ui

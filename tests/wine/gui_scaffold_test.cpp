@@ -1,0 +1,76 @@
+// File > New Desktop From Data Files in Tarquil.exe: the dialog lists the
+// folder's data files, finds the links between them, and Create opens the
+// new desktop in its panel.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gui_harness.h"
+#include "scaffold_dialog_ids.h"
+
+namespace tq::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kNewFromDataFiles = 24341;
+
+// The rows of a list box of another process; the wide form of the message
+// is the one whose text comes back whole across processes.
+std::vector<std::string> ListRows(HWND list) {
+  std::vector<std::string> rows;
+  const LRESULT n = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < n; ++i) {
+    wchar_t wide[256] = {};
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide));
+    char text[256] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    rows.emplace_back(text);
+  }
+  return rows;
+}
+
+class GuiScaffold : public TarquilTest {};
+
+TEST_F(GuiScaffold, TheDialogFindsTheLinkAndCreateOpensTheNewDesktop) {
+  const char* data = std::getenv("TQ_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  fs::copy(fs::path(data) / "foreign", dir_.path() / "old", fs::copy_options::recursive);
+  Configure();
+  // The driver's box about the file that is no data file.
+  Script("box ok\n");
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(WaitFor([&] { return !FindTopWindow(program_.id(), "#32770", "About Tarquil"); }));
+  Command(kNewFromDataFiles);
+  HWND dlg = WaitDialog("New Desktop From Data Files");
+  ASSERT_NE(dlg, nullptr);
+
+  Type(dlg, IDC_SC_FOLDER, (dir_.path() / "old").string());
+  Type(dlg, IDC_SC_NAME, "Shop");
+  Click(dlg, IDC_SC_FIND);
+  HWND links = GetDlgItem(dlg, IDC_SC_LINKS);
+  ASSERT_TRUE(WaitFor([&] { return SendMessageA(links, LB_GETCOUNT, 0, 0) == 1; }))
+      << "no link found; the log: " << Log();
+  EXPECT_EQ(ListRows(links), (std::vector<std::string>{"CLIENTS.DBF CLIENTID -> INVOICES.DBF"}));
+  EXPECT_GT(SendMessageA(links, LB_GETSEL, 0, 0), 0) << "the guess is taken unless unticked";
+  EXPECT_EQ(ListRows(GetDlgItem(dlg, IDC_SC_FILES)),
+            (std::vector<std::string>{"BROKEN.DBF", "CLIENTS.DBF", "INVOICES.DBF", "PRODUCTS.DBF"}));
+  EXPECT_NE(ItemTextOf(dlg, IDC_SC_NOTES).find("BROKEN.DBF"), std::string::npos);
+
+  Click(dlg, IDOK);
+  HWND desktop = WaitChild("DESKTOP");
+  ASSERT_NE(desktop, nullptr) << Log() << fs::exists(dir_.path() / "SHOP") << fs::exists(dir_.path() / "SHOP.new");
+  EXPECT_TRUE(WaitFor([&] { return TextOf(desktop).find("SHOP.TQN") != std::string::npos; }))
+      << TextOf(desktop);
+  EXPECT_TRUE(fs::exists(dir_.path() / "SHOP" / "CLIENTS.TQW"));
+  EXPECT_TRUE(fs::exists(dir_.path() / "SHOP" / "SHOP.lnk"));
+  EXPECT_EQ(End(), 0u);
+}
+
+}  // namespace
+}  // namespace tq::gui
