@@ -548,12 +548,16 @@ bool Build(Plan& plan, const std::string& kit_dir, std::vector<std::string>& wri
   {
     CurrentDirectoryScope here(plan.staging_dir);
     ok = here.ok();
-    // Fields that need an index: each file's key, and the child side of
-    // every accepted link.
+    // Fields that need an index: each file's key, the child side of every
+    // accepted link, and those the source already had indexes on.
     std::map<std::string, std::set<std::string>> indexed;
     std::map<std::string, std::vector<std::string>> children;
-    for (const SourceFile& f : plan.files)
+    for (const SourceFile& f : plan.files) {
       if (!f.key.empty()) indexed[f.name].insert(f.key);
+      // The indexes the file's driver already keeps stay.
+      for (const SourceField& field : f.fields)
+        if (field.indexed) indexed[f.name].insert(field.name);
+    }
     for (const LinkGuess& g : plan.links) {
       if (!g.accepted) continue;
       indexed[g.child].insert(g.field);

@@ -13,6 +13,7 @@
 
 #include "common/settings.h"
 #include "dataaccess/data_file.h"
+#include "datafile/aux_file.h"
 #include "desktop/desktop_file.h"
 #include "generator/link_list.h"
 #include "generator/tqgen_command.h"
@@ -378,6 +379,48 @@ TEST_F(Scaffold, ACancelledDialogLeavesNothingBehind) {
   }
   EXPECT_FALSE(fs::exists(dir_.path() / "OTHER.new"));
   EXPECT_FALSE(fs::exists(dir_.path() / "OTHER"));
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+// Files that bring their own definitions and indexes keep them: the sample's
+// data files come back with their definition files unchanged, their indexes,
+// and the sample's own two links.
+TEST_F(Scaffold, FilesWithDefinitionsKeepThemAndTheirIndexes) {
+  const fs::path examples = fs::absolute(fs::path(gentest::TestData("..")) / ".." / "examples");
+  scaffold::Plan plan;
+  ASSERT_TRUE(scaffold::Survey(scaffold::DataFilesIn(examples.string()), "Sales", project_.string(),
+                               plan));
+  std::vector<std::string> written;
+  ASSERT_TRUE(scaffold::Build(plan, gentest::KitDir().string(), written));
+  for (const char* aux : {"CUSTOMER.ABF", "ORDERS.ABF", "ITEMS.AQB"})
+    EXPECT_EQ(ReadAll((project_ / aux).string()), ReadAll((examples / aux).string())) << aux;
+  EXPECT_EQ(ReadAll((project_ / "SALES.lnk").string()), ReadAll((examples / "SALES.lnk").string()));
+  fs::current_path(project_);
+  DataFile customers("QXB.DLL", "CUSTOMER.DBF", true);
+  ASSERT_TRUE(customers.Usable());
+  std::vector<std::string> indexes;
+  for (const DataFileIndex& i : customers.Indexes()) indexes.push_back(i.field_name);
+  EXPECT_EQ(indexes, (std::vector<std::string>{"CUSTNO", "NAME", "SINCE"}));
+  EXPECT_TRUE(plan.notes.empty()) << ::testing::PrintToString(plan.notes);
+
+  // Without their definition files the indexes the driver knows still count.
+  const fs::path bare = dir_.path() / "bare";
+  fs::copy(examples, bare, fs::copy_options::recursive);
+  for (const char* aux : {"CUSTOMER.ABF", "ORDERS.ABF", "ITEMS.AQB"}) fs::remove(bare / aux);
+  scaffold::Plan again;
+  ASSERT_TRUE(scaffold::Survey(scaffold::DataFilesIn(bare.string()), "Bare",
+                               (dir_.path() / "BARE").string(), again));
+  ASSERT_TRUE(scaffold::Build(again, gentest::KitDir().string(), written));
+  fs::current_path(dir_.path() / "BARE");
+  FieldDefinition name;
+  ASSERT_EQ(AuxFile::LookUpFieldDefinition("CUSTOMER.DBF", "NAME", name), AuxFile::Lookup::Found);
+  EXPECT_TRUE(name.indexed);
+  EXPECT_FALSE(name.unique);
 }
 
 }  // namespace
