@@ -14,17 +14,6 @@
 namespace tq {
 namespace {
 
-// The field list comes from the driver through this allocator and is freed
-// by walking it, so every block is one malloc'ed block.
-void* TQ_DRIVER_CALL Allocate(std::int32_t kind, std::uint32_t size) {
-  switch (kind) {
-    case TQ_ALLOC_DESCRIPTOR: return std::calloc(1, sizeof(FieldDescriptor));
-    case TQ_ALLOC_NODE: return std::calloc(1, sizeof(FieldNode));
-    case TQ_ALLOC_BLOCK: return std::calloc(1, size ? size : 1);
-    default: return nullptr;
-  }
-}
-
 char* CopyText(std::string_view text) {
   auto* p = static_cast<char*>(std::malloc(text.size() + 1));
   if (!p) return nullptr;
@@ -33,26 +22,8 @@ char* CopyText(std::string_view text) {
   return p;
 }
 
-// A list longer than this is not a list but a driver's mistake (a cycle).
-constexpr int kMaxListLength = 65536;
-
 // Field names are compared without regard to letter case.
 bool SameName(std::string_view a, std::string_view b) { return textrules::EqualsNoCase(a, b); }
-
-FieldInfo InfoOf(const FieldNode* node) {
-  FieldInfo f;
-  const FieldDescriptor* d = node->field;
-  if (!d) return f;
-  f.name = d->name ? d->name : "";
-  f.number = d->number;
-  f.type = d->type;
-  f.picture = d->picture ? d->picture : "";
-  f.width = d->width;
-  f.decimals = d->decimals;
-  f.indexed = d->indexed != 0;
-  f.offset = node->offset;
-  return f;
-}
 
 bool FillDescriptor(FieldDescriptor& d, const FieldInfo& f) {
   char* name = CopyText(f.name);
@@ -71,15 +42,6 @@ bool FillDescriptor(FieldDescriptor& d, const FieldInfo& f) {
   d.decimals = static_cast<std::uint8_t>(std::clamp(f.decimals, 0, 0xFF));
   d.indexed = f.indexed ? 1 : 0;
   return true;
-}
-
-void FreeNode(FieldNode* node) {
-  if (node->field) {
-    std::free(node->field->name);
-    std::free(node->field->picture);
-    std::free(node->field);
-  }
-  std::free(node);
 }
 
 // The error code of a file that could not be opened or created.
@@ -161,7 +123,7 @@ DataFile::DataFile(const std::string& library, const std::string& path, bool wit
       return;
     }
     std::int32_t rc = driver_.ReadHeader(data_file_.get(), path_.c_str(), &fields_,
-                                         &record_length_, &header_data_, &count_, &Allocate);
+                                         &record_length_, &header_data_, &count_, &AllocateForDriver);
     data_file_.Close();
     if (rc != TQ_OK) {
       Fail("ReadHeader", rc);
@@ -204,12 +166,7 @@ bool DataFile::Fail(const char* operation, std::int32_t code) {
 }
 
 void DataFile::FreeFieldList() {
-  FieldNode* node = fields_;
-  for (int n = 0; node && n < kMaxListLength; ++n) {
-    FieldNode* next = node->next;
-    FreeNode(node);
-    node = next;
-  }
+  FreeFieldNodes(fields_);
   fields_ = current_field_ = nullptr;
   field_count_ = 0;
 }
@@ -217,13 +174,13 @@ void DataFile::FreeFieldList() {
 void DataFile::Renumber() {
   int n = 0;
   FieldNode* last = nullptr;
-  for (FieldNode* node = fields_; node && n < kMaxListLength; node = node->next) {
+  for (FieldNode* node = fields_; node && n < kMaxFieldListLength; node = node->next) {
     node->prev = last;
     last = node;
     ++n;
     if (node->field) node->field->number = n;
   }
-  if (last && n >= kMaxListLength) last->next = nullptr;   // a cycle ends here
+  if (last && n >= kMaxFieldListLength) last->next = nullptr;   // a cycle ends here
   field_count_ = n;
 }
 
@@ -242,12 +199,8 @@ void DataFile::SetUpMemo() {
   bool memo_field = false;
   for (FieldNode* n = fields_; n; n = n->next)
     if (n->field && n->field->type == TQ_FT_MEMO) memo_field = true;
-  if (!memo_field) return;
-  char name[TQ_MAX_PATH] = {};
-  std::memcpy(name, path_.c_str(), std::min(path_.size(), kMaxPath));
-  if (driver_.GetMemoFileName(name) != TQ_OK) return;
+  if (!memo_field || !driver_.MemoFileNameOf(path_, memo_path_)) return;
   has_memo_ = true;
-  memo_path_ = name;
   separate_memo_ = memo_path_ != path_;
 }
 
@@ -381,8 +334,8 @@ FieldNode* DataFile::NodeAt(int index) const {
 }
 
 bool DataFile::AppendField(const FieldInfo& field) {
-  auto* node = static_cast<FieldNode*>(Allocate(TQ_ALLOC_NODE, 0));
-  auto* d = static_cast<FieldDescriptor*>(Allocate(TQ_ALLOC_DESCRIPTOR, 0));
+  auto* node = static_cast<FieldNode*>(AllocateForDriver(TQ_ALLOC_NODE, 0));
+  auto* d = static_cast<FieldDescriptor*>(AllocateForDriver(TQ_ALLOC_DESCRIPTOR, 0));
   if (!node || !d || !FillDescriptor(*d, field)) {
     std::free(node);
     std::free(d);
@@ -423,7 +376,7 @@ bool DataFile::RemoveField(std::string_view name) {
       fields_ = n->next;
     if (n->next) n->next->prev = n->prev;
     if (current_field_ == n) current_field_ = n->next ? n->next : n->prev;
-    FreeNode(n);
+    FreeFieldNode(n);
     int count = 0;
     for (FieldNode* m = fields_; m; m = m->next) ++count;
     field_count_ = count;
@@ -490,7 +443,7 @@ std::int32_t DataFile::RecordCount() {
 bool DataFile::WriteHeader() {
   if (!fields_) return Fail("WriteHeader", TQ_ERR_BAD_POINTER);
   if (!header_data_) {
-    header_data_ = Allocate(TQ_ALLOC_BLOCK, TQ_HEADER_DATA_SIZE);
+    header_data_ = AllocateForDriver(TQ_ALLOC_BLOCK, TQ_HEADER_DATA_SIZE);
     if (!header_data_) return Fail("WriteHeader", TQ_ERR_NOT_ENOUGH_MEMORY);
   }
   if (!OpenFile(true)) return false;
@@ -540,12 +493,7 @@ void DataFile::DeclareRecords(std::int32_t count) {
 }
 
 std::string DataFile::IndexFileName(const FieldInfo& field) const {
-  char buffer[TQ_MAX_INDEX_NAME] = {};
-  if (driver_.GetIndexFileName(buffer, path_.c_str(), field.name.c_str()) != 0) {
-    buffer[TQ_MAX_INDEX_NAME - 1] = '\0';
-    return buffer;
-  }
-  return NumberedIndexName(path_, field.number);
+  return driver_.IndexFileName(path_, field);
 }
 
 int DataFile::IndexOf(std::string_view field_name) const {
@@ -758,13 +706,8 @@ std::string DataFile::Value(int field) const {
   const FieldNode* n = NodeAt(field);
   if (!n || !n->field) return {};
   if (n->field->type == TQ_FT_MEMO) return memos_[static_cast<std::size_t>(field)];
-  const int width = n->field->width;
-  if (width <= 0 || n->offset < 0 || n->offset + width > record_length_) return {};
-  std::string value(record_.data() + n->offset, static_cast<std::size_t>(width));
-  value.push_back('\0');
-  driver_.ProcessFieldRead(value.data(), width, n->field->type);
-  value.resize(static_cast<std::size_t>(width));
-  return value;
+  return driver_.FieldValue(record_.data(), record_length_, n->offset, n->field->width,
+                            n->field->type);
 }
 
 bool DataFile::SetValue(int field, std::string_view value) {
@@ -774,19 +717,11 @@ bool DataFile::SetValue(int field, std::string_view value) {
     memos_[static_cast<std::size_t>(field)] = value.substr(0, TQ_MEMO_BUFFER_SIZE - 1);
     return true;
   }
-  const int width = n->field->width;
-  if (width <= 0 || n->offset < 0 || n->offset + width > record_length_) return false;
-  std::string text;
-  if (n->field->type == TQ_FT_NUMERIC) {
-    if (!FormatNumber(value, width, n->field->decimals, text)) return false;
-  } else {
-    text = value.substr(0, static_cast<std::size_t>(width));
-  }
-  text.resize(static_cast<std::size_t>(width) + 1, '\0');
-  if (std::int32_t rc = driver_.ProcessFieldWrite(text.data(), width, n->field->type))
-    return Fail("ProcessFieldWrite", rc);
-  std::memcpy(record_.data() + n->offset, text.data(), static_cast<std::size_t>(width));
-  return true;
+  std::int32_t rc = TQ_OK;
+  if (driver_.StoreFieldValue(record_.data(), record_length_, n->offset, n->field->width,
+                              n->field->type, n->field->decimals, value, rc))
+    return true;
+  return rc != TQ_OK ? Fail("ProcessFieldWrite", rc) : false;
 }
 
 void DataFile::BlankRecord() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "dataaccess/value_trim.h"
@@ -52,6 +53,47 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
 }
 
 }  // namespace
+
+void* TQ_DRIVER_CALL AllocateForDriver(std::int32_t kind, std::uint32_t size) {
+  switch (kind) {
+    case TQ_ALLOC_DESCRIPTOR: return std::calloc(1, sizeof(FieldDescriptor));
+    case TQ_ALLOC_NODE: return std::calloc(1, sizeof(FieldNode));
+    case TQ_ALLOC_BLOCK: return std::calloc(1, size ? size : 1);
+    default: return nullptr;
+  }
+}
+
+void FreeFieldNode(FieldNode* node) {
+  if (node->field) {
+    std::free(node->field->name);
+    std::free(node->field->picture);
+    std::free(node->field);
+  }
+  std::free(node);
+}
+
+void FreeFieldNodes(FieldNode* list) {
+  for (int n = 0; list && n < kMaxFieldListLength; ++n) {
+    FieldNode* next = list->next;
+    FreeFieldNode(list);
+    list = next;
+  }
+}
+
+FieldInfo InfoOf(const FieldNode* node) {
+  FieldInfo f;
+  f.offset = node->offset;
+  const FieldDescriptor* d = node->field;
+  if (!d) return f;
+  f.name = d->name ? d->name : "";
+  f.number = d->number;
+  f.type = d->type;
+  f.picture = d->picture ? d->picture : "";
+  f.width = d->width;
+  f.decimals = d->decimals;
+  f.indexed = d->indexed != 0;
+  return f;
+}
 
 std::string NumberedIndexName(const std::string& data_path, int number) {
   std::size_t cut = data_path.find_last_of("\\/:");

@@ -24,6 +24,22 @@ struct FieldInfo {
   std::int32_t offset = 0;    // in the record buffer, from the driver
 };
 
+// ---- The field list as a driver hands it over ----
+
+// A list longer than this is not a list but a driver's mistake (a cycle).
+constexpr int kMaxFieldListLength = 65536;
+// The allocator the drivers are given: every block is one calloc'ed block,
+// so that a list is freed by walking it.
+void* TQ_DRIVER_CALL AllocateForDriver(std::int32_t kind, std::uint32_t size);
+// Frees one node with its descriptor, and a whole list (at most
+// kMaxFieldListLength nodes).
+void FreeFieldNode(FieldNode* node);
+void FreeFieldNodes(FieldNode* list);
+// A node of the list as the program sees it.
+FieldInfo InfoOf(const FieldNode* node);
+
+// ---- Values ----
+
 // The index file of a field when the driver names none: the data file path
 // with the extension replaced by the field's number ("CUST.DBF", 3:
 // "CUST.3").

@@ -1,5 +1,6 @@
 #include "dataaccess/file_access_driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -181,6 +182,55 @@ std::int32_t FileAccessDriver::GetMemoFileName(char* name) const {
 std::int32_t FileAccessDriver::GetIndexFileName(char* buffer, const char* data_file_name,
                                                 const char* field_name) const {
   return CallBound(entries_.GetIndexFileName, 0, buffer, data_file_name, field_name);
+}
+
+// ---- Fields of a record buffer ---------------------------------------------
+
+std::string FileAccessDriver::FieldValue(const char* record, std::int32_t record_length,
+                                         std::int32_t offset, int width, std::int32_t type) const {
+  if (width <= 0 || offset < 0 || offset + width > record_length) return {};
+  std::string value(record + offset, static_cast<std::size_t>(width));
+  value.push_back('\0');
+  ProcessFieldRead(value.data(), width, type);
+  value.resize(static_cast<std::size_t>(width));
+  return value;
+}
+
+bool FileAccessDriver::StoreFieldValue(char* record, std::int32_t record_length,
+                                       std::int32_t offset, int width, std::int32_t type,
+                                       int decimals, std::string_view value,
+                                       std::int32_t& driver_error) const {
+  driver_error = TQ_OK;
+  if (width <= 0 || offset < 0 || offset + width > record_length) return false;
+  std::string text;
+  if (type == TQ_FT_NUMERIC) {
+    if (!FormatNumber(value, width, decimals, text)) return false;
+  } else {
+    text = value.substr(0, static_cast<std::size_t>(width));
+  }
+  text.resize(static_cast<std::size_t>(width) + 1, '\0');
+  if ((driver_error = ProcessFieldWrite(text.data(), width, type)) != TQ_OK) return false;
+  std::memcpy(record + offset, text.data(), static_cast<std::size_t>(width));
+  return true;
+}
+
+bool FileAccessDriver::MemoFileNameOf(const std::string& data_path, std::string& memo_path) const {
+  char name[TQ_MAX_PATH] = {};
+  std::memcpy(name, data_path.c_str(), std::min<std::size_t>(data_path.size(), TQ_MAX_PATH - 1));
+  if (GetMemoFileName(name) != TQ_OK) return false;
+  name[TQ_MAX_PATH - 1] = '\0';
+  memo_path = name;
+  return true;
+}
+
+std::string FileAccessDriver::IndexFileName(const std::string& data_path,
+                                            const FieldInfo& field) const {
+  char buffer[TQ_MAX_INDEX_NAME] = {};
+  if (GetIndexFileName(buffer, data_path.c_str(), field.name.c_str()) != 0) {
+    buffer[TQ_MAX_INDEX_NAME - 1] = '\0';
+    return buffer;
+  }
+  return NumberedIndexName(data_path, field.number);
 }
 
 // ---- DriverFile ------------------------------------------------------------

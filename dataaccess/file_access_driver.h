@@ -4,8 +4,10 @@
 // form the drivers take it.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "dataaccess/driver_abi.h"
+#include "dataaccess/field_values.h"
 #include "platform/dynlib.h"
 #include "platform/fs.h"
 
@@ -75,6 +77,27 @@ class FileAccessDriver {
   std::int32_t GetMemoFileName(char* name) const;
   std::int32_t GetIndexFileName(char* buffer, const char* data_file_name,
                                 const char* field_name) const;
+
+  // ---- Fields of a record buffer ----
+  // The value of the field at `offset` with `width` characters in the
+  // program's form (ProcessFieldRead applied); empty when the field does
+  // not lie inside the record.
+  std::string FieldValue(const char* record, std::int32_t record_length, std::int32_t offset,
+                         int width, std::int32_t type) const;
+  // Stores a value into the field: a number with exactly the field's
+  // decimals (FormatNumber), other text cut to the width, then
+  // ProcessFieldWrite. False when the value does not fit (a number too
+  // wide) or the field lies outside the record, and when the driver refuses
+  // it (its code then in `driver_error`).
+  bool StoreFieldValue(char* record, std::int32_t record_length, std::int32_t offset, int width,
+                       std::int32_t type, int decimals, std::string_view value,
+                       std::int32_t& driver_error) const;
+  // The file that holds the memos of a data file (the data file itself, or
+  // the driver's separate file); false when the driver keeps no memos.
+  bool MemoFileNameOf(const std::string& data_path, std::string& memo_path) const;
+  // The file of a field's index: the name the driver gives, else the
+  // numbered name (NumberedIndexName).
+  std::string IndexFileName(const std::string& data_path, const FieldInfo& field) const;
 
  private:
   platform::Library library_;

@@ -53,7 +53,7 @@ bool CopyFileBytes(const std::string& from, const std::string& to, std::size_t b
   return true;
 }
 
-bool MakeTempName(const std::string& pattern, std::string& out) {
+bool MakeTempName(const std::string& pattern, std::string& out, const std::string& extension) {
   static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   constexpr std::uint64_t kRadix = sizeof kChars - 1;
   constexpr std::uint64_t kMaxTries = 100000;
@@ -99,8 +99,8 @@ bool MakeTempName(const std::string& pattern, std::string& out) {
     }
     File f;
     bool exists = false;
-    if (f.CreateNew(name, &exists)) {
-      out = name;
+    if (f.CreateNew(name + extension, &exists)) {
+      out = name + extension;
       return true;
     }
     if (!exists) return false;  // a missing or closed folder: no name will do

@@ -42,9 +42,11 @@ std::string ProgramDirectory();
 // A unique name in the current directory made from a pattern whose trailing
 // X's are replaced (for example "CPXXXXXX") by upper-case letters and digits;
 // the file is created empty so that the name stays taken. `out` is the
-// pattern with its X's replaced. Answers false when the pattern has no
-// trailing X or no free name could be found.
-bool MakeTempName(const std::string& pattern, std::string& out);
+// pattern with its X's replaced, then `extension` (with its dot) when one is
+// given. Answers false when the pattern has no trailing X or no free name
+// could be found.
+bool MakeTempName(const std::string& pattern, std::string& out,
+                  const std::string& extension = {});
 
 // A file handle in the manner of _lopen/_lcreat/_lread/_lwrite/_llseek.
 class File {

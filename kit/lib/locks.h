@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "host.h"
+#include "platform/shared_file.h"
 
 namespace tqkit {
 
@@ -96,8 +96,8 @@ class LockService {
   // holds (a copy lengthens it to cover the slot it takes).
   int Slots();
 
-  host::File locks_;
-  host::File users_;
+  tq::platform::SharedFile locks_;
+  tq::platform::SharedFile users_;
   int users_allowed_ = 0;
   int user_limit_ = 0;
   int slot_ = -1;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/ui.h"
 #include "dataaccess/driver_abi.h"
 
 namespace tqkit {
@@ -11,7 +12,30 @@ namespace {
 Notifier* g_notifier = nullptr;
 std::string g_caption = "Application";
 
+class DataAccessMessages : public tq::ConsoleUI {
+ public:
+  int Show(const tq::MessageRequest& m) override {
+    Box kind = Box::Information;
+    switch (m.kind) {
+      case tq::BoxKind::Error:
+      case tq::BoxKind::SystemError:
+      case tq::BoxKind::Assertion: kind = Box::Error; break;
+      case tq::BoxKind::Warning: kind = Box::Warning; break;
+      case tq::BoxKind::Question: kind = Box::Question; break;
+      case tq::BoxKind::QuestionCancel:
+      case tq::BoxKind::WarningCancel: kind = Box::QuestionCancel; break;
+      default: break;
+    }
+    return tqkit::Show(kind, m.caption.empty() ? AppCaption() : m.caption, m.text);
+  }
+};
+
 }  // namespace
+
+void RouteDataAccessMessages() {
+  static DataAccessMessages messages;
+  tq::SetUI(&messages);
+}
 
 int Show(Box kind, const std::string& caption, const std::string& text) {
   if (g_notifier) return g_notifier->Show(kind, caption, text);

@@ -29,6 +29,12 @@ bool FileName(bool save, const std::string& title, std::string& name);
 // `notifier` is not owned; nullptr removes it.
 void SetNotifier(Notifier* notifier);
 
+// Messages of the data-access layer the library stands on (a driver that
+// lacks an entry point, ...) shown as the library's own, through Show; the
+// rest of that layer's user interface is the console one (no dialogs, no
+// meters shown). Installed once by the Windows program.
+void RouteDataAccessMessages();
+
 // The caption of the library's own messages: the application's name.
 void SetAppCaption(const std::string& caption);
 const std::string& AppCaption();

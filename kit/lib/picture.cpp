@@ -300,24 +300,6 @@ std::string ShowNumber(std::string_view mask, std::string_view value) {
   return out;
 }
 
-bool StoreNumber(std::string_view text, int width, int decimals, std::string& out) {
-  out.clear();
-  if (width <= 0 || decimals < 0) return false;
-  if (Trim(text).empty()) {
-    out.assign(static_cast<std::size_t>(width), ' ');
-    return true;
-  }
-  Number n;
-  if (!Parse(text, n)) return false;
-  Round(n, decimals);
-  std::string value = (n.negative ? "-" : "") + n.whole;
-  if (decimals > 0) value += "." + n.fraction;
-  if (static_cast<int>(value.size()) > width) return false;
-  out.assign(static_cast<std::size_t>(width) - value.size(), ' ');
-  out += value;
-  return true;
-}
-
 // ---- Dates and times ----------------------------------------------------------------
 
 std::string DateMask(const DateStyle& style) {

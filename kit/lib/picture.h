@@ -63,10 +63,6 @@ bool NumberFits(std::string_view text, int whole, int decimals);
 // literals only after a digit, the fraction rounded to the positions after
 // it. A blank value shows empty; a number too long for it shows stars.
 std::string ShowNumber(std::string_view mask, std::string_view value);
-// A number as a field of `width` characters with `decimals` places stores
-// it (right-aligned, rounded half away from zero); blank text gives blanks.
-// False for text that is no number or does not fit.
-bool StoreNumber(std::string_view text, int width, int decimals, std::string& out);
 
 // ---- Dates and times -----------------------------------------------------------
 

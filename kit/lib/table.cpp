@@ -8,43 +8,11 @@
 #include "locks.h"
 #include "notify.h"
 #include "picture.h"
+#include "platform/fs.h"
 
 namespace tqkit {
 
 namespace {
-
-void* TQ_DRIVER_CALL Allocate(std::int32_t kind, std::uint32_t size) {
-  switch (kind) {
-    case TQ_ALLOC_DESCRIPTOR: return std::calloc(1, sizeof(FieldDescriptor));
-    case TQ_ALLOC_NODE: return std::calloc(1, sizeof(FieldNode));
-    case TQ_ALLOC_BLOCK: return std::calloc(1, size ? size : 1);
-    default: return nullptr;
-  }
-}
-
-// A list longer than this is a driver's mistake (a cycle), not a list.
-constexpr int kMaxFields = 65536;
-
-void FreeNodes(FieldNode* node) {
-  for (int n = 0; node && n < kMaxFields; ++n) {
-    FieldNode* next = node->next;
-    if (node->field) {
-      std::free(node->field->name);
-      std::free(node->field->picture);
-      std::free(node->field);
-    }
-    std::free(node);
-    node = next;
-  }
-}
-
-template <typename Fn>
-Fn AsFunction(void* symbol) {
-  Fn fn = nullptr;
-  static_assert(sizeof fn == sizeof symbol);
-  std::memcpy(&fn, &symbol, sizeof fn);
-  return fn;
-}
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -87,11 +55,6 @@ std::string NativeCompanion(const std::string& path) {
   return (dot == std::string::npos ? base : base.substr(0, dot)) + ".Q3C";
 }
 
-int KeyKindOf(std::int32_t type) {
-  return type == TQ_FT_NUMERIC || type == TQ_FT_DATE || type == TQ_FT_TIME ? TQ_KEY_NUMERIC
-                                                                           : TQ_KEY_STRING;
-}
-
 std::string Padded(const char* text, int length) {
   std::string s(text, strnlen(text, static_cast<std::size_t>(length)));
   s.resize(static_cast<std::size_t>(length), ' ');
@@ -99,61 +62,6 @@ std::string Padded(const char* text, int length) {
 }
 
 }  // namespace
-
-// ---- Files as the driver takes them ------------------------------------------------
-
-DriverFile::DriverFile() {
-  io_.context = this;
-  io_.read_at = &ReadAt;
-  io_.write_at = &WriteAt;
-  io_.size = &Size;
-  io_.truncate = &Truncate;
-}
-
-std::int32_t TQ_DRIVER_CALL DriverFile::ReadAt(void* self, std::int64_t offset, void* buffer,
-                                                std::uint32_t count) {
-  return static_cast<DriverFile*>(self)->file.ReadAt(offset, buffer, count);
-}
-
-std::int32_t TQ_DRIVER_CALL DriverFile::WriteAt(void* self, std::int64_t offset,
-                                                 const void* buffer, std::uint32_t count) {
-  return static_cast<DriverFile*>(self)->file.WriteAt(offset, buffer, count);
-}
-
-std::int64_t TQ_DRIVER_CALL DriverFile::Size(void* self) {
-  return static_cast<DriverFile*>(self)->file.Size();
-}
-
-std::int32_t TQ_DRIVER_CALL DriverFile::Truncate(void* self, std::int64_t size) {
-  return static_cast<DriverFile*>(self)->file.Truncate(size) ? 0 : -1;
-}
-
-int Driver::Load(const std::string& name) {
-  file = TqFileEntryPoints{};
-  index = TqIndexEntryPoints{};
-  extensions = TqIndexExtensionPoints{};
-  if (!library.Load(name)) return TQ_ERR_FILE_NOT_FOUND;
-  std::uint32_t version = 0;
-  if (!library.Version(version) || version != TQ_DRIVER_VERSION) {
-    library.Free();
-    return TQ_ERR_WRONG_VERSION;
-  }
-  auto bind = [&](const char* entry) {
-    void* symbol = library.Symbol(entry);
-    if (!symbol) Show(Box::Warning, name, std::string("Can't Find Function ") + entry + " in DLL");
-    return symbol;
-  };
-#define TQ_KIT_BIND_FILE(n, type) file.n = AsFunction<type>(bind(#n));
-#define TQ_KIT_BIND_INDEX(n, type) index.n = AsFunction<type>(bind(#n));
-  TQ_FILE_ENTRY_POINTS(TQ_KIT_BIND_FILE)
-  TQ_INDEX_ENTRY_POINTS(TQ_KIT_BIND_INDEX)
-#define TQ_KIT_BIND_EXTENSION(n, type) extensions.n = AsFunction<type>(library.Symbol(#n));
-  TQ_INDEX_EXTENSION_POINTS(TQ_KIT_BIND_EXTENSION)
-#undef TQ_KIT_BIND_EXTENSION
-#undef TQ_KIT_BIND_FILE
-#undef TQ_KIT_BIND_INDEX
-  return 0;
-}
 
 // ---- Locks ---------------------------------------------------------------------------
 
@@ -201,45 +109,35 @@ bool Table::Open(LockService* locks) {
     ShowDriverError(library_, TQ_LOAD_ERROR_BASE + code);
     return false;
   }
-  if (!driver_.file.GetFileCaps || driver_.file.GetFileCaps(&caps_) != TQ_OK)
+  if (driver_.GetFileCaps(&caps_) != TQ_OK)
     return Fail("GetFileCaps", TQ_ERR_INVALID_FUNCTION);
   if (file_.empty() || file_.size() >= TQ_MAX_PATH) return Fail("CreateFile", TQ_ERR_BAD_POINTER);
-  if (!host::FileExists(file_)) {
+  if (!tq::platform::FileExists(file_)) {
     // A data file handed out without records comes as its template file.
     const std::string model = Companion(file_, 'K');
-    if (model.empty() || !host::FileExists(model) || !host::CopyOver(model, file_)) {
+    if (model.empty() || !tq::platform::FileExists(model) ||
+        !tq::platform::CopyFileBytes(model, file_)) {
       Show(Box::Error, AppCaption(), "Data File Not Found: " + file_);
       return false;
     }
   }
-  if (!data_.file.Open(file_, true) && !data_.file.Open(file_, false))
-    return Fail("ReOpenDataFile", host::FileExists(file_) ? 5 : 2);
+  if (!data_.Open(file_, tq::platform::File::ReadWrite) &&
+      !data_.Open(file_, tq::platform::File::ReadOnly))
+    return Fail("ReOpenDataFile", tq::platform::FileExists(file_) ? 5 : 2);
   {
     FileLock lock(locks_, number_, false);
     if (!lock.Held()) return Fail("ReadHeader", TQ_ERR_LOCKED);
-    if (!driver_.file.ReadHeader) return Fail("ReadHeader", TQ_ERR_INVALID_FUNCTION);
-    const std::int32_t rc = driver_.file.ReadHeader(data_.io(), file_.c_str(), &nodes_,
-                                                    &record_length_, &header_data_, &count_,
-                                                    &Allocate);
+    const std::int32_t rc = driver_.ReadHeader(data_.get(), file_.c_str(), &nodes_, &record_length_,
+                                               &header_data_, &count_, &tq::AllocateForDriver);
     if (rc != TQ_OK) {
-      data_.file.Close();
+      data_.Close();
       return Fail("ReadHeader", rc);
     }
   }
   fields_.clear();
   int n = 0;
-  for (FieldNode* node = nodes_; node && n < kMaxFields; node = node->next, ++n) {
-    Field f;
-    if (const FieldDescriptor* d = node->field) {
-      f.name = d->name ? d->name : "";
-      f.number = d->number;
-      f.type = d->type;
-      f.width = d->width;
-      f.decimals = d->decimals;
-      f.indexed = d->indexed != 0;
-      f.picture = d->picture ? d->picture : "";
-    }
-    f.offset = node->offset;
+  for (FieldNode* node = nodes_; node && n < tq::kMaxFieldListLength; node = node->next, ++n) {
+    Field f = tq::InfoOf(node);
     if (f.offset < 0 || f.offset + f.width > record_length_) f.width = 0;
     fields_.push_back(f);
   }
@@ -248,28 +146,23 @@ bool Table::Open(LockService* locks) {
   memo_path_ = file_;
   if (std::any_of(fields_.begin(), fields_.end(),
                   [](const Field& f) { return f.type == TQ_FT_MEMO; }) &&
-      driver_.file.GetMemoFileName) {
-    char name[TQ_MAX_PATH] = {};
-    std::memcpy(name, file_.c_str(), file_.size());
-    if (driver_.file.GetMemoFileName(name) == TQ_OK) {
-      name[TQ_MAX_PATH - 1] = '\0';
-      has_memo_ = true;
-      memo_path_ = name;
-      separate_memo_ = memo_path_ != file_;
-    }
+      driver_.MemoFileNameOf(file_, memo_path_)) {
+    has_memo_ = true;
+    separate_memo_ = memo_path_ != file_;
   }
   if (separate_memo_) {
     std::int32_t rc = TQ_OK;
-    if (host::FileExists(memo_path_)) {
-      if (!memo_.file.Open(memo_path_, true) && !memo_.file.Open(memo_path_, false))
+    if (tq::platform::FileExists(memo_path_)) {
+      if (!memo_.Open(memo_path_, tq::platform::File::ReadWrite) &&
+          !memo_.Open(memo_path_, tq::platform::File::ReadOnly))
         return Fail("ReOpenMemoFile", 5);
-      if (driver_.file.MemoFileReadHeader)
-        rc = driver_.file.MemoFileReadHeader(memo_.io(), memo_path_.c_str());
+      if (driver_.Entries().MemoFileReadHeader)
+        rc = driver_.MemoFileReadHeader(memo_.get(), memo_path_.c_str());
       if (rc != TQ_OK) return Fail("MemoFileReadHeader", rc);
     } else {
-      if (!memo_.file.Create(memo_path_)) return Fail("CreateMemoFile", 5);
-      if (driver_.file.MemoFileWriteHeader)
-        rc = driver_.file.MemoFileWriteHeader(memo_.io(), memo_path_.c_str());
+      if (!memo_.Create(memo_path_)) return Fail("CreateMemoFile", 5);
+      if (driver_.Entries().MemoFileWriteHeader)
+        rc = driver_.MemoFileWriteHeader(memo_.get(), memo_path_.c_str());
       if (rc != TQ_OK) return Fail("MemoFileWriteHeader", rc);
     }
   }
@@ -283,48 +176,22 @@ bool Table::Open(LockService* locks) {
 
 void Table::Close() {
   CloseIndexes();
-  data_.file.Close();
-  memo_.file.Close();
-  FreeNodes(nodes_);
+  data_.Close();
+  memo_.Close();
+  tq::FreeFieldNodes(nodes_);
   nodes_ = nullptr;
   std::free(header_data_);
   header_data_ = nullptr;
   fields_.clear();
-  driver_.library.Free();
+  driver_.Free();
   open_ = false;
-}
-
-std::string Table::IndexFileName(const Field& f) const {
-  char buffer[TQ_MAX_INDEX_NAME] = {};
-  if (driver_.file.GetIndexFileName &&
-      driver_.file.GetIndexFileName(buffer, file_.c_str(), f.name.c_str()) != 0) {
-    buffer[TQ_MAX_INDEX_NAME - 1] = '\0';
-    return buffer;
-  }
-  // The data file's name with the field's number as extension.
-  int number = 1;
-  for (const Field& g : fields_) {
-    if (&g == &f) break;
-    ++number;
-  }
-  const std::size_t dot = file_.find_last_of('.');
-  const std::size_t cut = file_.find_last_of("\\/:");
-  const std::size_t end = dot == std::string::npos || (cut != std::string::npos && dot < cut)
-                              ? file_.size()
-                              : dot;
-  return file_.substr(0, end) + "." + std::to_string(number);
 }
 
 bool Table::OpenIndexes() {
   CloseIndexes();
-  const TqIndexEntryPoints& x = driver_.index;
   bool any = false;
   for (const Field& f : fields_) any = any || f.indexed;
   if (!any) return true;
-  if (!x.CreateIndex || !x.DeleteIndex || !x.AddKey || !x.RemoveKey || !x.SearchKey ||
-      !x.SearchExactKey || !x.FirstKey || !x.LastKey || !x.NextKey || !x.PreviousKey ||
-      !x.ClearKeyFile || !x.GetKeyError || !x.SetKeyError || !x.SetKeyDupes)
-    return Fail("CreateIndex", TQ_ERR_INVALID_FUNCTION);
   bool fresh_any = false;
   Record blank = Blank();
   for (std::size_t pos = 0; pos < fields_.size(); ++pos) {
@@ -339,33 +206,33 @@ bool Table::OpenIndexes() {
     ix.unique = decl && decl->unique;
     // A segmented key is text made of several fields, whatever the type of
     // the field that carries it.
-    ix.key_kind = ix.filter == &KfSegmentedKey ? TQ_KEY_STRING : KeyKindOf(f.type);
-    ix.file_name = IndexFileName(f);
-    bool fresh = !host::FileExists(ix.file_name);
-    ix.handle = x.CreateIndex(ix.file_name.c_str(), ix.key_length, ix.key_kind, 1, fresh ? 1 : 0);
-    if (!ix.handle) return Fail("CreateIndex", TQ_ERR_NOT_ENOUGH_MEMORY);
-    std::int32_t error = x.GetKeyError(ix.handle);
+    ix.key_kind = ix.filter == &KfSegmentedKey ? TQ_KEY_STRING : tq::KeyKindOf(f.type);
+    ix.file_name = driver_.IndexFileName(file_, f);
+    bool fresh = !tq::platform::FileExists(ix.file_name);
+    ix.handle = std::make_unique<tq::IndexHandle>(driver_);
+    if (!ix.handle->Create(ix.file_name, ix.key_length, ix.key_kind, fresh))
+      return Fail("CreateIndex", TQ_ERR_NOT_ENOUGH_MEMORY);
+    std::int32_t error = ix.handle->GetKeyError();
     if (!fresh && (error == TQ_ERR_INDEX_VERSION || error == TQ_ERR_INDEX_READ ||
                    error == TQ_ERR_INDEX_NOT_FOUND)) {
       // Another key length or kind, or damage: made anew and filled below.
-      x.DeleteIndex(ix.handle);
       fresh = true;
-      ix.handle = x.CreateIndex(ix.file_name.c_str(), ix.key_length, ix.key_kind, 1, 1);
-      if (!ix.handle) return Fail("CreateIndex", TQ_ERR_NOT_ENOUGH_MEMORY);
-      error = x.GetKeyError(ix.handle);
+      if (!ix.handle->Create(ix.file_name, ix.key_length, ix.key_kind, true))
+        return Fail("CreateIndex", TQ_ERR_NOT_ENOUGH_MEMORY);
+      error = ix.handle->GetKeyError();
     }
     if (error != 0) {
       ShowDriverError("CreateIndex", error);
-      x.SetKeyError(ix.handle, 0);
+      ix.handle->SetKeyError(0);
     }
-    x.SetKeyDupes(ix.handle, 1);
+    ix.handle->SetKeyDupes(true);
     // An index that does not match the records (a kill between the data
     // file and its indexes, a structural lie) is rebuilt before it is read.
-    if (!fresh && error == 0 && !rebuilding_ && driver_.extensions.CheckKeyFile &&
-        driver_.extensions.CheckKeyFile(ix.handle, Count(), 1) != TQ_OK) {
+    if (!fresh && error == 0 && !rebuilding_ && ix.handle->CanCheck() &&
+        ix.handle->Check(Count(), true) != TQ_OK) {
       Show(Box::Warning, ix.file_name,
            "Index " + ix.file_name + " Does Not Match Its Data File - Rebuilding");
-      x.SetKeyError(ix.handle, 0);
+      ix.handle->SetKeyError(0);
       fresh = true;
     }
     if (ix.filter) {
@@ -379,11 +246,7 @@ bool Table::OpenIndexes() {
   return !fresh_any || Reindex();
 }
 
-void Table::CloseIndexes() {
-  for (Index& ix : indexes_)
-    if (ix.handle && driver_.index.DeleteIndex) driver_.index.DeleteIndex(ix.handle);
-  indexes_.clear();
-}
+void Table::CloseIndexes() { indexes_.clear(); }
 
 // ---- Fields and values ---------------------------------------------------------------
 
@@ -407,11 +270,8 @@ std::string Table::Value(const Record& r, int field) const {
   if (f.type == TQ_FT_MEMO)
     return static_cast<std::size_t>(field) < r.memos.size() ? r.memos[static_cast<std::size_t>(field)]
                                                             : std::string();
-  if (f.width <= 0 || static_cast<std::size_t>(f.offset + f.width) > r.raw.size()) return {};
-  std::string value(r.raw.data() + f.offset, static_cast<std::size_t>(f.width));
-  value.push_back('\0');
-  if (driver_.file.ProcessFieldRead) driver_.file.ProcessFieldRead(value.data(), f.width, f.type);
-  value.resize(static_cast<std::size_t>(f.width));
+  std::string value = driver_.FieldValue(r.raw.data(), static_cast<std::int32_t>(r.raw.size()),
+                                         f.offset, f.width, f.type);
   for (char& c : value)
     if (c == '\0') c = ' ';
   return value;
@@ -426,19 +286,9 @@ bool Table::SetValue(Record& r, int field, std::string_view value) const {
         std::string(value.substr(0, TQ_MEMO_BUFFER_SIZE - 1));
     return true;
   }
-  if (f.width <= 0 || static_cast<std::size_t>(f.offset + f.width) > r.raw.size()) return false;
-  std::string text;
-  if (f.type == TQ_FT_NUMERIC) {
-    if (!pic::StoreNumber(value, f.width, f.decimals, text)) return false;
-  } else {
-    text = std::string(value.substr(0, static_cast<std::size_t>(f.width)));
-  }
-  text.resize(static_cast<std::size_t>(f.width) + 1, '\0');
-  if (driver_.file.ProcessFieldWrite &&
-      driver_.file.ProcessFieldWrite(text.data(), f.width, f.type) != TQ_OK)
-    return false;
-  std::memcpy(r.raw.data() + f.offset, text.data(), static_cast<std::size_t>(f.width));
-  return true;
+  std::int32_t refused = TQ_OK;
+  return driver_.StoreFieldValue(r.raw.data(), static_cast<std::int32_t>(r.raw.size()), f.offset,
+                                 f.width, f.type, f.decimals, value, refused);
 }
 
 bool Table::SameContent(const Record& a, const Record& b) const {
@@ -461,9 +311,7 @@ std::int32_t Table::Count() {
   FileLock lock(locks_, number_, false);
   if (!lock.Held()) return Fail("GetNumberofRecords", TQ_ERR_LOCKED) ? 0 : -1;
   std::int32_t n = 0;
-  const std::int32_t rc = driver_.file.GetNumberofRecords
-                              ? driver_.file.GetNumberofRecords(data_.io(), &n)
-                              : TQ_ERR_INVALID_FUNCTION;
+  const std::int32_t rc = driver_.GetNumberofRecords(data_.get(), &n);
   if (rc != TQ_OK) return Fail("GetNumberofRecords", rc) ? 0 : -1;
   count_ = n;
   return n;
@@ -471,13 +319,13 @@ std::int32_t Table::Count() {
 
 bool Table::ReadMemos(Record& r) {
   r.memos.assign(fields_.size(), std::string());
-  if (!has_memo_ || !driver_.file.ReadMemo) return true;
+  if (!has_memo_ || !driver_.Entries().ReadMemo) return true;
   std::vector<char> buffer(TQ_MEMO_BUFFER_SIZE);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const Field& f = fields_[i];
     if (f.type != TQ_FT_MEMO || f.width <= 0) continue;
     buffer[0] = '\0';
-    const std::int32_t rc = driver_.file.ReadMemo(MemoIo(), buffer.data(), r.raw.data() + f.offset,
+    const std::int32_t rc = driver_.ReadMemo(MemoIo(), buffer.data(), r.raw.data() + f.offset,
                                                   f.width);
     if (rc != TQ_OK) return Fail("ReadMemo", rc);
     buffer.back() = '\0';
@@ -487,7 +335,7 @@ bool Table::ReadMemos(Record& r) {
 }
 
 bool Table::WriteMemos(Record& r, const Record* before) {
-  if (!has_memo_ || !driver_.file.WriteMemo) return true;
+  if (!has_memo_ || !driver_.Entries().WriteMemo) return true;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const Field& f = fields_[i];
     if (f.type != TQ_FT_MEMO || f.width <= 0) continue;
@@ -499,21 +347,21 @@ bool Table::WriteMemos(Record& r, const Record* before) {
       continue;
     }
     const std::int32_t rc =
-        driver_.file.WriteMemo(MemoIo(), text.c_str(), r.raw.data() + f.offset, f.width);
+        driver_.WriteMemo(MemoIo(), text.c_str(), r.raw.data() + f.offset, f.width);
     if (rc != TQ_OK) return Fail("WriteMemo", rc);
   }
   return true;
 }
 
 bool Table::Read(std::int32_t number, Record& out) {
-  if (!open_ || number < 1 || record_length_ <= 0 || !driver_.file.ReadRecord) return false;
+  if (!open_ || number < 1 || record_length_ <= 0 || !driver_.Entries().ReadRecord) return false;
   FileLock lock(locks_, number_, false);
   if (!lock.Held()) return Fail("ReadRecord", TQ_ERR_LOCKED);
   out.raw.assign(static_cast<std::size_t>(record_length_) + 1, ' ');
   out.raw.back() = '\0';
   std::int32_t n = number;
   std::int32_t deleted = 0;
-  const std::int32_t rc = driver_.file.ReadRecord(data_.io(), &n, out.raw.data(), &record_length_,
+  const std::int32_t rc = driver_.ReadRecord(data_.get(), &n, out.raw.data(), &record_length_,
                                                   &header_data_, &count_, &deleted);
   if (rc == TQ_NO_RECORD) return false;
   if (rc != TQ_OK) return Fail("ReadRecord", rc);
@@ -524,8 +372,7 @@ bool Table::Read(std::int32_t number, Record& out) {
 }
 
 void Table::DeclareRecords(std::size_t i, std::int32_t count) {
-  if (driver_.extensions.SetKeyRecords)
-    driver_.extensions.SetKeyRecords(indexes_[i].handle, count);
+  indexes_[i].handle->DeclareRecords(count);
 }
 
 bool Table::AddKeys(const Record& r) {
@@ -533,10 +380,10 @@ bool Table::AddKeys(const Record& r) {
   for (std::size_t i = 0; i < indexes_.size(); ++i) {
     const std::string key = Key(static_cast<int>(i), r);
     DeclareRecords(i, count_);
-    const std::int32_t rc = driver_.index.AddKey(indexes_[i].handle, key.c_str(), r.number);
+    const std::int32_t rc = indexes_[i].handle->AddKey(key.c_str(), r.number);
     if (rc != TQ_OK) {
       ShowDriverError("AddKey", rc);
-      driver_.index.SetKeyError(indexes_[i].handle, 0);
+      indexes_[i].handle->SetKeyError(0);
       DeclareRecords(i, -1);   // rebuilt by the next open
       ok = false;
     }
@@ -548,13 +395,13 @@ void Table::RemoveKeys(const Record& r) {
   for (std::size_t i = 0; i < indexes_.size(); ++i) {
     const std::string key = Key(static_cast<int>(i), r);
     DeclareRecords(i, count_);
-    driver_.index.RemoveKey(indexes_[i].handle, key.c_str(), r.number);
-    driver_.index.SetKeyError(indexes_[i].handle, 0);
+    indexes_[i].handle->RemoveKey(key.c_str(), r.number);
+    indexes_[i].handle->SetKeyError(0);
   }
 }
 
 bool Table::Append(Record& r) {
-  if (!open_ || !driver_.file.WriteRecord) return false;
+  if (!open_ || !driver_.Entries().WriteRecord) return false;
   FileLock lock(locks_, number_, true);
   if (!lock.Held()) return Fail("WriteRecord", TQ_ERR_LOCKED);
   r.raw.resize(static_cast<std::size_t>(record_length_) + 1, ' ');
@@ -562,7 +409,7 @@ bool Table::Append(Record& r) {
   if (!WriteMemos(r, nullptr)) return false;
   std::int32_t n = 0;
   std::int32_t deleted = 0;
-  const std::int32_t rc = driver_.file.WriteRecord(data_.io(), &n, r.raw.data(), &record_length_,
+  const std::int32_t rc = driver_.WriteRecord(data_.get(), &n, r.raw.data(), &record_length_,
                                                    &header_data_, &count_, &deleted);
   if (rc != TQ_OK) return Fail("WriteRecord", rc);
   r.number = n;
@@ -573,7 +420,7 @@ bool Table::Append(Record& r) {
 }
 
 bool Table::Rewrite(const Record& before, Record& after) {
-  if (!open_ || before.number < 1 || !driver_.file.WriteRecord) return false;
+  if (!open_ || before.number < 1 || !driver_.Entries().WriteRecord) return false;
   FileLock lock(locks_, number_, true);
   if (!lock.Held()) return Fail("WriteRecord", TQ_ERR_LOCKED);
   after.number = before.number;
@@ -590,7 +437,7 @@ bool Table::Rewrite(const Record& before, Record& after) {
   }
   std::int32_t n = before.number;
   std::int32_t deleted = before.deleted ? 1 : 0;
-  const std::int32_t rc = driver_.file.WriteRecord(data_.io(), &n, after.raw.data(),
+  const std::int32_t rc = driver_.WriteRecord(data_.get(), &n, after.raw.data(),
                                                    &record_length_, &header_data_, &count_,
                                                    &deleted);
   if (rc != TQ_OK) return Fail("WriteRecord", rc);
@@ -599,13 +446,13 @@ bool Table::Rewrite(const Record& before, Record& after) {
       const std::string old_key = Key(static_cast<int>(i), before);
       const std::string new_key = Key(static_cast<int>(i), after);
       if (!moves[i]) continue;
-      driver_.index.RemoveKey(indexes_[i].handle, old_key.c_str(), n);
-      driver_.index.SetKeyError(indexes_[i].handle, 0);
+      indexes_[i].handle->RemoveKey(old_key.c_str(), n);
+      indexes_[i].handle->SetKeyError(0);
       DeclareRecords(i, count_);
-      const std::int32_t krc = driver_.index.AddKey(indexes_[i].handle, new_key.c_str(), n);
+      const std::int32_t krc = indexes_[i].handle->AddKey(new_key.c_str(), n);
       if (krc != TQ_OK) {
         ShowDriverError("AddKey", krc);
-        driver_.index.SetKeyError(indexes_[i].handle, 0);
+        indexes_[i].handle->SetKeyError(0);
       }
     }
   }
@@ -614,14 +461,14 @@ bool Table::Rewrite(const Record& before, Record& after) {
 }
 
 bool Table::Delete(Record& r) {
-  if (!open_ || r.number < 1 || r.deleted || !driver_.file.DeleteRecord) return false;
+  if (!open_ || r.number < 1 || r.deleted || !driver_.Entries().DeleteRecord) return false;
   FileLock lock(locks_, number_, true);
   if (!lock.Held()) return Fail("DeleteRecord", TQ_ERR_LOCKED);
   std::int32_t n = r.number;
   std::int32_t deleted = 1;
   std::vector<char> buffer = r.raw;
   for (std::size_t i = 0; i < indexes_.size(); ++i) DeclareRecords(i, -1);
-  const std::int32_t rc = driver_.file.DeleteRecord(data_.io(), &n, buffer.data(), &record_length_,
+  const std::int32_t rc = driver_.DeleteRecord(data_.get(), &n, buffer.data(), &record_length_,
                                                     &header_data_, &count_, &deleted);
   if (rc != TQ_OK) return Fail("DeleteRecord", rc);
   RemoveKeys(r);
@@ -631,14 +478,14 @@ bool Table::Delete(Record& r) {
 }
 
 bool Table::Undelete(Record& r) {
-  if (!open_ || r.number < 1 || !r.deleted || !driver_.file.UndeleteRecord) return false;
+  if (!open_ || r.number < 1 || !r.deleted || !driver_.Entries().UndeleteRecord) return false;
   FileLock lock(locks_, number_, true);
   if (!lock.Held()) return Fail("UndeleteRecord", TQ_ERR_LOCKED);
   std::int32_t n = r.number;
   std::int32_t deleted = 0;
   std::vector<char> buffer = r.raw;
   for (std::size_t i = 0; i < indexes_.size(); ++i) DeclareRecords(i, -1);
-  const std::int32_t rc = driver_.file.UndeleteRecord(data_.io(), &n, buffer.data(),
+  const std::int32_t rc = driver_.UndeleteRecord(data_.get(), &n, buffer.data(),
                                                       &record_length_, &header_data_, &count_,
                                                       &deleted);
   if (rc != TQ_OK) return Fail("UndeleteRecord", rc);
@@ -696,16 +543,16 @@ bool Table::KeyTaken(int i, const std::string& key, std::int32_t except) {
   FileLock lock(locks_, number_, false);
   const Index& ix = indexes_[static_cast<std::size_t>(i)];
   std::int32_t record = 0;
-  if (!driver_.index.SearchKey(ix.handle, key.c_str(), &record) || record < 1) return false;
+  if (!ix.handle->SearchKey(key.c_str(), record) || record < 1) return false;
   // The first entry found begins with the key; whether it is the key itself
   // its record tells.
   Record r;
   if (!Read(record, r) || Key(i, r) != key) return false;
   std::vector<char> buffer(static_cast<std::size_t>(ix.key_length) + 1, '\0');
-  driver_.index.SearchExactKey(ix.handle, key.c_str(), record);
+  ix.handle->SearchExactKey(key.c_str(), record);
   for (;;) {
     if (record != except) return true;
-    if (!driver_.index.NextKey(ix.handle, buffer.data(), &record)) return false;
+    if (!ix.handle->NextKey(buffer.data(), record)) return false;
     if (Padded(buffer.data(), ix.key_length) != key) return false;
   }
 }
@@ -716,8 +563,8 @@ bool Table::IndexEnd(int i, bool last, std::string& key, std::int32_t& record) {
   const Index& ix = indexes_[static_cast<std::size_t>(i)];
   std::vector<char> buffer(static_cast<std::size_t>(ix.key_length) + 1, '\0');
   record = 0;
-  const int found = last ? driver_.index.LastKey(ix.handle, buffer.data(), &record)
-                         : driver_.index.FirstKey(ix.handle, buffer.data(), &record);
+  const int found = last ? ix.handle->LastKey(buffer.data(), record)
+                         : ix.handle->FirstKey(buffer.data(), record);
   if (!found) return false;
   key = Padded(buffer.data(), ix.key_length);
   return true;
@@ -730,9 +577,9 @@ bool Table::IndexStep(int i, const std::string& from_key, std::int32_t from_reco
   const Index& ix = indexes_[static_cast<std::size_t>(i)];
   std::vector<char> buffer(static_cast<std::size_t>(ix.key_length) + 1, '\0');
   record = 0;
-  if (driver_.index.SearchExactKey(ix.handle, from_key.c_str(), from_record)) {
-    const int found = forward ? driver_.index.NextKey(ix.handle, buffer.data(), &record)
-                              : driver_.index.PreviousKey(ix.handle, buffer.data(), &record);
+  if (ix.handle->SearchExactKey(from_key.c_str(), from_record)) {
+    const int found = forward ? ix.handle->NextKey(buffer.data(), record)
+                              : ix.handle->PreviousKey(buffer.data(), record);
     if (!found) return false;
     key = Padded(buffer.data(), ix.key_length);
     return true;
@@ -740,7 +587,7 @@ bool Table::IndexStep(int i, const std::string& from_key, std::int32_t from_reco
   // The entry is gone (its record changed meanwhile): go on from where its
   // key would stand.
   std::int32_t at = 0;
-  driver_.index.SearchKey(ix.handle, from_key.c_str(), &at);
+  ix.handle->SearchKey(from_key.c_str(), at);
   if (forward) {
     if (at < 1) return false;
     Record r;
@@ -749,8 +596,8 @@ bool Table::IndexStep(int i, const std::string& from_key, std::int32_t from_reco
     key = Key(i, r);
     return true;
   }
-  const int found = at < 1 ? driver_.index.LastKey(ix.handle, buffer.data(), &record)
-                           : driver_.index.PreviousKey(ix.handle, buffer.data(), &record);
+  const int found = at < 1 ? ix.handle->LastKey(buffer.data(), record)
+                           : ix.handle->PreviousKey(buffer.data(), record);
   if (!found) return false;
   key = Padded(buffer.data(), ix.key_length);
   return true;
@@ -760,7 +607,7 @@ bool Table::IndexSeek(int i, const std::string& key, std::int32_t& record) {
   if (!open_) return false;
   FileLock lock(locks_, number_, false);
   record = 0;
-  driver_.index.SearchKey(indexes_[static_cast<std::size_t>(i)].handle, key.c_str(), &record);
+  indexes_[static_cast<std::size_t>(i)].handle->SearchKey(key.c_str(), record);
   return record > 0;
 }
 
@@ -771,14 +618,14 @@ bool Table::Reindex() {
   if (indexes_.empty()) return true;
   FileLock lock(locks_, number_, true);
   if (!lock.Held()) return Fail("ReIndex", TQ_ERR_LOCKED);
-  for (Index& ix : indexes_) driver_.index.ClearKeyFile(ix.handle);
+  for (Index& ix : indexes_) ix.handle->ClearKeyFile();
   const std::int32_t count = Count();
   for (std::size_t i = 0; i < indexes_.size(); ++i) DeclareRecords(i, count);
   Record r = Blank();
   for (std::int32_t n = 1; n <= count; ++n) {
     std::int32_t number = n;
     std::int32_t deleted = 0;
-    const std::int32_t rc = driver_.file.ReadRecord(data_.io(), &number, r.raw.data(),
+    const std::int32_t rc = driver_.ReadRecord(data_.get(), &number, r.raw.data(),
                                                     &record_length_, &header_data_, &count_,
                                                     &deleted);
     if (rc == TQ_NO_RECORD || (rc == TQ_OK && deleted)) continue;
@@ -786,7 +633,7 @@ bool Table::Reindex() {
     r.number = number;
     for (std::size_t i = 0; i < indexes_.size(); ++i) {
       const std::string key = Key(static_cast<int>(i), r);
-      driver_.index.AddKey(indexes_[i].handle, key.c_str(), number);
+      indexes_[i].handle->AddKey(key.c_str(), number);
     }
   }
   bool ok = true;
@@ -794,13 +641,13 @@ bool Table::Reindex() {
     // The tree is built by the next call; its errors come from there.
     std::int32_t record = 0;
     std::vector<char> buffer(static_cast<std::size_t>(ix.key_length) + 1, '\0');
-    driver_.index.FirstKey(ix.handle, buffer.data(), &record);
-    if (const std::int32_t error = driver_.index.GetKeyError(ix.handle)) {
+    ix.handle->FirstKey(buffer.data(), record);
+    if (const std::int32_t error = ix.handle->GetKeyError()) {
       if (error != TQ_ERR_UNIQUE) {
         ShowDriverError("ReIndex", error);
         ok = false;
       }
-      driver_.index.SetKeyError(ix.handle, 0);
+      ix.handle->SetKeyError(0);
     }
   }
   if (locks_) locks_->Bump(number_);
@@ -811,28 +658,24 @@ bool Table::Pack() {
   if (!open_) return false;
   FileLock lock(locks_, number_, true);
   if (!lock.Held()) return Fail("PackFile", TQ_ERR_LOCKED);
-  const std::string temp = host::TempName("PACK", Extension(file_));
-  if (temp.empty()) return Fail("PackFile", 5);
+  std::string temp;
+  if (!tq::platform::MakeTempName("PACKXXXX", temp, Extension(file_))) return Fail("PackFile", 5);
   std::string temp_memo;
   bool ok = true;
   {
-    DriverFile out;
-    DriverFile out_memo;
+    tq::DriverFile out;
+    tq::DriverFile out_memo;
     void* header = std::calloc(1, TQ_HEADER_DATA_SIZE);
     std::int32_t length = 0, count = 0;
-    ok = header && out.file.Open(temp, true) && driver_.file.WriteHeader &&
-         driver_.file.WriteHeader(out.io(), temp.c_str(), &nodes_, &length, &header, &count) ==
-             TQ_OK &&
+    ok = header && out.Open(temp, tq::platform::File::ReadWrite) &&
+         driver_.WriteHeader(out.get(), temp.c_str(), &nodes_, &length, &header, &count) == TQ_OK &&
          length == record_length_;
     if (ok && separate_memo_) {
-      char name[TQ_MAX_PATH] = {};
-      std::memcpy(name, temp.c_str(), std::min<std::size_t>(temp.size(), TQ_MAX_PATH - 1));
-      ok = driver_.file.GetMemoFileName(name) == TQ_OK;
-      temp_memo = name;
-      ok = ok && temp_memo != temp && out_memo.file.Create(temp_memo) &&
-           driver_.file.MemoFileWriteHeader(out_memo.io(), temp_memo.c_str()) == TQ_OK;
+      ok = driver_.MemoFileNameOf(temp, temp_memo) && temp_memo != temp &&
+           out_memo.Create(temp_memo) &&
+           driver_.MemoFileWriteHeader(out_memo.get(), temp_memo.c_str()) == TQ_OK;
     }
-    TqFile* memo_io = separate_memo_ ? out_memo.io() : out.io();
+    TqFile* memo_io = separate_memo_ ? out_memo.get() : out.get();
     const std::int32_t records = ok ? Count() : 0;
     Record r;
     for (std::int32_t n = 1; ok && n <= records; ++n) {
@@ -842,32 +685,34 @@ bool Table::Pack() {
       for (std::size_t i = 0; ok && has_memo_ && i < fields_.size(); ++i) {
         const Field& f = fields_[i];
         if (f.type != TQ_FT_MEMO || f.width <= 0) continue;
-        ok = driver_.file.WriteMemo(memo_io, r.memos[i].c_str(), r.raw.data() + f.offset,
-                                    f.width) == TQ_OK;
+        ok = driver_.WriteMemo(memo_io, r.memos[i].c_str(), r.raw.data() + f.offset, f.width) ==
+             TQ_OK;
       }
       std::int32_t number = 0, deleted = 0;
-      ok = ok && driver_.file.WriteRecord(out.io(), &number, r.raw.data(), &length, &header,
-                                          &count, &deleted) == TQ_OK;
+      ok = ok && driver_.WriteRecord(out.get(), &number, r.raw.data(), &length, &header, &count,
+                                     &deleted) == TQ_OK;
     }
     std::free(header);
+    ok = out.Close() && ok;
+    if (separate_memo_) ok = out_memo.Close() && ok;
   }
   if (!ok) {
-    host::RemoveFile(temp);
-    if (!temp_memo.empty()) host::RemoveFile(temp_memo);
-    if (caps_.flags & TQ_CAPS_COMPANION) host::RemoveFile(NativeCompanion(temp));
+    tq::platform::RemoveFile(temp);
+    if (!temp_memo.empty()) tq::platform::RemoveFile(temp_memo);
+    if (caps_.flags & TQ_CAPS_COMPANION) tq::platform::RemoveFile(NativeCompanion(temp));
     return Fail("PackFile", TQ_ERR_WRITE_FAULT);
   }
   // The new files take the places of the old ones; then the indexes are
   // made again from the renumbered records.
   LockService* locks = locks_;
   CloseIndexes();
-  data_.file.Close();
-  memo_.file.Close();
-  ok = host::MoveOver(temp, file_);
-  if (ok && separate_memo_) ok = host::MoveOver(temp_memo, memo_path_);
+  data_.Close();
+  memo_.Close();
+  ok = tq::platform::ReplaceFile(temp, file_);
+  if (ok && separate_memo_) ok = tq::platform::ReplaceFile(temp_memo, memo_path_);
   if (caps_.flags & TQ_CAPS_COMPANION) {
     const std::string from = NativeCompanion(temp);
-    if (host::FileExists(from)) host::MoveOver(from, NativeCompanion(file_));
+    if (tq::platform::FileExists(from)) tq::platform::ReplaceFile(from, NativeCompanion(file_));
   }
   Close();
   if (!ok) ShowDriverError("PackFile", TQ_ERR_WRITE_FAULT);

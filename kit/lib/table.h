@@ -14,7 +14,8 @@
 #include "DataBase.Hpp"
 #include "dataaccess/driver_abi.h"
 #include "dataaccess/field_values.h"
-#include "host.h"
+#include "dataaccess/file_access_driver.h"
+#include "dataaccess/index_handle.h"
 
 namespace tqkit {
 
@@ -39,36 +40,6 @@ struct IndexDecl {
   int segment_file = -1;
   std::vector<std::string> segment_fields;
   std::vector<int> segment_sizes;
-};
-
-// A file opened as the driver takes it.
-class DriverFile {
- public:
-  DriverFile();
-  DriverFile(const DriverFile&) = delete;
-  DriverFile& operator=(const DriverFile&) = delete;
-  host::File file;
-  TqFile* io() { return &io_; }
-
- private:
-  static std::int32_t TQ_DRIVER_CALL ReadAt(void* self, std::int64_t offset, void* buffer,
-                                            std::uint32_t count);
-  static std::int32_t TQ_DRIVER_CALL WriteAt(void* self, std::int64_t offset,
-                                             const void* buffer, std::uint32_t count);
-  static std::int64_t TQ_DRIVER_CALL Size(void* self);
-  static std::int32_t TQ_DRIVER_CALL Truncate(void* self, std::int64_t size);
-  TqFile io_{};
-};
-
-// A driver library with its entry points bound by name.
-struct Driver {
-  host::Library library;
-  TqFileEntryPoints file{};
-  TqIndexEntryPoints index{};
-  TqIndexExtensionPoints extensions{};   // optional: bound without a warning
-  // 0, or the code: TQ_ERR_FILE_NOT_FOUND, TQ_ERR_WRONG_VERSION. A missing
-  // entry point is shown and stays unbound.
-  int Load(const std::string& name);
 };
 
 class Table {
@@ -170,7 +141,7 @@ class Table {
     int key_length = 1;
     int key_kind = TQ_KEY_STRING;
     std::string file_name;
-    TqIndex* handle = nullptr;
+    std::unique_ptr<tq::IndexHandle> handle;
     KEYFUNC filter = nullptr;
     bool reverse = false;
     bool unique = false;
@@ -180,13 +151,11 @@ class Table {
   bool ReadMemos(Record& r);
   bool WriteMemos(Record& r, const Record* before);
   bool AddKeys(const Record& r);
-  // SetKeyRecords on index i, when the driver has it (see driver_abi.h).
+  // The record count index i is true to (IndexHandle::DeclareRecords).
   void DeclareRecords(std::size_t i, std::int32_t count);
   void RemoveKeys(const Record& r);
   bool Fail(const char* operation, std::int32_t code);
-  std::string IndexFileName(const Field& f) const;
-  std::string Lower(std::string_view s) const;
-  TqFile* MemoIo() { return separate_memo_ ? memo_.io() : data_.io(); }
+  TqFile* MemoIo() { return separate_memo_ ? memo_.get() : data_.get(); }
 
   int number_;
   std::string file_, library_, link_field_, parent_, parent_field_;
@@ -199,10 +168,10 @@ class Table {
   LockService* locks_ = nullptr;
   bool open_ = false;
   bool rebuilding_ = false;   // Pack: the indexes are remade right after opening
-  Driver driver_;
+  tq::FileAccessDriver driver_;
   FileCaps caps_{};
-  DriverFile data_;
-  DriverFile memo_;
+  tq::DriverFile data_;
+  tq::DriverFile memo_;
   std::string memo_path_;
   bool has_memo_ = false;
   bool separate_memo_ = false;

@@ -7,7 +7,7 @@
 
 #include "catalog.h"
 #include "charf.hpp"
-#include "host.h"
+#include "platform/shared_file.h"
 #include "notify.h"
 
 namespace {
@@ -59,7 +59,7 @@ LPCSTR String(const FieldValue& fvValue) { return Keep(fvValue.Text()); }
 
 long AutoInc(LPCSTR lpszCounterFile) {
   if (!lpszCounterFile || !*lpszCounterFile) return 0;
-  tqkit::host::File file;
+  tq::platform::SharedFile file;
   if (!file.Open(lpszCounterFile, true) && !file.Create(lpszCounterFile)) {
     tqkit::Show(tqkit::Box::Warning, tqkit::AppCaption(),
                 std::string("Unable To Open File: ") + lpszCounterFile);

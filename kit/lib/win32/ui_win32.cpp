@@ -64,6 +64,7 @@ class BoxNotifier : public Notifier {
 void InstallNotifier() {
   static BoxNotifier notifier;
   SetNotifier(&notifier);
+  RouteDataAccessMessages();
 }
 
 pic::DateStyle SystemDateStyle() {

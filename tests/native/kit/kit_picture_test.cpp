@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "dataaccess/field_values.h"
 #include "kit/lib/text_api.h"
 
 namespace tqkit::pic {
@@ -131,16 +132,17 @@ TEST(KitPicture, NumberRoomBoundsWhatMayBeTyped) {
   EXPECT_FALSE(NumberFits("1.5", 3, 0)) << "no point without decimals";
 }
 
-TEST(KitPicture, StoreNumberRoundsRightAlignsAndRefusesWhatDoesNotFit) {
+// A number the user typed is stored through the data-access layer's rule.
+TEST(KitPicture, StoredNumbersAreRoundedRightAlignedAndRefusedWhenTheyDoNotFit) {
   std::string out;
-  ASSERT_TRUE(StoreNumber("12.345", 8, 2, out));
+  ASSERT_TRUE(tq::FormatNumber("12.345", 8, 2, out));
   EXPECT_EQ(out, "   12.35");
-  ASSERT_TRUE(StoreNumber("-0.004", 6, 2, out));
+  ASSERT_TRUE(tq::FormatNumber("-0.004", 6, 2, out));
   EXPECT_EQ(out, "  0.00") << "minus zero is zero";
-  ASSERT_TRUE(StoreNumber("", 4, 0, out));
+  ASSERT_TRUE(tq::FormatNumber("", 4, 0, out));
   EXPECT_EQ(out, "    ");
-  EXPECT_FALSE(StoreNumber("12345", 4, 0, out));
-  EXPECT_FALSE(StoreNumber("12a", 4, 0, out));
+  EXPECT_FALSE(tq::FormatNumber("12345", 4, 0, out));
+  EXPECT_FALSE(tq::FormatNumber("12a", 4, 0, out));
 }
 
 TEST(KitPicture, DatesFollowTheSystemOrderAndRefuseDaysThatDoNotExist) {

@@ -10,6 +10,7 @@
 
 #include "kit/lib/catalog.h"
 #include "kit/lib/csv.h"
+#include "kit/lib/notify.h"
 #include "native/kit/kit_test_support.h"
 
 namespace tqkit {
@@ -217,6 +218,17 @@ INSTANTIATE_TEST_SUITE_P(Drivers, KitTable,
                          [](const ::testing::TestParamInfo<DriverCase>& p) {
                            return std::string(p.param.library).substr(0, 3);
                          });
+
+// What the data-access layer has to say (here: a driver without the entry
+// point asked for) reaches the user as the library's own message.
+TEST(KitMessages, DataAccessMessagesAreShownAsTheLibrarysOwn) {
+  Recorder recorder;
+  RouteDataAccessMessages();
+  tq::FileAccessDriver driver;
+  EXPECT_EQ(driver.Bind("ReadHeader"), nullptr);
+  tq::SetUI(nullptr);
+  EXPECT_EQ(recorder.shown, (std::vector<std::string>{"Can't Find Function ReadHeader in DLL"}));
+}
 
 }  // namespace
 }  // namespace tqkit

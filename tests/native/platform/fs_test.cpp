@@ -298,6 +298,15 @@ TEST(MakeTempName, UniqueCreatedNamesFromThePattern) {
   }
   EXPECT_EQ(names.size(), 60u);
   EXPECT_EQ(Entries().size(), 60u);
+
+  // With an extension, the X's before it are replaced.
+  std::string name;
+  ASSERT_TRUE(MakeTempName("PKXXXX", name, ".DBF"));
+  ASSERT_EQ(name.size(), 10u);
+  EXPECT_EQ(name.substr(0, 2), "PK");
+  EXPECT_EQ(name.substr(6), ".DBF");
+  EXPECT_NE(name, "PKXXXX.DBF");
+  EXPECT_TRUE(FileExists(name));
 }
 
 TEST(MakeTempName, FalseWhenNoNameIsLeft) {
