@@ -439,6 +439,8 @@ constexpr StringEntry kStrings[] = {
     {1668, "Window Arrangement"sv},
     {1669, "Help Options"sv},
     {1670, "Toolbar Appearance"sv},
+    {1680, "The user guide is not installed. Its page would be:"sv},
+    {1681, "No web browser could be started to show the user guide. Open this page in a browser:"sv},
     {2075, "Bad Pointer"sv},
     {2076, "Bad Memo Pointer"sv},
     {2077, "Memo Too Short(File Corrupt)"sv},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "shell/help_view.h"
 #include "shell/main_frame.h"
 
 namespace tq::shell {
@@ -24,6 +25,7 @@ HWND ActiveModelessDialog() {
 
 // True when one of the three handlers took the message.
 bool PreTranslate(MSG& msg) {
+  if (HandleHelpKey(msg)) return true;
   if (HWND dialog = ActiveModelessDialog(); dialog && IsDialogMessageA(dialog, &msg)) return true;
   if (!g_loop.frame) return false;
   if (g_loop.accelerators && TranslateAcceleratorA(g_loop.frame->hwnd(), g_loop.accelerators, &msg))
@@ -44,7 +46,9 @@ int RunApplication(HINSTANCE instance, const char* command_line, int show, Scrip
   frame.SetScript(script);
   g_loop.frame = &frame;
   g_loop.accelerators = LoadAcceleratorsA(instance, "FILECOMMANDS");
+  InstallHelpHooks();
   if (!frame.Create(show)) {
+    RemoveHelpHooks();
     g_loop = Loop{};
     return 1;
   }
@@ -63,6 +67,7 @@ int RunApplication(HINSTANCE instance, const char* command_line, int show, Scrip
     }
     Dispatch(msg);
   }
+  RemoveHelpHooks();
   g_loop = Loop{};
   return status;
 }

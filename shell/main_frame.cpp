@@ -23,6 +23,7 @@
 #include "shell/desktop_window.h"
 #include "shell/dialogs.h"
 #include "shell/editor_window.h"
+#include "shell/help_view.h"
 
 namespace tq::shell {
 namespace {
@@ -30,7 +31,6 @@ namespace {
 constexpr char kFrameClass[] = "OWLMDIFrame31";
 constexpr int kAppNameString = 658;      // "Tarquil For Windows!"
 constexpr int kWindowsPopup = 3;         // position of the Windows popup on the bar
-constexpr char kHelpFile[] = "TQ4WHELP.HLP";
 constexpr UINT_PTR kSplashTimer = 111;
 constexpr UINT kSplashMillis = 2000;
 constexpr UINT kSetUpMessage = WM_APP + 1;
@@ -43,11 +43,6 @@ std::vector<HWND> Children(HWND client) {
   for (HWND w = GetWindow(client, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
     if (!GetWindow(w, GW_OWNER)) children.push_back(w);
   return children;
-}
-
-std::string HelpFilePath() {
-  const std::string dir = platform::ProgramDirectory();
-  return dir.empty() ? kHelpFile : dir + "\\" + kHelpFile;
 }
 
 }  // namespace
@@ -295,20 +290,8 @@ void MainFrame::OpenFile() {
   MessageStartFailure(platform::StartProgram(command, SW_SHOWNORMAL).result + 6000, command);
 }
 
-// A help file that is not there is said so, rather than handed to the
-// help program.
-void MainFrame::Help(UINT command) {
-  const std::string file = HelpFilePath();
-  if (command != HELP_HELPONHELP && !platform::FileExists(file)) {
-    MessageRequest m;
-    m.kind = BoxKind::Warning;
-    m.text = std::string("Help File Not Found: ") + kHelpFile;
-    m.caption = kAppCaption;
-    UI().Show(m);
-    return;
-  }
-  WinHelpA(hwnd_, file.c_str(), command, 0);
-}
+// The Help menu's commands open pages of the user guide.
+void MainFrame::Help(int command) { OpenHelpTopic(hwnd_, TopicOfHelpCommand(command)); }
 
 bool MainFrame::ChildrenMayClose() const {
   for (HWND w : Children(client_))
@@ -379,8 +362,8 @@ bool MainFrame::OnCommand(int id) {
     case CM_ARRANGEICONS: SendMessageA(client_, WM_MDIICONARRANGE, 0, 0); return true;
     case CM_CLOSEALL: CloseChildren(); return true;
     case CM_HELPINDEX:
-    case CM_HELPTOPICS: Help(HELP_INDEX); return true;
-    case CM_HELPUSING: Help(HELP_HELPONHELP); return true;
+    case CM_HELPTOPICS:
+    case CM_HELPUSING: Help(id); return true;
     case CM_ABOUT: RunAboutDialog(instance_, hwnd_); return true;
     default: return false;
   }
@@ -432,7 +415,6 @@ LRESULT MainFrame::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
       return ChildrenMayClose() ? TRUE : FALSE;
     case WM_CLOSE:
       if (!ChildrenMayClose()) return 0;
-      WinHelpA(hwnd_, HelpFilePath().c_str(), HELP_QUIT, 0);
       DestroyWindow(hwnd_);
       return 0;
     case WM_DESTROY:

@@ -69,7 +69,7 @@ class MainFrame : public DesktopHost {
   void NewDesktopFromDataFiles();
   void PlaceToolbar(int code);
   void OpenFile();
-  void Help(UINT command);
+  void Help(int command);
   MdiChild* ActiveChild() const;
   bool ActiveChildMaximised() const;
   bool ChildrenMayClose() const;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui_harness.h"
+#include "wine/browser_bridge.h"
 
 namespace tq::gui {
 namespace {
@@ -46,11 +47,13 @@ TEST_F(GuiToolbar, PressMoveOffReleasePostsNothingAndPressReleasePosts) {
   EXPECT_TRUE(WaitLog("command 24330"));
   EXPECT_TRUE(WaitLog("file open Open Desktop File | *.TQN | TQN |"));
 
-  // The help button, without a help file to show.
+  // The help button opens the guide's contents; with no browser to show
+  // them, a box says where they are.
+  BridgeBrowsers browsers("/nonexistent/tarquil-test-browser");
   Mouse(WM_LBUTTONDOWN, 10, 10);
   Mouse(WM_LBUTTONUP, 10, 10);
   EXPECT_TRUE(WaitLog("command 1616"));
-  EXPECT_TRUE(WaitLog("Help File Not Found: TQ4WHELP.HLP"));
+  EXPECT_TRUE(WaitLog(ExeFolder() + "guide\\index.html")) << Log();
   EXPECT_EQ(End(), 0u);
 }
 
