@@ -46,6 +46,8 @@ const std::vector<HelpTopic>& HelpTopics() {
       {"about", "help.html", "about", "About Tarquil", "About Tarquil", ""},
       {"first-application", "first-application.html", "", "Your first application", "", ""},
       {"desktop-panel", "desktop-panel.html", "", "The desktop panel", "", "DESKTOP"},
+      {"new-from-data", "first-application.html", "from-data-files", "New Desktop From Data Files",
+       "New Desktop From Data Files", ""},
       {"generate-compile-run", "desktop-panel.html", "generate", "Generate, Compile and Run", "", ""},
       {"options", "options.html", "", "Application options", "Options", ""},
       {"include-files", "options.html", "include-files", "Include Files", "Include Files", ""},
