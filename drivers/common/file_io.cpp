@@ -102,4 +102,11 @@ std::size_t ExtensionDot(const std::string& path) {
   return dot;
 }
 
+std::string ReplaceExtension(const std::string& path, const char* upper, const char* lower) {
+  const std::size_t dot = ExtensionDot(path);
+  const bool small = dot != std::string::npos && dot + 1 < path.size() && path[dot + 1] >= 'a' &&
+                     path[dot + 1] <= 'z';
+  return path.substr(0, dot) + (small ? lower : upper);
+}
+
 }  // namespace tq::drv

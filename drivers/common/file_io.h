@@ -30,5 +30,8 @@ std::string BaseName(const std::string& path);
 std::string DirName(const std::string& path);  // with its separator, or empty
 // The position of the extension's dot within the last component, or npos.
 std::size_t ExtensionDot(const std::string& path);
+// The path with its extension replaced by `upper`, or by `lower` when the
+// extension there starts with a small letter (X.DBF: X.DBT, x.dbf: x.dbt).
+std::string ReplaceExtension(const std::string& path, const char* upper, const char* lower);
 
 }  // namespace tq::drv

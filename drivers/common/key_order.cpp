@@ -86,4 +86,27 @@ int CompareKeys(int kind, const std::uint8_t* a, const std::uint8_t* b, std::siz
   return x.negative ? -c : c;
 }
 
+std::string SortableKey(int kind, const std::uint8_t* key, std::size_t length) {
+  std::string out;
+  if (kind != TQ_KEY_NUMERIC) return std::string(reinterpret_cast<const char*>(key), length);
+  const Decimal d = Parse(key, length);
+  if (!d.number) {
+    out += '\0';
+    out.append(reinterpret_cast<const char*>(key), length);
+    return out;
+  }
+  const bool zero = d.whole_len == 0 && d.fraction_len == 0;
+  // Sign first (negative, zero, positive), then the count of whole digits,
+  // then the digits; a negative number has all of it inverted and an end
+  // byte above every digit, so that a longer magnitude sorts lower.
+  out += static_cast<char>(zero ? 2 : d.negative ? 1 : 3);
+  if (zero) return out;
+  auto put = [&](std::uint8_t c) { out += static_cast<char>(d.negative ? 0xFF - c : c); };
+  put(static_cast<std::uint8_t>(d.whole_len));
+  for (std::size_t i = 0; i < d.whole_len; ++i) put(d.whole[i]);
+  for (std::size_t i = 0; i < d.fraction_len; ++i) put(d.fraction[i]);
+  if (d.negative) out += static_cast<char>(0xFF);
+  return out;
+}
+
 }  // namespace tq::drv

@@ -5,10 +5,16 @@
 // floating point; a key that spells no number sorts before every number.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tq::drv {
 
 // < 0, 0, > 0.
 int CompareKeys(int kind, const std::uint8_t* a, const std::uint8_t* b, std::size_t length);
+
+// Bytes whose byte order is the key order of CompareKeys: the key itself for
+// kind 10; for kind 11 a form of the number (equal for equal values) and,
+// for a key that spells no number, a zero byte before the key.
+std::string SortableKey(int kind, const std::uint8_t* key, std::size_t length);
 
 }  // namespace tq::drv

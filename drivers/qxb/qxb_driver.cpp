@@ -127,13 +127,6 @@ std::int32_t ReadColumns(TqFile* file, const char* file_name, HeaderData& hd,
   return TQ_OK;
 }
 
-std::string ReplaceExtension(const std::string& name, const char* upper, const char* lower) {
-  std::size_t dot = ExtensionDot(name);
-  bool small = dot != std::string::npos && dot + 1 < name.size() && name[dot + 1] >= 'a' &&
-               name[dot + 1] <= 'z';
-  return name.substr(0, dot) + (small ? lower : upper);
-}
-
 // Same base name, the extension in the same letter case: X.DBF + X.DBT.
 std::string MemoFileName(const std::string& data_file_name) {
   return ReplaceExtension(data_file_name, ".DBT", ".dbt");

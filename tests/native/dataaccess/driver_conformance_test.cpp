@@ -14,6 +14,7 @@ namespace {
 class DriverConformance : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
+    TQ_SKIP_WITHOUT_SERVER(GetParam());
     session_ = std::make_unique<DriverSession>(GetParam());
     ASSERT_EQ(session_->load_result(), 0);
   }
@@ -45,7 +46,9 @@ TEST_P(DriverConformance, CapabilityBytesTheProgramReads) {
   struct Expected {
     const char* library;
     int name_length, numeric_width, char_width, memo_width;
-  } expected[] = {{"QXB.DLL", 10, 19, 254, 10}, {"TQC3.DLL", 24, 19, 4000, 10}};
+  } expected[] = {{"QXB.DLL", 10, 19, 254, 10},
+                  {"TQC3.DLL", 24, 19, 4000, 10},
+                  {"TQSQL.DLL", 10, 19, 254, 10}};
   std::uint8_t raw[64];
   std::memset(raw, 0xEE, sizeof raw);
   ASSERT_EQ(d().GetFileCaps(reinterpret_cast<FileCaps*>(raw)), 0);
@@ -342,14 +345,16 @@ TEST_P(DriverConformance, DamagedMemoFilesGiveTheirErrors) {
   }
   const std::string whole = ReadAll(memo_name);
 
-  // Cut inside the memo.
-  WriteAll(memo_name, whole.substr(0, whole.size() - 1000));
+  // Cut inside the memo; a server's memo file is only its descriptor, cut
+  // it is no memo file.
+  const bool server = ServerDriver(GetParam());
+  WriteAll(memo_name, whole.substr(0, server ? whole.size() / 2 : whole.size() - 1000));
   std::vector<char> buffer(TQ_MEMO_BUFFER_SIZE);
   {
     DriverFile memo;
     ASSERT_TRUE(memo.Open(memo_name, platform::File::ReadOnly));
     EXPECT_EQ(d().ReadMemo(memo.get(), buffer.data(), reference.data(), 10),
-              TQ_ERR_MEMO_TOO_SHORT);
+              server ? TQ_ERR_BAD_MEMO_FORMAT : TQ_ERR_MEMO_TOO_SHORT);
   }
   // Not a memo file: its header is refused and nothing is written to it.
   for (const std::string& junk : {std::string("short"), std::string(4096, '\x7f')}) {
@@ -488,6 +493,8 @@ TEST_P(DriverConformance, NamesOfMemoAndIndexFiles) {
       {"QXB.DLL", "data/orders.dbf", "data/orders.dbt"},
       {"TQC3.DLL", "CUSTOMER.TQB", "CUSTOMER.MQB"},
       {"TQC3.DLL", "sub/orders.tqb", "sub/orders.mqb"},
+      {"TQSQL.DLL", "CUSTOMER.TQS", "CUSTOMER.TQM"},
+      {"TQSQL.DLL", "data/orders.tqs", "data/orders.tqm"},
   };
   for (const Case& c : memo_cases) {
     if (std::string(c.library) != GetParam()) continue;
@@ -496,20 +503,34 @@ TEST_P(DriverConformance, NamesOfMemoAndIndexFiles) {
     ASSERT_EQ(d().GetMemoFileName(name), 0);
     EXPECT_STREQ(name, c.memo);
   }
-  char index[TQ_MAX_INDEX_NAME] = "";
-  std::int32_t set = d().GetIndexFileName(index, "CUSTOMER.DBF", "NAME");
-  if (std::string(GetParam()) == "QXB.DLL") {
-    EXPECT_NE(set, 0);
-    EXPECT_STREQ(index, "CUSTOMER_NAME.QXI");
+  // The index file names the drivers choose ("" leaves it to the program).
+  struct Index {
+    const char* library;
+    const char* data;
+    const char* index;
+  } index_cases[] = {
+      {"QXB.DLL", "CUSTOMER.DBF", "CUSTOMER_NAME.QXI"},
+      {"TQC3.DLL", "CUSTOMER.TQB", ""},
+      {"TQSQL.DLL", "CUSTOMER.TQS", "CUSTOMER_NAME.TQI"},
+      {"TQSQL.DLL", "data/cust.tqs", "data/cust_NAME.tqi"},
+  };
+  for (const Index& c : index_cases) {
+    if (std::string(c.library) != GetParam()) continue;
+    SCOPED_TRACE(c.data);
+    char index[TQ_MAX_INDEX_NAME] = "";
+    std::int32_t set = d().GetIndexFileName(index, c.data, "NAME");
+    EXPECT_EQ(set != 0, *c.index != '\0');
+    if (set) EXPECT_STREQ(index, c.index);
+    if (!set) continue;
     // A name the program could not hold is left to the program.
     std::string longer(75, 'L');
-    EXPECT_EQ(d().GetIndexFileName(index, (longer + ".DBF").c_str(), "FIELDNAME"), 0);
-  } else {
-    EXPECT_EQ(set, 0);
+    EXPECT_EQ(d().GetIndexFileName(index, (longer + DataExtension(GetParam())).c_str(),
+                                   "FIELDNAME"),
+              0);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, DriverConformance, ::testing::Values("QXB.DLL", "TQC3.DLL"),
+INSTANTIATE_TEST_SUITE_P(Drivers, DriverConformance, TQ_CONFORMANCE_DRIVERS,
                          DriverTestName);
 
 }  // namespace

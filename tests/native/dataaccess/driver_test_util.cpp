@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace tq::drivertest {
 
@@ -75,8 +76,26 @@ std::vector<std::int32_t> OffsetsOf(FieldNode* head) {
   return out;
 }
 
+bool ServerDriver(const std::string& library) { return library == "TQSQL.DLL"; }
+
+bool ServerConfigured() {
+  const char* connect = std::getenv("TQSQL_CONNECT");
+  return connect && *connect;
+}
+
 DriverSession::DriverSession(const std::string& library) {
   load_result_ = driver_.Load(library);
+  if (ServerDriver(library)) {
+    // Tests run side by side on one server: the tables of this session's
+    // new files get names of their own.
+    const std::string prefix =
+        "t" + std::to_string(std::hash<std::string>{}(dir_.path().string()) % 1000000007u) + "_";
+#ifdef _WIN32
+    _putenv_s("TQSQL_PREFIX", prefix.c_str());
+#else
+    setenv("TQSQL_PREFIX", prefix.c_str(), 1);
+#endif
+  }
 }
 
 DriverSession::~DriverSession() { Close(); }
@@ -161,7 +180,7 @@ std::string DriverTestName(const ::testing::TestParamInfo<const char*>& param) {
 }
 
 std::string DataExtension(const std::string& library) {
-  return library == "QXB.DLL" ? ".DBF" : ".TQB";
+  return library == "QXB.DLL" ? ".DBF" : ServerDriver(library) ? ".TQS" : ".TQB";
 }
 
 void FlipByte(const std::string& name, std::size_t at) {

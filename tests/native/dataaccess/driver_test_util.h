@@ -111,6 +111,18 @@ class DriverSession {
 // "QXB" for "QXB.DLL": names parameterised tests.
 std::string DriverTestName(const ::testing::TestParamInfo<const char*>& param);
 
+// The driver that keeps its data in a database server (TQSQL.DLL), and
+// whether the tests have one: TQSQL_CONNECT names the connection
+// (scripts/sql-server.sh starts a server and sets it).
+bool ServerDriver(const std::string& library);
+bool ServerConfigured();
+// The drivers every conformance suite runs on.
+#define TQ_CONFORMANCE_DRIVERS ::testing::Values("QXB.DLL", "TQC3.DLL", "TQSQL.DLL")
+// In SetUp: skips a server driver's test when no server is configured.
+#define TQ_SKIP_WITHOUT_SERVER(library)                                            \
+  if (::tq::drivertest::ServerDriver(library) && !::tq::drivertest::ServerConfigured()) \
+  GTEST_SKIP() << "no database server: TQSQL_CONNECT is not set"
+
 // The data file extension of a driver library name.
 std::string DataExtension(const std::string& library);
 

@@ -21,6 +21,7 @@ using Entry = std::pair<std::string, std::int32_t>;   // key as stored, record
 class IndexConformance : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
+    TQ_SKIP_WITHOUT_SERVER(GetParam());
     session_ = std::make_unique<DriverSession>(GetParam());
     ASSERT_EQ(session_->load_result(), 0);
   }
@@ -272,7 +273,7 @@ TEST_P(IndexConformance, FilesThatAreNotThisIndexAreRefused) {
   WriteAll("OLD.IDX", old);
   WriteAll("TEXT.IDX", std::string(9000, 'x'));
   WriteAll("EMPTY.IDX", "");
-  WriteAll("SHORT.IDX", bytes.substr(0, 6000));
+  WriteAll("SHORT.IDX", bytes.substr(0, bytes.size() * 3 / 4));
   struct Case {
     const char* file;
     int length, kind;
@@ -309,6 +310,7 @@ TEST_P(IndexConformance, FilesThatAreNotThisIndexAreRefused) {
 }
 
 TEST_P(IndexConformance, DamagedPagesAreReportedNotFollowed) {
+  if (ServerDriver(GetParam())) GTEST_SKIP() << "the server keeps the index: no pages on disk";
   auto index = Make("DAMAGE.IDX", 10, TQ_KEY_STRING, true);
   index->SetKeyDupes(true);
   for (const std::string& k : RandomKeys(3000, 10, 5)) ASSERT_EQ(index->AddKey(k.c_str(), 1), 0);
@@ -348,7 +350,7 @@ TEST_P(IndexConformance, TwoHandlesOnOneFileSeeEachOthersChanges) {
   EXPECT_EQ(record, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, IndexConformance, ::testing::Values("QXB.DLL", "TQC3.DLL"),
+INSTANTIATE_TEST_SUITE_P(Drivers, IndexConformance, TQ_CONFORMANCE_DRIVERS,
                          DriverTestName);
 
 }  // namespace

@@ -1,0 +1,389 @@
+#include "drivers/tqsql/odbc.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+
+namespace tq::drv::sql {
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; the five it leaves undefined stand for
+// themselves, as the system's own conversion does.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+const SQLWCHAR* W(const std::u16string& s) { return reinterpret_cast<const SQLWCHAR*>(s.c_str()); }
+
+// The state of the first diagnostic record of a handle.
+std::string StateOf(SQLSMALLINT type, SQLHANDLE handle, std::string* message = nullptr) {
+  SQLWCHAR state[6] = {};
+  SQLWCHAR text[512] = {};
+  SQLINTEGER native = 0;
+  SQLSMALLINT length = 0;
+  if (!SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, 1, state, &native, text, 512, &length))) {
+    return "HY000";
+  }
+  if (message) {
+    std::u16string t;
+    for (int i = 0; i < length && i < 511 && text[i]; ++i) t += static_cast<char16_t>(text[i]);
+    *message = Narrow(t);
+  }
+  std::u16string s;
+  for (int i = 0; i < 5 && state[i]; ++i) s += static_cast<char16_t>(state[i]);
+  return Narrow(s);
+}
+
+// True when the connection text names a password itself.
+bool HasPassword(const std::string& connect) {
+  std::string upper;
+  for (char c : connect) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  std::size_t at = 0;
+  while (at < upper.size()) {
+    std::size_t end = upper.find(';', at);
+    std::string item = upper.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    std::size_t first = item.find_first_not_of(' ');
+    if (first != std::string::npos) item = item.substr(first);
+    if (item.rfind("PWD=", 0) == 0 || item.rfind("PASSWORD=", 0) == 0) return true;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::u16string Widen(const std::string& text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    auto b = static_cast<unsigned char>(c);
+    out += b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : static_cast<char16_t>(b);
+  }
+  return out;
+}
+
+std::string Narrow(const std::u16string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char b = '?';
+    for (int i = 0; i < 32; ++i) {
+      if (kHigh[i] == c) b = static_cast<char>(0x80 + i);
+    }
+    out += b;
+  }
+  return out;
+}
+
+std::string QuoteName(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// ---- Connection ----------------------------------------------------------------
+
+std::shared_ptr<Connection> Connection::Get(const std::string& connect, std::string& error) {
+  static std::map<std::string, std::shared_ptr<Connection>> open;
+  auto found = open.find(connect);
+  if (found != open.end()) return found->second;
+
+  std::shared_ptr<Connection> c(new Connection);
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &c->env_))) {
+    error = "no ODBC environment";
+    return nullptr;
+  }
+  SQLSetEnvAttr(c->env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, c->env_, &c->dbc_))) {
+    error = "no ODBC connection handle";
+    return nullptr;
+  }
+  std::string full = connect;
+  const char* password = std::getenv("TQSQL_PASSWORD");
+  if (password && *password && !HasPassword(connect)) {
+    // Braced, a closing brace doubled: the password cannot end the item.
+    std::string braced = "{";
+    for (const char* p = password; *p; ++p) {
+      braced += *p;
+      if (*p == '}') braced += '}';
+    }
+    full += ";PWD=" + braced + "}";
+  }
+  std::u16string wide = Widen(full);
+  SQLWCHAR out[1024];
+  SQLSMALLINT out_length = 0;
+  SQLRETURN rc = SQLDriverConnectW(c->dbc_, nullptr, const_cast<SQLWCHAR*>(W(wide)), SQL_NTS,
+                                   out, 1024, &out_length, SQL_DRIVER_NOPROMPT);
+  std::fill(wide.begin(), wide.end(), u' ');
+  std::fill(full.begin(), full.end(), ' ');
+  if (!SQL_SUCCEEDED(rc)) {
+    std::string message;
+    StateOf(SQL_HANDLE_DBC, c->dbc_, &message);
+    error = message;
+    return nullptr;
+  }
+  open[connect] = c;
+  return c;
+}
+
+Connection::~Connection() {
+  if (dbc_) {
+    if (in_transaction_) SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+    SQLDisconnect(dbc_);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+  }
+  if (env_) SQLFreeHandle(SQL_HANDLE_ENV, env_);
+}
+
+bool Connection::Execute(const std::string& sql) {
+  std::u16string wide = Widen(sql);
+  SQLHSTMT h = nullptr;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h))) return false;
+  SQLRETURN rc = SQLExecDirectW(h, const_cast<SQLWCHAR*>(W(wide)), SQL_NTS);
+  bool ok = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
+  state_ = ok ? "" : StateOf(SQL_HANDLE_STMT, h);
+  SQLFreeHandle(SQL_HANDLE_STMT, h);
+  return ok;
+}
+
+bool Connection::Begin() {
+  if (in_transaction_) return true;
+  if (!SQL_SUCCEEDED(SQLSetConnectAttrW(dbc_, SQL_ATTR_AUTOCOMMIT,
+                                        reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+    state_ = StateOf(SQL_HANDLE_DBC, dbc_);
+    return false;
+  }
+  in_transaction_ = true;
+  return true;
+}
+
+bool Connection::EndTransaction(bool commit) {
+  if (!in_transaction_) return true;
+  bool ok = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, commit ? SQL_COMMIT : SQL_ROLLBACK));
+  if (!ok) state_ = StateOf(SQL_HANDLE_DBC, dbc_);
+  if (!ok && commit) SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+  SQLSetConnectAttrW(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                     0);
+  in_transaction_ = false;
+  return ok;
+}
+
+bool Connection::Commit() { return EndTransaction(true); }
+bool Connection::Rollback() { return EndTransaction(false); }
+
+// ---- Statement -----------------------------------------------------------------
+
+Statement::Statement(Connection& connection) : connection_(connection) {
+  SQLHSTMT h = nullptr;
+  if (SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection.handle(), &h))) handle_ = h;
+}
+
+Statement::~Statement() {
+  if (handle_) SQLFreeHandle(SQL_HANDLE_STMT, handle_);
+}
+
+bool Statement::Check(short rc) {
+  if (SQL_SUCCEEDED(rc)) {
+    state_.clear();
+    return true;
+  }
+  state_ = handle_ ? StateOf(SQL_HANDLE_STMT, handle_) : "HY001";
+  connection_.set_state(state_);
+  return false;
+}
+
+bool Statement::Prepare(const std::string& sql) {
+  if (!handle_) return Check(SQL_ERROR);
+  std::u16string wide = Widen(sql);
+  return Check(SQLPrepareW(handle_, const_cast<SQLWCHAR*>(W(wide)), SQL_NTS));
+}
+
+void Statement::SetRows(std::size_t rows) {
+  rows_ = rows < 1 ? 1 : rows;
+  for (Parameter& p : params_) {
+    p.text.resize(rows_);
+    p.bytes.resize(rows_);
+    p.ints.resize(rows_);
+    p.lengths.resize(rows_);
+  }
+}
+
+Statement::Parameter& Statement::Param(int parameter, int kind, std::size_t row) {
+  if (params_.size() < static_cast<std::size_t>(parameter)) {
+    params_.resize(static_cast<std::size_t>(parameter));
+    SetRows(rows_);
+  }
+  Parameter& p = params_[static_cast<std::size_t>(parameter - 1)];
+  p.kind = kind;
+  (void)row;
+  return p;
+}
+
+void Statement::SetText(int parameter, const std::string& value, std::size_t row) {
+  Parameter& p = Param(parameter, 0, row);
+  p.text[row] = Widen(value);
+  p.lengths[row] = static_cast<long long>(p.text[row].size() * sizeof(char16_t));
+}
+
+void Statement::SetInt(int parameter, std::int64_t value, std::size_t row) {
+  Parameter& p = Param(parameter, 1, row);
+  p.ints[row] = value;
+  p.lengths[row] = 0;
+}
+
+void Statement::SetBytes(int parameter, const std::string& bytes, std::size_t row) {
+  Parameter& p = Param(parameter, 2, row);
+  p.bytes[row] = bytes;
+  p.lengths[row] = static_cast<long long>(bytes.size());
+}
+
+void Statement::SetNull(int parameter, std::size_t row) {
+  const int kind = static_cast<std::size_t>(parameter) <= params_.size()
+                       ? params_[static_cast<std::size_t>(parameter - 1)].kind
+                       : 0;
+  Parameter& p = Param(parameter, kind, row);
+  p.lengths[row] = SQL_NULL_DATA;
+}
+
+bool Statement::Execute() {
+  if (!handle_) return Check(SQL_ERROR);
+  SQLFreeStmt(handle_, SQL_CLOSE);
+  // Arrays of parameters go column-wise: one contiguous buffer per parameter.
+  std::vector<std::vector<char>> buffers(params_.size());
+  std::vector<std::vector<SQLLEN>> lengths(params_.size());
+  SQLSetStmtAttrW(handle_, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(rows_), 0);
+  SQLSetStmtAttrW(handle_, SQL_ATTR_PARAM_BIND_TYPE,
+                  reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0);
+  for (std::size_t i = 0; i < params_.size(); ++i) {
+    Parameter& p = params_[i];
+    std::size_t width = 1;
+    for (std::size_t r = 0; r < rows_; ++r) {
+      if (p.lengths[r] > 0) width = std::max(width, static_cast<std::size_t>(p.lengths[r]));
+    }
+    if (p.kind == 1) width = sizeof(SQLBIGINT);
+    if (p.kind == 0) width += sizeof(char16_t);
+    buffers[i].assign(width * rows_, '\0');
+    lengths[i].resize(rows_);
+    for (std::size_t r = 0; r < rows_; ++r) {
+      char* at = buffers[i].data() + r * width;
+      lengths[i][r] = static_cast<SQLLEN>(p.lengths[r]);
+      if (p.lengths[r] == SQL_NULL_DATA) continue;
+      if (p.kind == 0) {
+        std::memcpy(at, p.text[r].data(), p.text[r].size() * sizeof(char16_t));
+      } else if (p.kind == 1) {
+        SQLBIGINT v = p.ints[r];
+        std::memcpy(at, &v, sizeof v);
+      } else {
+        std::memcpy(at, p.bytes[r].data(), p.bytes[r].size());
+      }
+    }
+    SQLSMALLINT c_type = p.kind == 0 ? SQL_C_WCHAR : p.kind == 1 ? SQL_C_SBIGINT : SQL_C_BINARY;
+    SQLSMALLINT sql_type = p.kind == 0 ? SQL_WVARCHAR : p.kind == 1 ? SQL_BIGINT : SQL_VARBINARY;
+    SQLULEN column = p.kind == 0 ? (width / sizeof(char16_t)) : width;
+    if (!Check(SQLBindParameter(handle_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                                c_type, sql_type, column, 0, buffers[i].data(),
+                                static_cast<SQLLEN>(width), lengths[i].data()))) {
+      return false;
+    }
+  }
+  SQLRETURN rc = SQLExecute(handle_);
+  if (rc == SQL_NO_DATA) rc = SQL_SUCCESS;   // a change that touched no row
+  bool ok = Check(rc);
+  SQLFreeStmt(handle_, SQL_RESET_PARAMS);
+  return ok;
+}
+
+bool Statement::Fetch() {
+  if (!handle_) return false;
+  SQLRETURN rc = SQLFetch(handle_);
+  if (rc == SQL_NO_DATA) return false;
+  return Check(rc);
+}
+
+bool Statement::GetText(int column, std::string& value, bool& null) {
+  value.clear();
+  null = false;
+  std::u16string wide;
+  SQLWCHAR chunk[512];
+  for (;;) {
+    SQLLEN length = 0;
+    SQLRETURN rc = SQLGetData(handle_, static_cast<SQLUSMALLINT>(column), SQL_C_WCHAR, chunk,
+                              sizeof chunk, &length);
+    if (rc == SQL_NO_DATA) break;
+    if (!Check(rc)) return false;
+    if (length == SQL_NULL_DATA) {
+      null = true;
+      return true;
+    }
+    std::size_t got = length == SQL_NO_TOTAL || length >= static_cast<SQLLEN>(sizeof chunk)
+                          ? sizeof chunk / sizeof(SQLWCHAR) - 1
+                          : static_cast<std::size_t>(length) / sizeof(SQLWCHAR);
+    for (std::size_t i = 0; i < got; ++i) wide += static_cast<char16_t>(chunk[i]);
+    if (rc == SQL_SUCCESS) break;
+  }
+  value = Narrow(wide);
+  return true;
+}
+
+bool Statement::GetInt(int column, std::int64_t& value, bool& null) {
+  SQLBIGINT v = 0;
+  SQLLEN length = 0;
+  if (!Check(SQLGetData(handle_, static_cast<SQLUSMALLINT>(column), SQL_C_SBIGINT, &v, sizeof v,
+                        &length))) {
+    return false;
+  }
+  null = length == SQL_NULL_DATA;
+  value = null ? 0 : v;
+  return true;
+}
+
+bool Statement::GetBytes(int column, std::string& value, bool& null) {
+  value.clear();
+  null = false;
+  char chunk[256];
+  for (;;) {
+    SQLLEN length = 0;
+    SQLRETURN rc = SQLGetData(handle_, static_cast<SQLUSMALLINT>(column), SQL_C_BINARY, chunk,
+                              sizeof chunk, &length);
+    if (rc == SQL_NO_DATA) break;
+    if (!Check(rc)) return false;
+    if (length == SQL_NULL_DATA) {
+      null = true;
+      return true;
+    }
+    std::size_t got = length == SQL_NO_TOTAL || length > static_cast<SQLLEN>(sizeof chunk)
+                          ? sizeof chunk
+                          : static_cast<std::size_t>(length);
+    value.append(chunk, got);
+    if (rc == SQL_SUCCESS) break;
+  }
+  return true;
+}
+
+void Statement::CloseCursor() {
+  if (handle_) SQLFreeStmt(handle_, SQL_CLOSE);
+}
+
+std::int64_t Statement::RowsChanged() {
+  SQLLEN n = -1;
+  if (!handle_ || !SQL_SUCCEEDED(SQLRowCount(handle_, &n))) return -1;
+  return n;
+}
+
+}  // namespace tq::drv::sql

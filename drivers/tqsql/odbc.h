@@ -1,0 +1,106 @@
+#pragma once
+// A thin layer over ODBC for the SQL driver: one connection per connection
+// text, kept for the life of the process, and statements whose parameters
+// and results are bound as wide characters (UTF-16), converted from and to
+// the program's code page here. Only the W entry points of ODBC are called:
+// they are the ones every driver manager has, Wine's included.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tq::drv::sql {
+
+class Connection;
+
+// A prepared statement. Parameters are numbered from 1 and take text in the
+// program's code page, an integer, bytes, or null; each Execute sends the
+// values set since. SetRows(n) makes each parameter an array of n values
+// (SetText and friends take the row) sent by one Execute.
+class Statement {
+ public:
+  explicit Statement(Connection& connection);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool Prepare(const std::string& sql);
+  void SetRows(std::size_t rows);
+  void SetText(int parameter, const std::string& value, std::size_t row = 0);
+  void SetInt(int parameter, std::int64_t value, std::size_t row = 0);
+  void SetBytes(int parameter, const std::string& bytes, std::size_t row = 0);
+  void SetNull(int parameter, std::size_t row = 0);
+  bool Execute();
+  // Next row of the result: true when there is one.
+  bool Fetch();
+  // Column `column` (from 1) of the current row; false on an error. A null
+  // value gives `null` and an empty text.
+  bool GetText(int column, std::string& value, bool& null);
+  bool GetInt(int column, std::int64_t& value, bool& null);
+  bool GetBytes(int column, std::string& value, bool& null);
+  void CloseCursor();
+  // The rows the last Execute changed (-1 unknown).
+  std::int64_t RowsChanged();
+
+  // The SQLSTATE of the last failure ("" when none).
+  const std::string& state() const { return state_; }
+
+ private:
+  struct Parameter {
+    int kind = 0;   // 0 text, 1 integer, 2 bytes
+    std::vector<std::u16string> text;
+    std::vector<std::string> bytes;
+    std::vector<std::int64_t> ints;
+    std::vector<long long> lengths;   // SQLLEN per row
+  };
+  bool Check(short rc);
+  Parameter& Param(int parameter, int kind, std::size_t row);
+
+  Connection& connection_;
+  void* handle_ = nullptr;
+  std::vector<Parameter> params_;
+  std::size_t rows_ = 1;
+  std::string state_;
+};
+
+class Connection {
+ public:
+  // The shared connection for `connect` (an ODBC connection text), made on
+  // first use. The password, when the text has none, comes from the
+  // environment (TQSQL_PASSWORD); it is never kept in a file or shown.
+  // Null when the connection cannot be made; `error` then says why (the
+  // driver manager's message, without the connection text).
+  static std::shared_ptr<Connection> Get(const std::string& connect, std::string& error);
+  ~Connection();
+
+  bool Execute(const std::string& sql);   // a statement without parameters
+  // Transactions: Begin turns autocommit off until Commit or Rollback.
+  bool Begin();
+  bool Commit();
+  bool Rollback();
+  bool InTransaction() const { return in_transaction_; }
+
+  void* handle() { return dbc_; }
+  const std::string& state() const { return state_; }
+  void set_state(const std::string& s) { state_ = s; }
+
+ private:
+  Connection() = default;
+  bool EndTransaction(bool commit);
+  void* env_ = nullptr;
+  void* dbc_ = nullptr;
+  bool in_transaction_ = false;
+  std::string state_;
+};
+
+// Text in the program's code page (Windows-1252) and UTF-16, both ways; the
+// 256 bytes map to 256 distinct characters, so text goes there and back
+// unchanged. Characters outside the code page read as '?'.
+std::u16string Widen(const std::string& text);
+std::string Narrow(const std::u16string& text);
+
+// An identifier quoted for SQL: "name" with inner quotes doubled.
+std::string QuoteName(const std::string& name);
+
+}  // namespace tq::drv::sql

@@ -1,0 +1,391 @@
+#include "drivers/tqsql/server_table.h"
+
+#include <cstring>
+#include <map>
+
+#include "drivers/common/field_text.h"
+
+namespace tq::drv::sql {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  std::size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  std::size_t b = s.find_last_not_of(' ');
+  return s.substr(a, b - a + 1);
+}
+
+bool AllDigits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+bool NumberText(const std::string& s) {
+  std::size_t i = 0, digits = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) ++digits;
+  if (i < s.size() && s[i] == '.') {
+    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) ++digits;
+  }
+  return digits > 0 && i == s.size();
+}
+
+std::string ColumnName(const Column& c) {
+  std::string lower;
+  for (char ch : c.name) lower += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+  return QuoteName(lower);
+}
+
+// A stored value (`width` bytes) as the text of its SQL column; false for
+// none (SQL null).
+bool ToColumn(const Column& c, const char* stored, std::string& out) {
+  const std::string v(stored, c.width);
+  switch (c.type) {
+    case TQ_FT_CHAR: {
+      std::size_t end = v.find_last_not_of(std::string(" \0", 2));
+      out = end == std::string::npos ? "" : v.substr(0, end + 1);
+      return true;
+    }
+    case TQ_FT_NUMERIC:
+      out = Trim(v);
+      return NumberText(out);
+    case TQ_FT_LOGICAL:
+      if (v[0] == 'T' || v[0] == 't') out = "true";
+      else if (v[0] == 'F' || v[0] == 'f') out = "false";
+      else return false;
+      return true;
+    case TQ_FT_DATE:
+      if (!AllDigits(v) || v == "00000000") return false;
+      out = v.substr(0, 4) + "-" + v.substr(4, 2) + "-" + v.substr(6, 2);
+      return true;
+    case TQ_FT_TIME:
+      if (!AllDigits(v)) return false;
+      out = v.substr(0, 2) + ":" + v.substr(2, 2) + ":" + v.substr(4, 2);
+      return true;
+    case TQ_FT_MEMO: {
+      std::uint32_t block = 0;
+      if (!ParseMemoReference(stored, c.width, block) || block == 0) return false;
+      out = std::to_string(block);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The text of a SQL column (null: `null`) as the stored value, `width`
+// bytes at `stored`.
+void FromColumn(const Column& c, const std::string& text, bool null, char* stored) {
+  std::memset(stored, ' ', c.width);
+  if (null) return;
+  std::string v;
+  switch (c.type) {
+    case TQ_FT_CHAR:
+      v = text.substr(0, c.width);
+      std::memcpy(stored, v.data(), v.size());
+      return;
+    case TQ_FT_NUMERIC: {
+      v = Trim(text);
+      if (c.decimals > 0) {
+        // The column's scale: the server may show fewer places.
+        std::size_t dot = v.find('.');
+        if (dot == std::string::npos) {
+          v += '.';
+          dot = v.size() - 1;
+        }
+        std::size_t places = v.size() - dot - 1;
+        if (places < c.decimals) v.append(c.decimals - places, '0');
+        if (places > c.decimals) v.resize(dot + 1 + c.decimals);
+      } else {
+        std::size_t dot = v.find('.');
+        if (dot != std::string::npos) v.resize(dot);
+      }
+      if (v.size() > c.width) v = std::string(c.width, '*');
+      std::memcpy(stored + (c.width - v.size()), v.data(), v.size());
+      return;
+    }
+    case TQ_FT_LOGICAL:
+      stored[0] = text == "1" || text == "t" || text == "true" || text == "T" ? 'T' : 'F';
+      return;
+    case TQ_FT_DATE:
+      for (char ch : text) {
+        if (ch >= '0' && ch <= '9') v += ch;
+      }
+      if (v.size() >= 8) std::memcpy(stored, v.data(), 8);
+      return;
+    case TQ_FT_TIME:
+      for (char ch : text) {
+        if (ch == '.') break;   // fractions of a second
+        if (ch >= '0' && ch <= '9') v += ch;
+      }
+      if (v.size() >= 6) std::memcpy(stored, v.data(), 6);
+      return;
+    case TQ_FT_MEMO: {
+      std::uint32_t id = 0;
+      for (char ch : text) {
+        if (ch >= '0' && ch <= '9') id = id * 10 + static_cast<std::uint32_t>(ch - '0');
+      }
+      FormatMemoReference(id, stored, c.width);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+bool UniqueViolation(const std::string& state) { return state.rfind("23", 0) == 0; }
+
+}  // namespace
+
+std::string SqlType(const Column& c) {
+  switch (c.type) {
+    case TQ_FT_CHAR: return "varchar(" + std::to_string(c.width) + ")";
+    case TQ_FT_NUMERIC:
+      return "numeric(" + std::to_string(c.width) + "," + std::to_string(c.decimals) + ")";
+    case TQ_FT_LOGICAL: return "boolean";
+    case TQ_FT_DATE: return "date";
+    case TQ_FT_TIME: return "time";
+    default: return "integer";
+  }
+}
+
+bool EnsureLayoutTable(Connection& db) {
+  return db.Execute(
+      "CREATE TABLE IF NOT EXISTS tq_layout (tbl varchar(128) NOT NULL, pos integer NOT NULL, "
+      "name varchar(32) NOT NULL, type integer NOT NULL, width integer NOT NULL, "
+      "decimals integer NOT NULL, indexed integer NOT NULL, picture varchar(254) NOT NULL, "
+      "PRIMARY KEY (tbl, pos))");
+}
+
+std::int32_t ServerTable::Of(const Descriptor& d, ServerTable*& out) {
+  static std::map<std::string, std::unique_ptr<ServerTable>> tables;
+  const std::string key = d.connect + '\n' + d.table;
+  auto found = tables.find(key);
+  if (found == tables.end()) {
+    std::string error;
+    std::shared_ptr<Connection> db = Connection::Get(d.connect, error);
+    if (!db) return TQ_ERR_READ_FAULT;
+    auto t = std::make_unique<ServerTable>();
+    t->db_ = db;
+    t->name_ = d.table;
+    found = tables.emplace(key, std::move(t)).first;
+  }
+  out = found->second.get();
+  return TQ_OK;
+}
+
+std::int32_t ServerTable::Open(TqFile* file, bool fresh, ServerTable*& out) {
+  std::string text;
+  if (!ReadDescriptorFile(file, text)) return TQ_ERR_READ_FAULT;
+  Descriptor d;
+  if (!ParseDescriptor(text, "DATA", d)) return TQ_ERR_BAD_FORMAT;
+  std::int32_t rc = Of(d, out);
+  if (rc != TQ_OK) return rc;
+  if (fresh || !out->exists()) rc = out->LoadLayout();
+  return rc;
+}
+
+std::int32_t ServerTable::LoadLayout() {
+  columns_.clear();
+  select_.reset();
+  if (!EnsureLayoutTable(*db_)) return TQ_ERR_READ_FAULT;
+  Statement s(*db_);
+  if (!s.Prepare("SELECT name, type, width, decimals, indexed, picture FROM tq_layout "
+                 "WHERE tbl = ? ORDER BY pos")) {
+    return TQ_ERR_READ_FAULT;
+  }
+  s.SetText(1, name_);
+  if (!s.Execute()) return TQ_ERR_READ_FAULT;
+  std::vector<Column> columns;
+  while (s.Fetch()) {
+    Column c;
+    std::int64_t type = 0, width = 0, decimals = 0, indexed = 0;
+    bool null = false;
+    if (!s.GetText(1, c.name, null) || !s.GetInt(2, type, null) || !s.GetInt(3, width, null) ||
+        !s.GetInt(4, decimals, null) || !s.GetInt(5, indexed, null) ||
+        !s.GetText(6, c.picture, null)) {
+      return TQ_ERR_READ_FAULT;
+    }
+    if (width < 1 || width > 4000 || decimals < 0 || decimals > 15) return TQ_ERR_BAD_FORMAT;
+    c.type = static_cast<std::int32_t>(type);
+    c.width = static_cast<std::uint16_t>(width);
+    c.decimals = static_cast<std::uint8_t>(decimals);
+    c.indexed = static_cast<std::int16_t>(indexed);
+    columns.push_back(std::move(c));
+  }
+  if (!s.state().empty()) return TQ_ERR_READ_FAULT;
+  if (columns.empty()) return TQ_ERR_BAD_FORMAT;
+  record_length_ = LayOut(columns);
+  columns_ = std::move(columns);
+  return TQ_OK;
+}
+
+std::int32_t ServerTable::Prepare() {
+  if (select_) return TQ_OK;
+  const std::string table = QuoteName(name_);
+  std::string names, casts, sets;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const std::string cast = "CAST(? AS " + SqlType(columns_[i]) + ")";
+    names += ", " + ColumnName(columns_[i]);
+    casts += ", " + cast;
+    sets += ", " + ColumnName(columns_[i]) + " = " + cast;
+  }
+  auto make = [&](std::unique_ptr<Statement>& s, const std::string& sql) {
+    s = std::make_unique<Statement>(*db_);
+    return s->Prepare(sql);
+  };
+  bool ok = make(select_, "SELECT tq_deleted" + names + " FROM " + table + " WHERE tq_recno = ?") &&
+            make(insert_, "INSERT INTO " + table + " (tq_recno, tq_deleted" + names +
+                              ") VALUES (?, ?" + casts + ")") &&
+            make(update_, "UPDATE " + table + " SET tq_deleted = ?" + sets +
+                              " WHERE tq_recno = ?") &&
+            make(flag_, "UPDATE " + table + " SET tq_deleted = ? WHERE tq_recno = ?") &&
+            make(count_, "SELECT MAX(tq_recno) FROM " + table);
+  if (!ok) {
+    select_.reset();
+    return TQ_ERR_BAD_FORMAT;   // the table is not there or not of this layout
+  }
+  return TQ_OK;
+}
+
+std::int32_t ServerTable::Count(std::uint32_t& count) {
+  std::int32_t rc = Prepare();
+  if (rc != TQ_OK) return rc;
+  if (!count_->Execute()) return TQ_ERR_BAD_FORMAT;
+  std::int64_t n = 0;
+  bool null = true;
+  bool ok = count_->Fetch() && count_->GetInt(1, n, null);
+  count_->CloseCursor();
+  if (!ok) return TQ_ERR_READ_FAULT;
+  count = null || n < 0 ? 0 : static_cast<std::uint32_t>(n);
+  return TQ_OK;
+}
+
+std::int32_t ServerTable::Read(std::uint32_t number, char* buffer) {
+  std::int32_t rc = Prepare();
+  if (rc != TQ_OK) return rc;
+  select_->SetInt(1, number);
+  if (!select_->Execute()) return TQ_ERR_READ_FAULT;
+  if (!select_->Fetch()) {
+    select_->CloseCursor();
+    return select_->state().empty() ? TQ_NO_RECORD : TQ_ERR_READ_FAULT;
+  }
+  std::int64_t deleted = 0;
+  bool null = false;
+  bool ok = select_->GetInt(1, deleted, null);
+  buffer[0] = deleted ? '*' : ' ';
+  std::string text;
+  for (std::size_t i = 0; ok && i < columns_.size(); ++i) {
+    ok = select_->GetText(static_cast<int>(i + 2), text, null);
+    if (ok) FromColumn(columns_[i], text, null, buffer + columns_[i].offset);
+  }
+  select_->CloseCursor();
+  buffer[record_length_] = '\0';
+  return ok ? TQ_OK : TQ_ERR_READ_FAULT;
+}
+
+void ServerTable::BindFields(Statement& s, int first, const char* buffer, std::size_t row) {
+  std::string text;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const int parameter = first + static_cast<int>(i);
+    if (ToColumn(columns_[i], buffer + columns_[i].offset, text)) {
+      s.SetText(parameter, text, row);
+    } else {
+      s.SetNull(parameter, row);
+    }
+  }
+}
+
+std::int32_t ServerTable::Write(std::uint32_t number, const char* buffer, bool append) {
+  std::int32_t rc = Prepare();
+  if (rc != TQ_OK) return rc;
+  const int deleted = buffer[0] == '*' ? 1 : 0;
+  if (append) {
+    insert_->SetInt(1, number);
+    insert_->SetInt(2, deleted);
+    BindFields(*insert_, 3, buffer);
+    if (insert_->Execute()) return TQ_OK;
+    return UniqueViolation(insert_->state()) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
+  }
+  update_->SetInt(1, deleted);
+  BindFields(*update_, 2, buffer);
+  update_->SetInt(static_cast<int>(columns_.size()) + 2, number);
+  return update_->Execute() ? TQ_OK : TQ_ERR_WRITE_FAULT;
+}
+
+std::int32_t ServerTable::SetFlag(std::uint32_t number, char flag) {
+  std::int32_t rc = Prepare();
+  if (rc != TQ_OK) return rc;
+  flag_->SetInt(1, flag == '*' ? 1 : 0);
+  flag_->SetInt(2, number);
+  return flag_->Execute() ? TQ_OK : TQ_ERR_WRITE_FAULT;
+}
+
+bool ServerTable::SameColumns(const std::vector<Column>& columns) const {
+  if (columns.size() != columns_.size()) return false;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const Column &a = columns[i], &b = columns_[i];
+    if (!SameName(a.name, b.name) || a.type != b.type || a.width != b.width ||
+        a.decimals != b.decimals) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::int32_t ServerTable::Define(const std::vector<Column>& columns, bool keep_rows) {
+  Connection& db = *db_;
+  if (!EnsureLayoutTable(db)) return TQ_ERR_WRITE_FAULT;
+  select_.reset();
+  insert_.reset();
+  update_.reset();
+  flag_.reset();
+  count_.reset();
+  const std::string table = QuoteName(name_);
+  bool ok = db.Begin();
+  if (ok && !keep_rows) {
+    std::string create = "CREATE TABLE " + table +
+                         " (tq_recno integer NOT NULL PRIMARY KEY, tq_deleted smallint NOT NULL";
+    for (const Column& c : columns) create += ", " + ColumnName(c) + " " + SqlType(c);
+    create += ")";
+    ok = db.Execute("DROP TABLE IF EXISTS " + table) && db.Execute(create);
+  }
+  if (ok) {
+    Statement clear(db);
+    ok = clear.Prepare("DELETE FROM tq_layout WHERE tbl = ?");
+    clear.SetText(1, name_);
+    ok = ok && clear.Execute();
+  }
+  if (ok) {
+    Statement add(db);
+    ok = add.Prepare("INSERT INTO tq_layout (tbl, pos, name, type, width, decimals, indexed, "
+                     "picture) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    add.SetRows(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const Column& c = columns[i];
+      add.SetText(1, name_, i);
+      add.SetInt(2, static_cast<std::int64_t>(i + 1), i);
+      add.SetText(3, c.name, i);
+      add.SetInt(4, c.type, i);
+      add.SetInt(5, c.width, i);
+      add.SetInt(6, c.decimals, i);
+      add.SetInt(7, c.indexed ? 1 : 0, i);
+      add.SetText(8, c.picture, i);
+    }
+    ok = ok && add.Execute();
+  }
+  if (!ok) {
+    db.Rollback();
+    return TQ_ERR_WRITE_FAULT;
+  }
+  if (!db.Commit()) return TQ_ERR_WRITE_FAULT;
+  columns_ = columns;
+  record_length_ = LayOut(columns_);
+  return TQ_OK;
+}
+
+}  // namespace tq::drv::sql

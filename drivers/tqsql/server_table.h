@@ -1,0 +1,73 @@
+#pragma once
+// A data file's table in the server. Each record is a row keyed by its
+// record number (tq_recno) with its deleted mark (tq_deleted) and one column
+// per field, of the SQL type of the field's type:
+//
+//   character C(w)  varchar(w)     numeric N(w,d)  numeric(w,d)
+//   logical         boolean        date            date
+//   time            time           memo            integer (the memo's row)
+//
+// The fields as the program knows them (type, width, decimals, picture,
+// index flag) are rows of the table tq_layout, so that the designer shows
+// what it showed. Statements are prepared once per table and connection.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drivers/common/field_list.h"
+#include "drivers/tqsql/descriptor.h"
+#include "drivers/tqsql/odbc.h"
+
+namespace tq::drv::sql {
+
+class ServerTable {
+ public:
+  // The table of a data file's descriptor, its layout read from the server
+  // (`fresh`: read again even when it is known). TQ_ERR_BAD_FORMAT when the
+  // file is no descriptor or the table has no layout, TQ_ERR_READ_FAULT when
+  // the server cannot be reached.
+  static std::int32_t Open(TqFile* file, bool fresh, ServerTable*& out);
+  // The table for `d`, whether or not it exists yet.
+  static std::int32_t Of(const Descriptor& d, ServerTable*& out);
+
+  const std::vector<Column>& columns() const { return columns_; }
+  std::int32_t record_length() const { return record_length_; }
+  bool exists() const { return !columns_.empty(); }
+  Connection& db() { return *db_; }
+  const std::string& name() const { return name_; }
+
+  // The highest record number.
+  std::int32_t Count(std::uint32_t& count);
+  // Record `number` into `buffer` (record length bytes and a NUL):
+  // TQ_NO_RECORD when there is no such row.
+  std::int32_t Read(std::uint32_t number, char* buffer);
+  // Inserts (`append`) or changes the row of record `number`. An append
+  // whose number another user took first answers TQ_ERR_LOCKED.
+  std::int32_t Write(std::uint32_t number, const char* buffer, bool append);
+  std::int32_t SetFlag(std::uint32_t number, char flag);
+
+  // Makes the table anew for `columns` (its rows go), or, `keep_rows`,
+  // only records the fields' labels when the columns are the same.
+  std::int32_t Define(const std::vector<Column>& columns, bool keep_rows);
+  // True when `columns` need the same SQL columns as the table has.
+  bool SameColumns(const std::vector<Column>& columns) const;
+
+ private:
+  std::int32_t LoadLayout();
+  std::int32_t Prepare();
+  void BindFields(Statement& s, int first, const char* buffer, std::size_t row = 0);
+
+  std::shared_ptr<Connection> db_;
+  std::string name_;
+  std::vector<Column> columns_;
+  std::int32_t record_length_ = 0;
+  std::unique_ptr<Statement> select_, insert_, update_, flag_, count_;
+};
+
+// The SQL type of a field.
+std::string SqlType(const Column& c);
+// Makes the layout table when the database has none yet.
+bool EnsureLayoutTable(Connection& db);
+
+}  // namespace tq::drv::sql

@@ -1,0 +1,437 @@
+// The index entry points of the SQL driver. Each index is a table of its own
+// in the server, (s, r, k): the key as the program gave it (k), its record
+// number (r) and the key in a form whose byte order is the key order (s),
+// with the primary key (s, r) as the SQL index that keeps the order. The
+// walk is a keyset query from the current entry; it reads a few entries
+// ahead, so that a browse costs one query per batch, not per record.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "drivers/common/export.h"
+#include "drivers/common/file_io.h"
+#include "drivers/common/key_order.h"
+#include "drivers/tqsql/descriptor.h"
+#include "drivers/tqsql/odbc.h"
+#include "platform/fs.h"
+
+using namespace tq::drv;
+using namespace tq::drv::sql;
+
+namespace {
+
+constexpr std::size_t kReadAhead = 100;
+constexpr std::size_t kLoadRows = 1000;
+
+struct Entry {
+  std::string s;
+  std::int32_t r = 0;
+  std::string k;
+  bool operator<(const Entry& o) const { return s != o.s ? s < o.s : r < o.r; }
+};
+
+// The descriptor of the data file whose index `index_name` is
+// (NAME_FIELD.TQI beside NAME.TQS) and the field's name.
+bool DataFileOf(const std::string& index_name, Descriptor& data, std::string& field) {
+  std::size_t dot = ExtensionDot(index_name);
+  const std::string base = index_name.substr(0, dot);
+  const std::string dir = DirName(index_name);
+  for (std::size_t at = base.rfind('_'); at != std::string::npos && at > dir.size();
+       at = base.rfind('_', at - 1)) {
+    for (const char* ext : {".TQS", ".tqs"}) {
+      std::string text;
+      const std::string candidate = base.substr(0, at) + ext;
+      if (tq::platform::FileExists(candidate) && ReadSmallFile(candidate, text, 4096) &&
+          ParseDescriptor(text, "DATA", data)) {
+        field = base.substr(at + 1);
+        return true;
+      }
+    }
+    if (at == 0) break;
+  }
+  return false;
+}
+
+}  // namespace
+
+struct TqIndex {
+  enum class Cursor { None, At, BeforeFirst, AfterLast };
+
+  std::shared_ptr<Connection> db;
+  std::string table;   // quoted
+  int length = 0;
+  int kind = TQ_KEY_STRING;
+  bool dupes = false;
+  bool open = false;
+  std::int32_t error = 0;
+
+  Cursor cursor = Cursor::None;
+  Entry current;
+  std::vector<Entry> ahead;   // the entries after (or before) the current one, nearest last
+  bool ahead_forward = true;
+
+  bool collecting = false;
+  std::vector<Entry> pending;
+
+  // The key as stored: the program's key up to its NUL, blank-padded.
+  std::string Stored(const char* key) const {
+    std::string k(key, strnlen(key, static_cast<std::size_t>(length)));
+    k.resize(static_cast<std::size_t>(length), ' ');
+    return k;
+  }
+  std::string Sortable(const std::string& k) const {
+    return SortableKey(kind, reinterpret_cast<const std::uint8_t*>(k.data()), k.size());
+  }
+
+  bool Fail() {
+    if (db && db->InTransaction()) db->Rollback();
+    error = TQ_ERR_INDEX_READ;
+    return false;
+  }
+
+  // Runs `sql` with (s, r) from `from` and gives up to `limit` entries.
+  bool Query(const std::string& where, const std::string& order, const Entry* from,
+             std::size_t limit, std::vector<Entry>& out) {
+    out.clear();
+    Statement q(*db);
+    std::string sql = "SELECT s, r, k FROM " + table + where + " ORDER BY " + order +
+                      " FETCH FIRST " + std::to_string(limit) + " ROWS ONLY";
+    if (!q.Prepare(sql)) return Fail();
+    if (from) {
+      q.SetBytes(1, from->s);
+      q.SetInt(2, from->r);
+    }
+    if (!q.Execute()) return Fail();
+    while (q.Fetch()) {
+      Entry e;
+      std::int64_t r = 0;
+      bool null = false;
+      if (!q.GetBytes(1, e.s, null) || !q.GetInt(2, r, null) || !q.GetBytes(3, e.k, null)) {
+        return Fail();
+      }
+      e.r = static_cast<std::int32_t>(r);
+      out.push_back(std::move(e));
+    }
+    return q.state().empty() || Fail();
+  }
+
+  // Makes the first of `found` current (the rest read ahead); none: the
+  // cursor goes past the end in that direction.
+  bool Take(std::vector<Entry>& found, bool forward, char* key, std::int32_t* record) {
+    ahead.clear();
+    if (found.empty()) {
+      cursor = forward ? Cursor::AfterLast : Cursor::BeforeFirst;
+      if (record) *record = 0;
+      return false;
+    }
+    current = found.front();
+    cursor = Cursor::At;
+    ahead.assign(found.rbegin(), found.rend() - 1);
+    ahead_forward = forward;
+    Deliver(key, record);
+    return true;
+  }
+
+  void Deliver(char* key, std::int32_t* record) const {
+    if (key) {
+      std::memcpy(key, current.k.data(), current.k.size());
+      key[current.k.size()] = '\0';
+    }
+    if (record) *record = current.r;
+  }
+
+  bool Edge(bool first, char* key, std::int32_t* record) {
+    if (!Ready()) return false;
+    std::vector<Entry> found;
+    if (!Query("", first ? "s, r" : "s DESC, r DESC", nullptr, kReadAhead, found)) return false;
+    return Take(found, first, key, record);
+  }
+
+  bool Step(bool forward, char* key, std::int32_t* record) {
+    const Cursor behind = forward ? Cursor::BeforeFirst : Cursor::AfterLast;
+    const Cursor beyond = forward ? Cursor::AfterLast : Cursor::BeforeFirst;
+    if (cursor == Cursor::None || cursor == behind) return Edge(forward, key, record);
+    if (record) *record = 0;
+    if (cursor == beyond || !Ready()) return false;
+    if (ahead_forward == forward && !ahead.empty()) {
+      current = ahead.back();
+      ahead.pop_back();
+      Deliver(key, record);
+      return true;
+    }
+    std::vector<Entry> found;
+    if (!Query(forward ? " WHERE (s, r) > (?, ?)" : " WHERE (s, r) < (?, ?)",
+               forward ? "s, r" : "s DESC, r DESC", &current, kReadAhead, found)) {
+      return false;
+    }
+    return Take(found, forward, key, record);
+  }
+
+  // The first entry at or after `target`, current.
+  bool Seek(const Entry& target, Entry& found) {
+    std::vector<Entry> one;
+    if (!Query(" WHERE (s, r) >= (?, ?)", "s, r", &target, 1, one)) return false;
+    ahead.clear();
+    if (one.empty()) {
+      cursor = Cursor::AfterLast;
+      return false;
+    }
+    found = current = one.front();
+    cursor = Cursor::At;
+    return true;
+  }
+
+  // Finishes a collection of keys: sorted, duplicates kept once when they
+  // are not allowed, loaded with arrays of parameters in one transaction.
+  bool Finish() {
+    if (!collecting) return true;
+    collecting = false;
+    std::vector<Entry> keys;
+    keys.swap(pending);
+    std::sort(keys.begin(), keys.end());
+    std::vector<Entry> kept;
+    kept.reserve(keys.size());
+    for (Entry& e : keys) {
+      if (!kept.empty() && kept.back().s == e.s && (!dupes || kept.back().r == e.r)) {
+        if (!dupes) error = TQ_ERR_UNIQUE;
+        continue;
+      }
+      kept.push_back(std::move(e));
+    }
+    if (kept.empty()) return true;
+    Statement add(*db);
+    if (!db->Begin() || !add.Prepare("INSERT INTO " + table + " (s, r, k) VALUES (?, ?, ?)")) {
+      return Fail();
+    }
+    for (std::size_t at = 0; at < kept.size(); at += kLoadRows) {
+      const std::size_t n = std::min(kLoadRows, kept.size() - at);
+      add.SetRows(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        add.SetBytes(1, kept[at + i].s, i);
+        add.SetInt(2, kept[at + i].r, i);
+        add.SetBytes(3, kept[at + i].k, i);
+      }
+      if (!add.Execute()) return Fail();
+    }
+    return db->Commit() || Fail();
+  }
+
+  // Every call but the collection's own: an open index, collection done.
+  bool Ready() {
+    if (!open) return false;
+    return Finish();
+  }
+};
+
+TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int32_t key_length,
+                                                    int32_t key_kind, int32_t /*key_parts*/,
+                                                    int32_t create) {
+  auto* index = new (std::nothrow) TqIndex;
+  if (!index) return nullptr;
+  if (!file_name || key_length < 1 || key_length > TQ_MAX_KEY_LENGTH ||
+      (key_kind != TQ_KEY_STRING && key_kind != TQ_KEY_NUMERIC)) {
+    index->error = TQ_ERR_BAD_POINTER;
+    return index;
+  }
+  index->length = key_length;
+  index->kind = key_kind;
+  const std::string name = file_name;
+  Descriptor d;
+  if (create) {
+    Descriptor data;
+    std::string field;
+    d.kind = "INDEX";
+    if (DataFileOf(name, data, field)) {
+      d.connect = data.connect;
+      for (char& c : field) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      d.table = data.table + "__k_" + field;
+    } else {
+      d.connect = DefaultConnection();
+      d.table = TableNameFor(name, true);
+    }
+    d.key_length = key_length;
+    d.key_kind = key_kind;
+    std::string error;
+    if (d.connect.empty() || !(index->db = Connection::Get(d.connect, error))) {
+      index->error = TQ_ERR_INDEX_PATH;
+      return index;
+    }
+    index->table = QuoteName(d.table);
+    Connection& db = *index->db;
+    if (!db.Execute("DROP TABLE IF EXISTS " + index->table) ||
+        !db.Execute("CREATE TABLE " + index->table +
+                    " (s bytea NOT NULL, r integer NOT NULL, k bytea NOT NULL, "
+                    "PRIMARY KEY (s, r))") ||
+        !WriteFileSafely(name, DescriptorText(d))) {
+      index->error = TQ_ERR_INDEX_PATH;
+      return index;
+    }
+  } else {
+    std::string text;
+    if (!tq::platform::FileExists(name)) {
+      index->error = TQ_ERR_INDEX_NOT_FOUND;
+      return index;
+    }
+    if (!ReadSmallFile(name, text, 4096) || !ParseDescriptor(text, "INDEX", d) ||
+        d.key_length != key_length || d.key_kind != key_kind) {
+      index->error = TQ_ERR_INDEX_VERSION;
+      return index;
+    }
+    std::string error;
+    index->db = Connection::Get(d.connect, error);
+    index->table = QuoteName(d.table);
+    if (!index->db) {
+      index->error = TQ_ERR_INDEX_READ;
+      return index;
+    }
+    Statement probe(*index->db);
+    if (!probe.Prepare("SELECT r FROM " + index->table + " WHERE r = 0") || !probe.Execute()) {
+      index->error = TQ_ERR_INDEX_READ;
+      return index;
+    }
+  }
+  index->open = true;
+  return index;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL DeleteIndex(TqIndex* index) {
+  if (!index) return TQ_ERR_BAD_POINTER;
+  bool ok = !index->open || index->Finish();
+  delete index;
+  return ok ? TQ_OK : TQ_ERR_WRITE_FAULT;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL AddKey(TqIndex* index, const char* key,
+                                               int32_t record_number) {
+  if (!index || !key) return TQ_ERR_BAD_POINTER;
+  if (!index->open) return index->error ? index->error : TQ_ERR_INDEX_READ;
+  Entry e;
+  e.k = index->Stored(key);
+  e.s = index->Sortable(e.k);
+  e.r = record_number;
+  if (index->collecting) {
+    index->pending.push_back(std::move(e));
+    return TQ_OK;
+  }
+  index->ahead.clear();
+  Connection& db = *index->db;
+  if (!index->dupes) {
+    Statement exists(db);
+    // Another entry of the key (the same entry again changes nothing).
+    if (!exists.Prepare("SELECT r FROM " + index->table +
+                        " WHERE s = ? AND r <> ? FETCH FIRST 1 ROWS ONLY")) {
+      return index->Fail(), TQ_ERR_INDEX_READ;
+    }
+    exists.SetBytes(1, e.s);
+    exists.SetInt(2, e.r);
+    if (!exists.Execute()) return index->Fail(), TQ_ERR_INDEX_READ;
+    if (exists.Fetch()) return TQ_ERR_UNIQUE;
+  }
+  Statement add(db);
+  if (!add.Prepare("INSERT INTO " + index->table + " (s, r, k) VALUES (?, ?, ?)")) {
+    return index->Fail(), TQ_ERR_INDEX_READ;
+  }
+  add.SetBytes(1, e.s);
+  add.SetInt(2, e.r);
+  add.SetBytes(3, e.k);
+  if (add.Execute() || add.state().rfind("23", 0) == 0) return TQ_OK;   // the entry is there
+  index->Fail();
+  return TQ_ERR_INDEX_READ;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL RemoveKey(TqIndex* index, const char* key,
+                                                  int32_t record_number) {
+  if (!index || !key) return TQ_ERR_BAD_POINTER;
+  if (!index->Ready()) return index->error ? index->error : TQ_ERR_INDEX_READ;
+  index->ahead.clear();
+  const std::string k = index->Stored(key);
+  Statement remove(*index->db);
+  if (!remove.Prepare("DELETE FROM " + index->table + " WHERE s = ? AND r = ?")) {
+    return index->Fail(), TQ_ERR_INDEX_READ;
+  }
+  remove.SetBytes(1, index->Sortable(k));
+  remove.SetInt(2, record_number);
+  if (!remove.Execute()) return index->Fail(), TQ_ERR_INDEX_READ;
+  return remove.RowsChanged() > 0 ? TQ_OK : TQ_NO_RECORD;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SearchKey(TqIndex* index, const char* key,
+                                                  int32_t* record_number) {
+  if (record_number) *record_number = 0;
+  if (!index || !key || !index->Ready()) return 0;
+  Entry target;
+  const std::string prefix(key, strnlen(key, static_cast<std::size_t>(index->length)));
+  // The lowest entry that can start with the text, or of that value.
+  target.s = index->kind == TQ_KEY_STRING ? prefix : index->Sortable(index->Stored(key));
+  target.r = INT32_MIN;
+  Entry found;
+  if (!index->Seek(target, found)) return 0;
+  if (record_number) *record_number = found.r;
+  return index->kind == TQ_KEY_STRING ? found.k.compare(0, prefix.size(), prefix) == 0
+                                      : found.s == target.s;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SearchExactKey(TqIndex* index, const char* key,
+                                                       int32_t record_number) {
+  if (!index || !key || !index->Ready()) return 0;
+  Entry target;
+  target.s = index->Sortable(index->Stored(key));
+  target.r = record_number;
+  Entry found;
+  return index->Seek(target, found) && found.s == target.s && found.r == record_number;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL FirstKey(TqIndex* index, char* key,
+                                                 int32_t* record_number) {
+  return index && index->Edge(true, key, record_number) ? 1 : 0;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL LastKey(TqIndex* index, char* key,
+                                                int32_t* record_number) {
+  return index && index->Edge(false, key, record_number) ? 1 : 0;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL NextKey(TqIndex* index, char* key,
+                                                int32_t* record_number) {
+  return index && index->Step(true, key, record_number) ? 1 : 0;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL PreviousKey(TqIndex* index, char* key,
+                                                    int32_t* record_number) {
+  return index && index->Step(false, key, record_number) ? 1 : 0;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ClearKeyFile(TqIndex* index) {
+  if (!index) return TQ_ERR_BAD_POINTER;
+  if (!index->open) return index->error ? index->error : TQ_ERR_INDEX_READ;
+  index->pending.clear();
+  index->collecting = false;
+  index->ahead.clear();
+  index->cursor = TqIndex::Cursor::None;
+  if (!index->db->Execute("DELETE FROM " + index->table)) return index->Fail(), TQ_ERR_INDEX_READ;
+  index->collecting = true;
+  return TQ_OK;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL GetKeyError(TqIndex* index) {
+  if (!index) return TQ_ERR_BAD_POINTER;
+  if (index->open) index->Finish();
+  return index->error;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SetKeyError(TqIndex* index, int32_t code) {
+  if (!index) return TQ_ERR_BAD_POINTER;
+  index->error = code;
+  return TQ_OK;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SetKeyDupes(TqIndex* index, int32_t flag) {
+  if (!index) return TQ_ERR_BAD_POINTER;
+  index->dupes = flag != 0;
+  return TQ_OK;
+}
+
+TQ_INDEX_ENTRY_POINTS(TQ_CHECK_ENTRY)

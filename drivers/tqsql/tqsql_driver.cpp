@@ -1,0 +1,337 @@
+// The SQL driver: a data file's records, memos and indexes live in tables of
+// a database server reached through ODBC; the files on disk are small
+// descriptors that name the connection and the table (descriptor.h). The
+// record and header entry points shared with the other drivers run over the
+// format steps below; memos and indexes have entry points of their own.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "drivers/common/driver_format.h"
+#include "drivers/common/field_list.h"
+#include "drivers/common/field_text.h"
+#include "drivers/common/file_io.h"
+#include "drivers/common/header_data.h"
+#include "drivers/common/key_order.h"
+#include "drivers/qxb/dbf.h"
+#include "drivers/tqsql/descriptor.h"
+#include "drivers/tqsql/server_table.h"
+#include "platform/fs.h"
+
+using namespace tq::drv;
+using namespace tq::drv::sql;
+
+namespace {
+
+constexpr std::uint32_t kTag = 0x31535154;   // "TQS1"
+constexpr std::uint32_t kHeaderLength = 32;  // record positions are numbers only
+
+HeaderData DataOf(const ServerTable& t, std::uint32_t count) {
+  HeaderData hd;
+  hd.tag = kTag;
+  hd.header_length = kHeaderLength;
+  hd.record_length = static_cast<std::uint32_t>(t.record_length());
+  hd.stored_length = hd.record_length;
+  hd.count = count;
+  hd.fields = static_cast<std::uint32_t>(t.columns().size());
+  return hd;
+}
+
+std::int32_t ReadLayout(TqFile* file, HeaderData& hd) {
+  ServerTable* t = nullptr;
+  std::int32_t rc = ServerTable::Open(file, false, t);
+  std::uint32_t count = 0;
+  if (rc == TQ_OK) rc = t->Count(count);
+  if (rc == TQ_OK) hd = DataOf(*t, count);
+  return rc;
+}
+
+std::int32_t CurrentCount(TqFile* file, const HeaderData& hd, std::uint32_t& count,
+                          bool /*to_write*/) {
+  ServerTable* t = nullptr;
+  std::int32_t rc = ServerTable::Open(file, false, t);
+  if (rc != TQ_OK) return rc;
+  if (static_cast<std::uint32_t>(t->record_length()) != hd.record_length) return TQ_ERR_BAD_FORMAT;
+  return t->Count(count);
+}
+
+std::int32_t ReadRow(TqFile* file, const HeaderData& /*hd*/, std::uint32_t number, char* buffer) {
+  ServerTable* t = nullptr;
+  std::int32_t rc = ServerTable::Open(file, false, t);
+  return rc == TQ_OK ? t->Read(number, buffer) : rc;
+}
+
+std::int32_t WriteRow(TqFile* file, const HeaderData& /*hd*/, std::uint32_t number,
+                      const char* buffer, bool append) {
+  ServerTable* t = nullptr;
+  std::int32_t rc = ServerTable::Open(file, false, t);
+  return rc == TQ_OK ? t->Write(number, buffer, append) : rc;
+}
+
+// The row is the record: there is no count of its own to keep.
+std::int32_t WriteCount(TqFile*, const HeaderData&, std::uint32_t) { return TQ_OK; }
+
+std::int32_t WriteFlag(TqFile* file, const HeaderData& /*hd*/, std::uint32_t number, char flag) {
+  ServerTable* t = nullptr;
+  std::int32_t rc = ServerTable::Open(file, false, t);
+  return rc == TQ_OK ? t->SetFlag(number, flag) : rc;
+}
+
+std::int32_t ReadColumns(TqFile* file, const char* /*file_name*/, HeaderData& hd,
+                         std::vector<Column>& columns) {
+  ServerTable* t = nullptr;
+  std::int32_t rc = ServerTable::Open(file, true, t);
+  std::uint32_t count = 0;
+  if (rc == TQ_OK) rc = t->Count(count);
+  if (rc != TQ_OK) return rc;
+  columns = t->columns();
+  for (Column& c : columns) {
+    if (c.picture.empty()) c.picture = DefaultPicture(c.type, c.width, c.decimals);
+  }
+  hd = DataOf(*t, count);
+  return TQ_OK;
+}
+
+std::string MemoFileName(const std::string& data_file_name) {
+  return ReplaceExtension(data_file_name, ".TQM", ".tqm");
+}
+
+// The descriptor of the data file at `name`, when there is one.
+bool DataDescriptorAt(const std::string& name, Descriptor& d) {
+  std::string text;
+  return tq::platform::FileExists(name) && ReadSmallFile(name, text, 4096) &&
+         ParseDescriptor(text, "DATA", d);
+}
+
+}  // namespace
+
+const DriverFormat& tq::drv::ThisDriver() {
+  static constexpr DriverFormat kFormat{
+      {"SQL", ".TQS", qxb::kMaxFields, qxb::kMaxRecordLength, qxb::kMaxNameLength,
+       qxb::kMaxDecimals, qxb::kMaxNumericWidth, qxb::kMaxCharWidth, qxb::kMemoWidth,
+       TQ_CAPS_DELETED_FLAGS | TQ_CAPS_SEPARATE_MEMO},
+      {kTag, ReadLayout, CurrentCount, ReadRow, WriteRow, WriteCount, WriteFlag, ReadColumns},
+      nullptr,
+      MemoFileName};
+  return kFormat;
+}
+
+// A new (empty) file makes its table anew on the connection for new files;
+// a descriptor keeps its table: the rows stay when the columns do not
+// change, a table with rows refuses other columns, and an empty one is made
+// again for them.
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL WriteHeader(TqFile* file, const char* file_name,
+                                                    FieldNode** fields, int32_t* record_length,
+                                                    void** header_data, int32_t* count) {
+  std::vector<Column> columns;
+  std::int32_t rc = TakeFieldList(file, fields, record_length, count, qxb::kMaxFields + 1, columns);
+  if (rc != TQ_OK) return rc;
+  std::vector<qxb::DbfField> checked;
+  rc = qxb::ToDescriptors(columns, checked);
+  if (rc != TQ_OK) return rc;
+  for (const Column& c : columns) {
+    if (Upper(c.name).rfind("TQ_", 0) == 0) return TQ_ERR_INVALID_DATA;   // the driver's columns
+  }
+  LayOut(columns);
+
+  std::string text;
+  if (!ReadDescriptorFile(file, text)) return TQ_ERR_READ_FAULT;
+  Descriptor d;
+  const bool fresh = text.empty();
+  if (fresh) {
+    d.kind = "DATA";
+    d.connect = DefaultConnection();
+    d.table = TableNameFor(file_name ? file_name : "", false);
+    if (d.connect.empty()) return TQ_ERR_WRITE_FAULT;
+  } else if (!ParseDescriptor(text, "DATA", d)) {
+    return TQ_ERR_BAD_FORMAT;
+  }
+  ServerTable* t = nullptr;
+  rc = ServerTable::Of(d, t);
+  if (rc != TQ_OK) return rc;
+  std::uint32_t present = 0;
+  bool keep = false;
+  if (!fresh && ServerTable::Open(file, true, t) == TQ_OK) {
+    rc = t->Count(present);
+    if (rc != TQ_OK) return rc;
+    keep = t->SameColumns(columns);
+    if (present > 0 && !keep) return TQ_ERR_INVALID_DATA;   // the rows would not fit
+  }
+  rc = t->Define(columns, keep);
+  if (rc != TQ_OK) return rc;
+  if (fresh && !WriteDescriptorFile(file, DescriptorText(d))) return TQ_ERR_WRITE_FAULT;
+  std::uint32_t wanted = *count > 0 ? static_cast<std::uint32_t>(*count) : 0;
+  AnswerWrittenHeader(*fields, columns, DataOf(*t, keep ? std::min(wanted, present) : 0),
+                      record_length, header_data, count);
+  return TQ_OK;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL GetIndexFileName(char* buffer, const char* data_file_name,
+                                                         const char* field_name) {
+  if (!buffer || !data_file_name || !field_name || !*field_name) return 0;
+  // CUSTOMER.TQS, field NAME: CUSTOMER_NAME.TQI.
+  const std::string data = data_file_name;
+  const std::size_t dot = ExtensionDot(data);
+  const std::string index = ReplaceExtension(
+      data.substr(0, dot) + "_" + field_name + (dot == std::string::npos ? "" : data.substr(dot)),
+      ".TQI", ".tqi");
+  if (index.size() >= TQ_MAX_INDEX_NAME) return 0;
+  std::memcpy(buffer, index.c_str(), index.size() + 1);
+  return 1;
+}
+
+// ---- Memos: rows (id, body) of the data table's memo table --------------------
+
+namespace {
+
+std::int32_t MemoTable(TqFile* memo, std::shared_ptr<Connection>& db, std::string& table) {
+  std::string text;
+  Descriptor d;
+  if (!ReadDescriptorFile(memo, text) || !ParseDescriptor(text, "MEMO", d)) {
+    return TQ_ERR_BAD_MEMO_FORMAT;
+  }
+  std::string error;
+  db = Connection::Get(d.connect, error);
+  if (!db) return TQ_ERR_READ_FAULT;
+  table = QuoteName(d.table);
+  return TQ_OK;
+}
+
+}  // namespace
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL MemoFileReadHeader(TqFile* memo,
+                                                           const char* /*memo_file_name*/) {
+  std::shared_ptr<Connection> db;
+  std::string table;
+  std::int32_t rc = MemoTable(memo, db, table);
+  if (rc != TQ_OK) return rc;
+  Statement probe(*db);
+  return probe.Prepare("SELECT id FROM " + table + " WHERE id = 0") && probe.Execute()
+             ? TQ_OK
+             : TQ_ERR_BAD_MEMO_FORMAT;
+}
+
+// An empty memo file gets the memo table of its data file (made anew: the
+// file is new); a memo descriptor keeps its table.
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL MemoFileWriteHeader(TqFile* memo,
+                                                            const char* memo_file_name) {
+  std::string text;
+  if (!ReadDescriptorFile(memo, text)) return TQ_ERR_BAD_MEMO_FORMAT;
+  Descriptor d;
+  const bool fresh = text.empty();
+  if (fresh) {
+    const std::string name = memo_file_name ? memo_file_name : "";
+    Descriptor data;
+    if (DataDescriptorAt(ReplaceExtension(name, ".TQS", ".tqs"), data)) {
+      d.connect = data.connect;
+      d.table = data.table + "__memo";
+    } else {
+      d.connect = DefaultConnection();
+      d.table = TableNameFor(name, false) + "__memo";
+    }
+    d.kind = "MEMO";
+    if (d.connect.empty()) return TQ_ERR_WRITE_FAULT;
+  } else if (!ParseDescriptor(text, "MEMO", d)) {
+    return TQ_ERR_BAD_MEMO_FORMAT;
+  }
+  std::string error;
+  std::shared_ptr<Connection> db = Connection::Get(d.connect, error);
+  if (!db) return TQ_ERR_WRITE_FAULT;
+  const std::string table = QuoteName(d.table);
+  if (fresh && !db->Execute("DROP TABLE IF EXISTS " + table)) return TQ_ERR_WRITE_FAULT;
+  if (!db->Execute("CREATE TABLE IF NOT EXISTS " + table +
+                   " (id integer NOT NULL PRIMARY KEY, body text NOT NULL)")) {
+    return TQ_ERR_WRITE_FAULT;
+  }
+  if (fresh && !WriteDescriptorFile(memo, DescriptorText(d))) return TQ_ERR_WRITE_FAULT;
+  return TQ_OK;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ReadMemo(TqFile* memo, char* buffer,
+                                                 const char* reference, int32_t width) {
+  if (!buffer || !reference || width < 1) return TQ_ERR_BAD_POINTER;
+  buffer[0] = '\0';
+  std::uint32_t id = 0;
+  if (!ParseMemoReference(reference, width, id)) return TQ_ERR_BAD_MEMO_POINTER;
+  if (id == 0) return TQ_OK;
+  std::shared_ptr<Connection> db;
+  std::string table;
+  std::int32_t rc = MemoTable(memo, db, table);
+  if (rc != TQ_OK) return rc;
+  Statement s(*db);
+  if (!s.Prepare("SELECT body FROM " + table + " WHERE id = ?")) return TQ_ERR_READ_FAULT;
+  s.SetInt(1, id);
+  if (!s.Execute()) return TQ_ERR_READ_FAULT;
+  if (!s.Fetch()) return s.state().empty() ? TQ_ERR_BAD_MEMO_POINTER : TQ_ERR_READ_FAULT;
+  std::string body;
+  bool null = false;
+  if (!s.GetText(1, body, null)) return TQ_ERR_READ_FAULT;
+  if (body.size() > TQ_MEMO_BUFFER_SIZE - 1) body.resize(TQ_MEMO_BUFFER_SIZE - 1);
+  std::memcpy(buffer, body.c_str(), body.size() + 1);
+  return TQ_OK;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL WriteMemo(TqFile* memo, const char* text, char* reference,
+                                                  int32_t width) {
+  if (!text || !reference || width < 1) return TQ_ERR_BAD_POINTER;
+  std::shared_ptr<Connection> db;
+  std::string table;
+  std::int32_t rc = MemoTable(memo, db, table);
+  if (rc != TQ_OK) return rc;
+  if (!*text) {
+    std::memset(reference, ' ', static_cast<std::size_t>(width));
+    return TQ_OK;
+  }
+  std::string body(text, strnlen(text, TQ_MEMO_BUFFER_SIZE - 1));
+  Statement next(*db), add(*db);
+  if (!next.Prepare("SELECT MAX(id) FROM " + table) ||
+      !add.Prepare("INSERT INTO " + table + " (id, body) VALUES (?, ?)")) {
+    return TQ_ERR_WRITE_FAULT;
+  }
+  // Another user may take the same number: the next one is tried then.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    std::int64_t id = 0;
+    bool null = true;
+    if (!next.Execute() || !next.Fetch() || !next.GetInt(1, id, null)) return TQ_ERR_WRITE_FAULT;
+    next.CloseCursor();
+    id = (null ? 0 : id) + 1;
+    add.SetInt(1, id);
+    add.SetText(2, body);
+    if (add.Execute()) {
+      return FormatMemoReference(static_cast<std::uint32_t>(id), reference, width)
+                 ? TQ_OK
+                 : TQ_ERR_BAD_MEMO_POINTER;
+    }
+    if (add.state().rfind("23", 0) != 0) return TQ_ERR_WRITE_FAULT;
+  }
+  return TQ_ERR_LOCKED;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL RemoveMemo(TqFile* memo, char* reference,
+                                                   char* /*unused*/, int32_t width) {
+  if (!reference || width < 1) return TQ_ERR_BAD_POINTER;
+  std::uint32_t id = 0;
+  if (ParseMemoReference(reference, width, id) && id != 0) {
+    std::shared_ptr<Connection> db;
+    std::string table;
+    if (MemoTable(memo, db, table) == TQ_OK) {
+      Statement s(*db);
+      if (s.Prepare("DELETE FROM " + table + " WHERE id = ?")) {
+        s.SetInt(1, id);
+        s.Execute();
+      }
+    }
+  }
+  std::memset(reference, ' ', static_cast<std::size_t>(width));
+  return TQ_OK;
+}
+
+TQ_CHECK_ENTRY(RemoveMemo, TqRemoveMemoFn)
+TQ_CHECK_ENTRY(ReadMemo, TqReadMemoFn)
+TQ_CHECK_ENTRY(WriteMemo, TqWriteMemoFn)
+TQ_CHECK_ENTRY(MemoFileReadHeader, TqMemoFileReadHeaderFn)
+TQ_CHECK_ENTRY(MemoFileWriteHeader, TqMemoFileWriteHeaderFn)
+TQ_CHECK_ENTRY(WriteHeader, TqWriteHeaderFn)
+TQ_CHECK_ENTRY(GetIndexFileName, TqGetIndexFileNameFn)
