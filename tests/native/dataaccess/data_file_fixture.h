@@ -18,6 +18,7 @@
 #include "dataaccess/file_access_driver.h"
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "native/dataaccess/driver_test_util.h"
 #include "support/test_support.h"
 
 namespace tq::datatest {
@@ -60,7 +61,7 @@ class ScopedEnv {
 };
 
 inline std::string ExtensionOf(const std::string& library) {
-  return library == "QXB.DLL" ? ".DBF" : ".TQB";
+  return library == "QXB.DLL" ? ".DBF" : library == "TQSQL.DLL" ? ".TQS" : ".TQB";
 }
 
 inline FieldInfo Field(const std::string& name, std::int32_t type, int width, int decimals = 0,
@@ -92,6 +93,8 @@ class DataFileTest : public ::testing::Test {
     settings::ClearRegistry(i);
     settings::AddRegistryEntry(i, "XBASE", ".DBF", "QXB.DLL");
     settings::AddRegistryEntry(i, "TQC3", ".TQB", "TQC3.DLL");
+    settings::AddRegistryEntry(i, "SQL", ".TQS", "TQSQL.DLL");
+    drivertest::UseOwnServerTables(dir_.path().string());
   }
 
   // A data file with these fields and records (values in field order; a

@@ -14,11 +14,12 @@ namespace {
 
 class DataFileDrivers : public DataFileTest, public ::testing::WithParamInterface<const char*> {
  protected:
+  void SetUp() override { TQ_SKIP_WITHOUT_SERVER(GetParam()); }
   std::string lib() const { return GetParam(); }
   std::string Name(const std::string& base) const { return base + ExtensionOf(GetParam()); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Drivers, DataFileDrivers, ::testing::Values("QXB.DLL", "TQC3.DLL"),
+INSTANTIATE_TEST_SUITE_P(Drivers, DataFileDrivers, TQ_CONFORMANCE_DRIVERS,
                          [](const auto& param) {
                            std::string n = param.param;
                            return n.substr(0, n.find('.'));
@@ -211,7 +212,8 @@ TEST_P(DataFileDrivers, ReCreateEmptiesFileMemoAndIndexesAndKeepsTheFields) {
   Make(lib(), path, CustomerFields(), kCustomers);
   DataFile df(lib(), path, true);
   const std::int64_t empty_memo = [&] {
-    DataFile probe(lib(), Name("PROBE"), false);
+    // A name as long as CUST: a server's memo file names its table.
+    DataFile probe(lib(), Name("EMPT"), false);
     for (const FieldInfo& f : CustomerFields()) probe.AppendField(f);
     probe.WriteHeader();
     return platform::FileSize(probe.MemoFileName());

@@ -520,8 +520,8 @@ TEST_P(DriverConformance, NamesOfMemoAndIndexFiles) {
     char index[TQ_MAX_INDEX_NAME] = "";
     std::int32_t set = d().GetIndexFileName(index, c.data, "NAME");
     EXPECT_EQ(set != 0, *c.index != '\0');
-    if (set) EXPECT_STREQ(index, c.index);
     if (!set) continue;
+    EXPECT_STREQ(index, c.index);
     // A name the program could not hold is left to the program.
     std::string longer(75, 'L');
     EXPECT_EQ(d().GetIndexFileName(index, (longer + DataExtension(GetParam())).c_str(),

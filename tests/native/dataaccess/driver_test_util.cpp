@@ -83,19 +83,19 @@ bool ServerConfigured() {
   return connect && *connect;
 }
 
+void UseOwnServerTables(const std::string& folder) {
+  const std::string prefix =
+      "t" + std::to_string(std::hash<std::string>{}(folder) % 1000000007u) + "_";
+#ifdef _WIN32
+  _putenv_s("TQSQL_PREFIX", prefix.c_str());
+#else
+  setenv("TQSQL_PREFIX", prefix.c_str(), 1);
+#endif
+}
+
 DriverSession::DriverSession(const std::string& library) {
   load_result_ = driver_.Load(library);
-  if (ServerDriver(library)) {
-    // Tests run side by side on one server: the tables of this session's
-    // new files get names of their own.
-    const std::string prefix =
-        "t" + std::to_string(std::hash<std::string>{}(dir_.path().string()) % 1000000007u) + "_";
-#ifdef _WIN32
-    _putenv_s("TQSQL_PREFIX", prefix.c_str());
-#else
-    setenv("TQSQL_PREFIX", prefix.c_str(), 1);
-#endif
-  }
+  if (ServerDriver(library)) UseOwnServerTables(dir_.path().string());
 }
 
 DriverSession::~DriverSession() { Close(); }

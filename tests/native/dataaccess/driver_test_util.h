@@ -116,6 +116,9 @@ std::string DriverTestName(const ::testing::TestParamInfo<const char*>& param);
 // (scripts/sql-server.sh starts a server and sets it).
 bool ServerDriver(const std::string& library);
 bool ServerConfigured();
+// Tests run side by side on one server: the tables of new files made in
+// `folder` get names of their own (through TQSQL_PREFIX).
+void UseOwnServerTables(const std::string& folder);
 // The drivers every conformance suite runs on.
 #define TQ_CONFORMANCE_DRIVERS ::testing::Values("QXB.DLL", "TQC3.DLL", "TQSQL.DLL")
 // In SetUp: skips a server driver's test when no server is configured.

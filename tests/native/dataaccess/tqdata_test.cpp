@@ -96,6 +96,7 @@ TEST(Csv, ValuesAreCheckedAgainstTheirField) {
 
 class ToolTest : public DataFileTest, public ::testing::WithParamInterface<const char*> {
  protected:
+  void SetUp() override { TQ_SKIP_WITHOUT_SERVER(GetParam()); }
   std::string lib() const { return GetParam(); }
   std::string Name(const std::string& base) const { return base + ExtensionOf(GetParam()); }
   std::string Create(const std::string& file) {
@@ -104,7 +105,7 @@ class ToolTest : public DataFileTest, public ::testing::WithParamInterface<const
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ToolTest, ::testing::Values("QXB.DLL", "TQC3.DLL"),
+INSTANTIATE_TEST_SUITE_P(Drivers, ToolTest, TQ_CONFORMANCE_DRIVERS,
                          [](const auto& param) {
                            std::string n = param.param;
                            return n.substr(0, n.find('.'));
