@@ -733,7 +733,7 @@ void DataFile::BlankRecord() {
   deleted_ = false;
 }
 
-bool DataFile::Append() {
+bool DataFile::Append(bool deleted_mark) {
   if (!Usable() || record_length_ <= 0 || !header_data_) return false;
   if (!OpenFile(true)) return false;
   bool ok = true;
@@ -749,7 +749,7 @@ bool DataFile::Append() {
     }
   }
   std::int32_t number = 0;
-  std::int32_t deleted = 0;
+  std::int32_t deleted = deleted_mark ? 1 : 0;
   if (ok) {
     std::int32_t rc = driver_.WriteRecord(data_file_.get(), &number, record_.data(),
                                           &record_length_, &header_data_, &count_, &deleted);
@@ -758,7 +758,7 @@ bool DataFile::Append() {
   if (!CloseFile()) ok = false;
   if (!ok) return false;
   current_ = number;
-  deleted_ = false;
+  deleted_ = deleted_mark;
   saved_record_ = record_;
   // A record whose keys did not all go in is not reported as appended.
   return AddKeys(number);

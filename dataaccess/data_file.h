@@ -139,11 +139,12 @@ class DataFile {
   bool SetValue(int field, std::string_view value);
   // A record of blanks, no memos, not deleted, no current record number.
   void BlankRecord();
-  // Appends the record buffer as a new record, its memos and its keys; the
-  // new record becomes current. False (and LastError set) also when the
-  // record went in but one of its keys did not: the index is then marked to
-  // be rebuilt by the next open.
-  bool Append();
+  // Appends the record buffer as a new record (`deleted`: marked deleted,
+  // as a copied record may be), its memos and its keys; the new record
+  // becomes current. False (and LastError set) also when the record went in
+  // but one of its keys did not: the index is then marked to be rebuilt by
+  // the next open.
+  bool Append(bool deleted = false);
   // Shows and resets the error each index reports (a bulk load reports its
   // errors here); true when none had one.
   bool CheckIndexes();

@@ -9,6 +9,7 @@
 //   tqdata [--ini FILE] dump FILE [--order FIELD] [--out CSV]
 //   tqdata [--ini FILE] load FILE CSV
 //   tqdata [--ini FILE] reindex FILE
+//   tqdata [--ini FILE] copy FILE NEWFILE        into a file of any registered type
 //   tqdata password INIFILE LEVEL [--iterations N]   the new password on standard input
 //
 // Exit codes: 0 done, 1 failed (the reason on stderr), 2 wrong command line.
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -66,6 +68,8 @@ constexpr const char kUsage[] =
     "  load FILE CSV          appends the records of a CSV file with a header row\n"
     "  reindex FILE           fills every index again from the records, with the key\n"
     "                         filters the file's definition gives, as the application does\n"
+    "  copy FILE NEWFILE      a new data file of any registered type (by its extension)\n"
+    "                         with the same fields, records, deleted marks and memos\n"
     "  password INIFILE LEVEL [--iterations N]\n"
     "                         sets the sign-on password of security level 1 to 9 in the\n"
     "                         application's INI file, stored as a salted hash (N rounds,\n"
@@ -284,6 +288,61 @@ bool FieldsOfDefinition(const std::string& file, std::vector<FieldInfo>& fields)
   return true;
 }
 
+// Makes `file` with these fields, its empty index files and its auxiliary
+// file: the definitions beside it kept (`defined`: their template file is
+// written), a copy of `aux_from` when that exists, else the default blocks.
+// `parse` gives the fields from the file's limits. False after a message,
+// and then nothing of what it made stays behind.
+bool MakeFile(const tq::DriverEntry& driver, const std::string& file, bool defined,
+              const std::string& aux_from,
+              const std::function<bool(const FileCaps&, std::vector<FieldInfo>&)>& parse) {
+  const std::string aux = tq::AuxFile::AuxiliaryName(file);
+  // What this makes, so that nothing half made stays behind.
+  std::vector<std::string> made = tq::CompanionFileNames(driver.library, file);
+  made.push_back(file);
+  if (!aux.empty() && !defined) made.push_back(aux);
+  bool ok;
+  {
+    DataFile df(driver.library, file, false);
+    ok = df.Usable();
+    std::vector<FieldInfo> fields;
+    if (ok) ok = parse(df.Capabilities(), fields);
+    for (std::size_t i = 0; ok && i < fields.size(); ++i) {
+      if (df.FieldIndex(fields[i].name) >= 0) {
+        Failed("a second field " + fields[i].name);
+        ok = false;
+      } else {
+        ok = df.AppendField(fields[i]);
+      }
+    }
+    if (ok) ok = df.WriteHeader();
+    if (df.SeparateMemo()) made.push_back(df.MemoFileName());
+    for (const FieldInfo& f : df.Fields())
+      if (f.indexed) made.push_back(df.IndexFileName(f));
+    if (ok && defined) {
+      ok = tq::WriteTemplateFile(df);
+    } else if (ok && !aux.empty() && !aux_from.empty() && tq::platform::FileExists(aux_from)) {
+      std::ifstream in(tq::platform::NativePath(aux_from), std::ios::binary);
+      std::ofstream out(tq::platform::NativePath(aux), std::ios::binary);
+      out << in.rdbuf();
+      ok = (in.good() || in.eof()) && static_cast<bool>(out.flush());
+    } else if (ok) {
+      for (const FieldInfo& f : df.Fields())
+        ok = ok && tq::AuxFile::AppendDefaultBlock(file, f.name, tq::FieldTypeName(f.type),
+                                                   f.width, f.picture, f.indexed);
+    }
+  }
+  if (ok) {
+    DataFile indexed(driver.library, file, true);   // makes the empty index files
+    ok = indexed.Usable();
+  }
+  if (!ok) {
+    for (const std::string& name : made) tq::platform::RemoveFile(name);
+    return false;
+  }
+  return true;
+}
+
 int Create(const std::vector<std::string>& args) {
   if (args.empty()) return Usage();
   const std::string& file = args[0];
@@ -301,48 +360,19 @@ int Create(const std::vector<std::string>& args) {
   } else if (defined) {
     return Failed(aux + " exists");
   }
-  // What this makes, so that nothing half made stays behind.
-  std::vector<std::string> made = tq::CompanionFileNames(driver->library, file);
-  made.push_back(file);
-  if (!aux.empty() && !defined) made.push_back(aux);
-  bool ok;
-  {
-    DataFile df(driver->library, file, false);
-    ok = df.Usable();
-    for (const FieldInfo& f : defined_fields) ok = ok && df.AppendField(f);
-    for (std::size_t i = 1; ok && i < args.size(); ++i) {
+  auto parse = [&](const FileCaps& caps, std::vector<FieldInfo>& fields) {
+    fields = defined_fields;
+    for (std::size_t i = 1; i < args.size(); ++i) {
       FieldInfo f;
       std::string why;
-      if (!ParseField(args[i], df.Capabilities(), f, why)) {
-        Failed(args[i] + ": " + why);
-        ok = false;
-      } else if (df.FieldIndex(f.name) >= 0) {
-        Failed(args[i] + ": a second field " + f.name);
-        ok = false;
-      } else {
-        ok = df.AppendField(f);
-      }
+      if (!ParseField(args[i], caps, f, why)) return Failed(args[i] + ": " + why) == 0;
+      for (const FieldInfo& other : fields)
+        if (other.name == f.name) return Failed(args[i] + ": a second field " + f.name) == 0;
+      fields.push_back(f);
     }
-    if (ok) ok = df.WriteHeader();
-    if (df.SeparateMemo()) made.push_back(df.MemoFileName());
-    for (const FieldInfo& f : df.Fields())
-      if (f.indexed) made.push_back(df.IndexFileName(f));
-    if (ok && defined) ok = tq::WriteTemplateFile(df);
-    if (ok && !defined) {
-      for (const FieldInfo& f : df.Fields())
-        ok = ok && tq::AuxFile::AppendDefaultBlock(file, f.name, tq::FieldTypeName(f.type),
-                                                   f.width, f.picture, f.indexed);
-    }
-  }
-  if (ok) {
-    DataFile indexed(driver->library, file, true);   // makes the empty index files
-    ok = indexed.Usable();
-  }
-  if (!ok) {
-    for (const std::string& name : made) tq::platform::RemoveFile(name);
-    return 1;
-  }
-  return 0;
+    return true;
+  };
+  return MakeFile(*driver, file, defined, "", parse) ? 0 : 1;
 }
 
 const char* TypeLetter(std::int32_t type) {
@@ -517,6 +547,60 @@ int Load(const std::vector<std::string>& args) {
   return ok ? 0 : 1;
 }
 
+// ---- Copy --------------------------------------------------------------------
+
+// A data file into a new one of any registered type: the same fields, the
+// records in their order with their deleted marks and memos, the indexes
+// filled as the records go in.
+int Copy(const std::vector<std::string>& args) {
+  if (args.size() != 2) return Usage();
+  const std::string &from = args[0], &to = args[1];
+  std::unique_ptr<DataFile> source = OpenExisting(from, false);
+  if (!source) return 1;
+  const std::optional<tq::DriverEntry> driver = DriverOf(to);
+  if (!driver) return 1;
+  const std::vector<FieldInfo> fields = source->Fields();
+  auto same_fields = [&](const FileCaps& caps, std::vector<FieldInfo>& out) {
+    for (const FieldInfo& f : fields) {
+      if (!(caps.field_types & static_cast<std::uint32_t>(f.type)) ||
+          f.name.size() > caps.max_name_length) {
+        return Failed(to + " cannot hold the field " + f.name), false;
+      }
+    }
+    out = fields;
+    return true;
+  };
+  if (tq::platform::FileExists(to)) return Failed(to + " exists");
+  const std::string aux = tq::AuxFile::AuxiliaryName(to);
+  if (!aux.empty() && tq::platform::FileExists(aux)) return Failed(aux + " exists");
+  if (!MakeFile(*driver, to, false, tq::AuxFile::AuxiliaryName(from), same_fields)) return 1;
+  std::unique_ptr<DataFile> target = OpenExisting(to, true);
+  if (!target) return 1;
+  const std::int32_t count = source->RecordCount();
+  if (count < 0) return 1;
+  bool ok = source->BeginBatch(false) && target->BeginBatch(true);
+  long copied = 0;
+  for (std::int32_t r = 1; ok && r <= count; ++r) {
+    if (!source->ReadRecord(r)) {
+      Failed(from + ": record " + std::to_string(r) + " cannot be read");
+      ok = false;
+      break;
+    }
+    target->BlankRecord();
+    for (int i = 0; ok && i < static_cast<int>(fields.size()); ++i)
+      ok = target->SetValue(i, source->Value(i));
+    if (!ok) Failed(to + ": record " + std::to_string(r) + " does not fit");
+    if (ok) ok = target->Append(source->CurrentDeleted());
+    if (ok) ++copied;
+  }
+  if (!source->EndBatch()) ok = false;
+  if (!target->EndBatch()) ok = false;
+  if (!target->CheckIndexes()) ok = false;
+  std::fprintf(stderr, "tqdata: %ld of %d records copied from %s to %s\n", copied, count,
+               from.c_str(), to.c_str());
+  return ok ? 0 : 1;
+}
+
 // ---- Re-index ---------------------------------------------------------------
 
 bool Indexable(const FieldInfo& f) { return f.indexed && f.width > 0 && f.type != TQ_FT_MEMO; }
@@ -684,6 +768,8 @@ int main(int argc, char** argv) {
     rc = Load(args);
   else if (command == "reindex")
     rc = Reindex(args);
+  else if (command == "copy")
+    rc = Copy(args);
   else if (command == "password")
     rc = Password(args);
   else

@@ -291,5 +291,57 @@ TEST_P(ToolTest, AnEmptiedIndexIsRebuiltBeforeItIsRead) {
   EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Bob", "Zed"}));
 }
 
+// Every record, deleted ones too, in record order: the mark and the values.
+std::vector<std::string> EveryRecord(const std::string& library, const std::string& file) {
+  DataFile df(library, file, false);
+  std::vector<std::string> out;
+  const std::int32_t count = df.RecordCount();
+  for (std::int32_t r = 1; r <= count; ++r) {
+    if (!df.ReadRecord(r)) {
+      out.push_back("unreadable");
+      continue;
+    }
+    std::string line = df.CurrentDeleted() ? "*" : " ";
+    for (int i = 0; i < df.FieldCount(); ++i) line += "|" + df.Value(i);
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST_P(ToolTest, CopyIntoAnotherTypeAndBackKeepsEveryValue) {
+  const std::vector<FieldInfo> fields = {
+      Field("NAME", TQ_FT_CHAR, 12, 0, true), Field("QTY", TQ_FT_NUMERIC, 7, 2),
+      Field("OK", TQ_FT_LOGICAL, 1),          Field("BORN", TQ_FT_DATE, 8, 0, true),
+      Field("AT", TQ_FT_TIME, 6),             Field("NOTE", TQ_FT_MEMO, 10)};
+  // Bytes of the Windows code page above 0x7F, a deleted record, blanks.
+  Make("QXB.DLL", "SRC.DBF", fields,
+       {{"Jos\xE9 \x80\x9F\xFF", "12.5", "T", "19991231", "120000", "Hello\r\nWorld \xE9"},
+        {"*", "Gone", "1", "F", "20000101", "000000", "x"},
+        {"Ann", "-3", "", "", "", ""}});
+  const std::string middle = Name("MID");
+  ASSERT_EQ(Run("tqdata copy SRC.DBF " + middle), 0);
+  ASSERT_EQ(Run("tqdata copy " + middle + " BACK.DBF"), 0);
+
+  const std::vector<std::string> original = EveryRecord("QXB.DLL", "SRC.DBF");
+  ASSERT_EQ(original.size(), 3u);
+  EXPECT_EQ(original[1].substr(0, 5), "*|Gon");
+  EXPECT_EQ(EveryRecord(lib(), middle), original);
+  EXPECT_EQ(EveryRecord("QXB.DLL", "BACK.DBF"), original);
+  // Byte for byte, but for the date of the last change in the header.
+  std::string before = test::ReadAll("SRC.DBF"), after = test::ReadAll("BACK.DBF");
+  ASSERT_GT(before.size(), 4u);
+  before.replace(1, 3, "YMD");
+  if (after.size() > 4) after.replace(1, 3, "YMD");
+  EXPECT_EQ(after, before);
+  // The copy's indexes are filled.
+  std::vector<std::string> names;
+  for (const auto& r : Records(lib(), middle, "BORN")) names.push_back(r[0]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Jos\xE9 \x80\x9F\xFF"}));
+  // A file that exists is not overwritten; a file that is not there is no source.
+  EXPECT_EQ(Run("tqdata copy SRC.DBF BACK.DBF"), 1);
+  EXPECT_EQ(Run("tqdata copy NONE.DBF " + Name("NEW")), 1);
+  EXPECT_FALSE(platform::FileExists(Name("NEW")));
+}
+
 }  // namespace
 }  // namespace tq::datatest
