@@ -4,6 +4,10 @@
 // with the primary key (s, r) as the SQL index that keeps the order. The
 // walk is a keyset query from the current entry; it reads a few entries
 // ahead, so that a browse costs one query per batch, not per record.
+//
+// The record count an index matches (SetKeyRecords) is a row of the table
+// tq_keystate, changed in the same transaction as the keys; no row is "not
+// known to match", as after a change that came without a declaration.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -55,6 +59,12 @@ bool DataFileOf(const std::string& index_name, Descriptor& data, std::string& fi
   return false;
 }
 
+bool EnsureStateTable(Connection& db) {
+  return db.Execute(
+      "CREATE TABLE IF NOT EXISTS tq_keystate (tbl varchar(128) NOT NULL PRIMARY KEY, "
+      "records bigint NOT NULL)");
+}
+
 }  // namespace
 
 struct TqIndex {
@@ -75,6 +85,61 @@ struct TqIndex {
 
   bool collecting = false;
   std::vector<Entry> pending;
+
+  std::string state_key;          // the key table's name in tq_keystate
+  std::int64_t declared = -1;     // the count the caller declared
+  bool declared_set = false;
+  std::int64_t written = -1;      // the count the server has (-1: none)
+
+  std::int64_t Wanted() const { return declared_set && declared >= 0 ? declared : -1; }
+
+  // Writes the matched count (-1: none) in the current transaction.
+  bool WriteState(std::int64_t records) {
+    Statement clear(*db), add(*db);
+    if (!clear.Prepare("DELETE FROM tq_keystate WHERE tbl = ?")) return false;
+    clear.SetText(1, state_key);
+    if (!clear.Execute()) return false;
+    if (records >= 0) {
+      if (!add.Prepare("INSERT INTO tq_keystate (tbl, records) VALUES (?, ?)")) return false;
+      add.SetText(1, state_key);
+      add.SetInt(2, records);
+      if (!add.Execute()) return false;
+    }
+    written = records;
+    return true;
+  }
+
+  // The count the server has now.
+  bool ReadState(std::int64_t& records) {
+    records = -1;
+    Statement q(*db);
+    if (!q.Prepare("SELECT records FROM tq_keystate WHERE tbl = ?")) return false;
+    q.SetText(1, state_key);
+    if (!q.Execute()) return false;
+    bool null = false;
+    if (q.Fetch() && !q.GetInt(1, records, null)) return false;
+    return q.state().empty();
+  }
+
+  // Runs a change of the keys; with the count it makes true in the same
+  // transaction when that is not what the server has.
+  template <typename Body>
+  std::int32_t Change(Body body) {
+    const std::int64_t wanted = Wanted();
+    if (wanted == written) {
+      const std::int32_t rc = body();
+      return rc;
+    }
+    if (!db->Begin()) return Fail(), TQ_ERR_INDEX_READ;
+    const std::int32_t rc = body();
+    if ((rc != TQ_OK && rc != TQ_NO_RECORD) || !WriteState(wanted) || !db->Commit()) {
+      const std::int64_t before = written;
+      db->Rollback();
+      written = before == wanted ? -2 : before;   // not known after a failure
+      return rc != TQ_OK && rc != TQ_NO_RECORD ? rc : (Fail(), TQ_ERR_INDEX_READ);
+    }
+    return rc;
+  }
 
   // The key as stored: the program's key up to its NUL, blank-padded.
   std::string Stored(const char* key) const {
@@ -201,7 +266,6 @@ struct TqIndex {
       }
       kept.push_back(std::move(e));
     }
-    if (kept.empty()) return true;
     Statement add(*db);
     if (!db->Begin() || !add.Prepare("INSERT INTO " + table + " (s, r, k) VALUES (?, ?, ?)")) {
       return Fail();
@@ -216,6 +280,7 @@ struct TqIndex {
       }
       if (!add.Execute()) return Fail();
     }
+    if (Wanted() != written && !WriteState(Wanted())) return Fail();
     return db->Commit() || Fail();
   }
 
@@ -260,8 +325,10 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
       return index;
     }
     index->table = QuoteName(d.table);
+    index->state_key = d.table;
     Connection& db = *index->db;
-    if (!db.Execute("DROP TABLE IF EXISTS " + index->table) ||
+    if (!EnsureStateTable(db) || !index->WriteState(-1) ||
+        !db.Execute("DROP TABLE IF EXISTS " + index->table) ||
         !db.Execute("CREATE TABLE " + index->table +
                     " (s bytea NOT NULL, r integer NOT NULL, k bytea NOT NULL, "
                     "PRIMARY KEY (s, r))") ||
@@ -287,8 +354,10 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
       index->error = TQ_ERR_INDEX_READ;
       return index;
     }
+    index->state_key = d.table;
     Statement probe(*index->db);
-    if (!probe.Prepare("SELECT r FROM " + index->table + " WHERE r = 0") || !probe.Execute()) {
+    if (!probe.Prepare("SELECT r FROM " + index->table + " WHERE r = 0") || !probe.Execute() ||
+        !EnsureStateTable(*index->db) || !index->ReadState(index->written)) {
       index->error = TQ_ERR_INDEX_READ;
       return index;
     }
@@ -300,6 +369,10 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
 TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL DeleteIndex(TqIndex* index) {
   if (!index) return TQ_ERR_BAD_POINTER;
   bool ok = !index->open || index->Finish();
+  // A declaration no change carried to the server yet.
+  if (ok && index->open && index->declared_set && index->Wanted() != index->written) {
+    ok = index->WriteState(index->Wanted());
+  }
   delete index;
   return ok ? TQ_OK : TQ_ERR_WRITE_FAULT;
 }
@@ -318,28 +391,30 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL AddKey(TqIndex* index, const char* key,
   }
   index->ahead.clear();
   Connection& db = *index->db;
-  if (!index->dupes) {
-    Statement exists(db);
-    // Another entry of the key (the same entry again changes nothing).
-    if (!exists.Prepare("SELECT r FROM " + index->table +
-                        " WHERE s = ? AND r <> ? FETCH FIRST 1 ROWS ONLY")) {
+  return index->Change([&]() -> std::int32_t {
+    if (!index->dupes) {
+      Statement exists(db);
+      // Another entry of the key (the same entry again changes nothing).
+      if (!exists.Prepare("SELECT r FROM " + index->table +
+                          " WHERE s = ? AND r <> ? FETCH FIRST 1 ROWS ONLY")) {
+        return index->Fail(), TQ_ERR_INDEX_READ;
+      }
+      exists.SetBytes(1, e.s);
+      exists.SetInt(2, e.r);
+      if (!exists.Execute()) return index->Fail(), TQ_ERR_INDEX_READ;
+      if (exists.Fetch()) return TQ_ERR_UNIQUE;
+    }
+    Statement add(db);
+    if (!add.Prepare("INSERT INTO " + index->table + " (s, r, k) VALUES (?, ?, ?)")) {
       return index->Fail(), TQ_ERR_INDEX_READ;
     }
-    exists.SetBytes(1, e.s);
-    exists.SetInt(2, e.r);
-    if (!exists.Execute()) return index->Fail(), TQ_ERR_INDEX_READ;
-    if (exists.Fetch()) return TQ_ERR_UNIQUE;
-  }
-  Statement add(db);
-  if (!add.Prepare("INSERT INTO " + index->table + " (s, r, k) VALUES (?, ?, ?)")) {
-    return index->Fail(), TQ_ERR_INDEX_READ;
-  }
-  add.SetBytes(1, e.s);
-  add.SetInt(2, e.r);
-  add.SetBytes(3, e.k);
-  if (add.Execute() || add.state().rfind("23", 0) == 0) return TQ_OK;   // the entry is there
-  index->Fail();
-  return TQ_ERR_INDEX_READ;
+    add.SetBytes(1, e.s);
+    add.SetInt(2, e.r);
+    add.SetBytes(3, e.k);
+    if (add.Execute() || add.state().rfind("23", 0) == 0) return TQ_OK;   // the entry is there
+    index->Fail();
+    return TQ_ERR_INDEX_READ;
+  });
 }
 
 TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL RemoveKey(TqIndex* index, const char* key,
@@ -348,14 +423,16 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL RemoveKey(TqIndex* index, const char* ke
   if (!index->Ready()) return index->error ? index->error : TQ_ERR_INDEX_READ;
   index->ahead.clear();
   const std::string k = index->Stored(key);
-  Statement remove(*index->db);
-  if (!remove.Prepare("DELETE FROM " + index->table + " WHERE s = ? AND r = ?")) {
-    return index->Fail(), TQ_ERR_INDEX_READ;
-  }
-  remove.SetBytes(1, index->Sortable(k));
-  remove.SetInt(2, record_number);
-  if (!remove.Execute()) return index->Fail(), TQ_ERR_INDEX_READ;
-  return remove.RowsChanged() > 0 ? TQ_OK : TQ_NO_RECORD;
+  return index->Change([&]() -> std::int32_t {
+    Statement remove(*index->db);
+    if (!remove.Prepare("DELETE FROM " + index->table + " WHERE s = ? AND r = ?")) {
+      return index->Fail(), TQ_ERR_INDEX_READ;
+    }
+    remove.SetBytes(1, index->Sortable(k));
+    remove.SetInt(2, record_number);
+    if (!remove.Execute()) return index->Fail(), TQ_ERR_INDEX_READ;
+    return remove.RowsChanged() > 0 ? TQ_OK : TQ_NO_RECORD;
+  });
 }
 
 TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SearchKey(TqIndex* index, const char* key,
@@ -411,7 +488,12 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ClearKeyFile(TqIndex* index) {
   index->collecting = false;
   index->ahead.clear();
   index->cursor = TqIndex::Cursor::None;
-  if (!index->db->Execute("DELETE FROM " + index->table)) return index->Fail(), TQ_ERR_INDEX_READ;
+  index->declared_set = false;
+  Connection& db = *index->db;
+  if (!db.Begin() || !db.Execute("DELETE FROM " + index->table) || !index->WriteState(-1) ||
+      !db.Commit()) {
+    return index->Fail(), TQ_ERR_INDEX_READ;
+  }
   index->collecting = true;
   return TQ_OK;
 }
@@ -434,4 +516,35 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SetKeyDupes(TqIndex* index, int32_t flag
   return TQ_OK;
 }
 
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SetKeyRecords(TqIndex* index, int32_t record_count) {
+  if (!index) return TQ_ERR_BAD_POINTER;
+  index->declared = record_count < 0 ? -1 : record_count;
+  index->declared_set = true;
+  // Unknown takes effect at once: the data file is about to change in a way
+  // the count does not show.
+  if (index->declared < 0 && index->open && !index->collecting && index->written != -1) {
+    if (!index->WriteState(-1)) index->Fail();
+  }
+  return TQ_OK;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL CheckKeyFile(TqIndex* index, int32_t record_count,
+                                                     int32_t /*deep*/) {
+  if (!index) return TQ_ERR_BAD_POINTER;
+  if (!index->Ready()) return index->error ? index->error : TQ_ERR_INDEX_READ;
+  std::int64_t records = -1;
+  if (!index->ReadState(records)) return index->Fail(), TQ_ERR_INDEX_READ;
+  index->written = records;
+  if (records < 0 || record_count < 0 || records != record_count) return TQ_ERR_INDEX_STALE;
+  Statement count(*index->db);
+  std::int64_t entries = 0;
+  bool null = false;
+  if (!count.Prepare("SELECT COUNT(*) FROM " + index->table) || !count.Execute() ||
+      !count.Fetch() || !count.GetInt(1, entries, null)) {
+    return index->Fail(), TQ_ERR_INDEX_READ;
+  }
+  return entries > record_count ? TQ_ERR_INDEX_STALE : TQ_OK;
+}
+
 TQ_INDEX_ENTRY_POINTS(TQ_CHECK_ENTRY)
+TQ_INDEX_EXTENSION_POINTS(TQ_CHECK_ENTRY)
