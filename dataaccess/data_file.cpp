@@ -151,6 +151,8 @@ DataFile::DataFile(const std::string& library, const std::string& path, bool wit
 }
 
 DataFile::~DataFile() {
+  // Records a driver holds back for the batch are written, as a file's are.
+  if (batch_ == 2) driver_.EndRecordBatch(data_file_.get());
   batch_ = 0;
   data_file_.Close();
   memo_file_.Close();
@@ -415,14 +417,27 @@ bool DataFile::CloseFile() {
 bool DataFile::BeginBatch(bool write) {
   if (batch_) return false;
   if (!OpenFile(write)) return false;
+  if (write) {
+    const std::int32_t rc = driver_.BeginRecordBatch(data_file_.get());
+    if (rc != TQ_OK) {
+      Fail("BeginRecordBatch", rc);
+      CloseFile();
+      return false;
+    }
+  }
   batch_ = write ? 2 : 1;
   return true;
 }
 
 bool DataFile::EndBatch() {
   if (!batch_) return true;
+  bool ok = true;
+  if (batch_ == 2) {
+    const std::int32_t rc = driver_.EndRecordBatch(data_file_.get());
+    if (rc != TQ_OK) ok = Fail("EndRecordBatch", rc);
+  }
   batch_ = 0;
-  return CloseFile();
+  return CloseFile() && ok;
 }
 
 std::int32_t DataFile::RecordCount() {

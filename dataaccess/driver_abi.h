@@ -313,6 +313,22 @@ typedef int32_t(TQ_DRIVER_CALL* TqCheckKeyFileFn)(TqIndex* index, int32_t record
   X(SetKeyRecords, TqSetKeyRecordsFn) \
   X(CheckKeyFile, TqCheckKeyFileFn)
 
+/* ---- File extensions ------------------------------------------------- */
+
+/* Optional entry points, bound by name without a warning where a driver
+ * lacks them. Between BeginRecordBatch and EndRecordBatch on a data file
+ * open for writing, the driver may hold back the records it is given to
+ * append and write them together (a driver of a database server sends
+ * them as arrays of parameters in one transaction); the record calls on
+ * that file in between see them. EndRecordBatch writes what is held and
+ * answers 0, or the error of the write, after which none of the batch's
+ * records is in the file. */
+typedef int32_t(TQ_DRIVER_CALL* TqRecordBatchFn)(TqFile* file);
+
+#define TQ_FILE_EXTENSION_POINTS(X)       \
+  X(BeginRecordBatch, TqRecordBatchFn) \
+  X(EndRecordBatch, TqRecordBatchFn)
+
 /* The entry points by name, in the order they are bound. */
 #define TQ_FILE_ENTRY_POINTS(X)                             \
   X(GetFileCaps, TqGetFileCapsFn)                           \
@@ -358,6 +374,9 @@ typedef struct TqFileEntryPoints {
 typedef struct TqIndexEntryPoints {
   TQ_INDEX_ENTRY_POINTS(TQ_ENTRY_POINT_MEMBER)
 } TqIndexEntryPoints;
+typedef struct TqFileExtensionPoints {
+  TQ_FILE_EXTENSION_POINTS(TQ_ENTRY_POINT_MEMBER)
+} TqFileExtensionPoints;
 typedef struct TqIndexExtensionPoints {
   TQ_INDEX_EXTENSION_POINTS(TQ_ENTRY_POINT_MEMBER)
 } TqIndexExtensionPoints;

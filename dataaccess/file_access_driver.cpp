@@ -49,11 +49,15 @@ int FileAccessDriver::Load(const std::string& library_name) {
 #define TQ_BIND_ENTRY(name, type) entries_.name = AsFunction<type>(Bind(#name));
   TQ_FILE_ENTRY_POINTS(TQ_BIND_ENTRY)
 #undef TQ_BIND_ENTRY
+#define TQ_BIND_EXTENSION(name, type) extensions_.name = AsFunction<type>(BindOptional(#name));
+  TQ_FILE_EXTENSION_POINTS(TQ_BIND_EXTENSION)
+#undef TQ_BIND_EXTENSION
   return 0;
 }
 
 void FileAccessDriver::Free() {
   entries_ = TqFileEntryPoints{};
+  extensions_ = TqFileExtensionPoints{};
   library_.Free();
 }
 
@@ -231,6 +235,14 @@ std::string FileAccessDriver::IndexFileName(const std::string& data_path,
     return buffer;
   }
   return NumberedIndexName(data_path, field.number);
+}
+
+std::int32_t FileAccessDriver::BeginRecordBatch(TqFile* file) const {
+  return CallBound(extensions_.BeginRecordBatch, TQ_OK, file);
+}
+
+std::int32_t FileAccessDriver::EndRecordBatch(TqFile* file) const {
+  return CallBound(extensions_.EndRecordBatch, TQ_OK, file);
 }
 
 // ---- DriverFile ------------------------------------------------------------

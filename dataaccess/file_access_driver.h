@@ -77,6 +77,9 @@ class FileAccessDriver {
   std::int32_t GetMemoFileName(char* name) const;
   std::int32_t GetIndexFileName(char* buffer, const char* data_file_name,
                                 const char* field_name) const;
+  // The optional batch of appends (0 from a driver without it).
+  std::int32_t BeginRecordBatch(TqFile* file) const;
+  std::int32_t EndRecordBatch(TqFile* file) const;
 
   // ---- Fields of a record buffer ----
   // The value of the field at `offset` with `width` characters in the
@@ -103,6 +106,7 @@ class FileAccessDriver {
   platform::Library library_;
   std::string name_;
   TqFileEntryPoints entries_{};
+  TqFileExtensionPoints extensions_{};
 };
 
 // The two most significant parts of the library's file version (major << 16

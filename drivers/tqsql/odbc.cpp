@@ -144,7 +144,7 @@ std::shared_ptr<Connection> Connection::Get(const std::string& connect, std::str
 
 Connection::~Connection() {
   if (dbc_) {
-    if (in_transaction_) SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+    if (depth_ > 0) SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
     SQLDisconnect(dbc_);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
   }
@@ -163,29 +163,46 @@ bool Connection::Execute(const std::string& sql) {
 }
 
 bool Connection::Begin() {
-  if (in_transaction_) return true;
+  if (depth_ > 0) {
+    ++depth_;
+    return true;
+  }
   if (!SQL_SUCCEEDED(SQLSetConnectAttrW(dbc_, SQL_ATTR_AUTOCOMMIT,
                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
     state_ = StateOf(SQL_HANDLE_DBC, dbc_);
     return false;
   }
-  in_transaction_ = true;
+  depth_ = 1;
+  failed_ = false;
   return true;
 }
 
 bool Connection::EndTransaction(bool commit) {
-  if (!in_transaction_) return true;
   bool ok = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, commit ? SQL_COMMIT : SQL_ROLLBACK));
   if (!ok) state_ = StateOf(SQL_HANDLE_DBC, dbc_);
   if (!ok && commit) SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
   SQLSetConnectAttrW(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
                      0);
-  in_transaction_ = false;
+  depth_ = 0;
+  failed_ = false;
   return ok;
 }
 
-bool Connection::Commit() { return EndTransaction(true); }
-bool Connection::Rollback() { return EndTransaction(false); }
+bool Connection::Commit() {
+  if (depth_ == 0) return true;
+  if (--depth_ > 0) return !failed_;
+  const bool failed = failed_;
+  return EndTransaction(!failed) && !failed;
+}
+
+bool Connection::Rollback() {
+  if (depth_ == 0) return true;
+  if (--depth_ > 0) {
+    failed_ = true;
+    return true;
+  }
+  return EndTransaction(false);
+}
 
 // ---- Statement -----------------------------------------------------------------
 

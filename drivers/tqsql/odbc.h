@@ -76,10 +76,12 @@ class Connection {
 
   bool Execute(const std::string& sql);   // a statement without parameters
   // Transactions: Begin turns autocommit off until Commit or Rollback.
+  // They nest: an inner Commit only counts down, an inner Rollback makes the
+  // outermost Commit roll everything back (and fail).
   bool Begin();
   bool Commit();
   bool Rollback();
-  bool InTransaction() const { return in_transaction_; }
+  bool InTransaction() const { return depth_ > 0; }
 
   void* handle() { return dbc_; }
   const std::string& state() const { return state_; }
@@ -90,7 +92,8 @@ class Connection {
   bool EndTransaction(bool commit);
   void* env_ = nullptr;
   void* dbc_ = nullptr;
-  bool in_transaction_ = false;
+  int depth_ = 0;
+  bool failed_ = false;   // an inner Rollback happened
   std::string state_;
 };
 

@@ -139,6 +139,8 @@ void FromColumn(const Column& c, const std::string& text, bool null, char* store
 
 bool UniqueViolation(const std::string& state) { return state.rfind("23", 0) == 0; }
 
+constexpr std::size_t kBatchRows = 1000;   // appends sent together
+
 }  // namespace
 
 std::string SqlType(const Column& c) {
@@ -253,6 +255,10 @@ std::int32_t ServerTable::Prepare() {
 }
 
 std::int32_t ServerTable::Count(std::uint32_t& count) {
+  if (batch_) {
+    count = batch_count_;
+    return TQ_OK;
+  }
   std::int32_t rc = Prepare();
   if (rc != TQ_OK) return rc;
   if (!count_->Execute()) return TQ_ERR_BAD_FORMAT;
@@ -266,7 +272,7 @@ std::int32_t ServerTable::Count(std::uint32_t& count) {
 }
 
 std::int32_t ServerTable::Read(std::uint32_t number, char* buffer) {
-  std::int32_t rc = Prepare();
+  std::int32_t rc = Flush();
   if (rc != TQ_OK) return rc;
   select_->SetInt(1, number);
   if (!select_->Execute()) return TQ_ERR_READ_FAULT;
@@ -304,6 +310,13 @@ std::int32_t ServerTable::Write(std::uint32_t number, const char* buffer, bool a
   std::int32_t rc = Prepare();
   if (rc != TQ_OK) return rc;
   const int deleted = buffer[0] == '*' ? 1 : 0;
+  if (append && batch_) {
+    held_.emplace_back(number, std::string(buffer, static_cast<std::size_t>(record_length_)));
+    if (number > batch_count_) batch_count_ = number;
+    return held_.size() >= kBatchRows ? Flush() : TQ_OK;
+  }
+  rc = Flush();
+  if (rc != TQ_OK) return rc;
   if (append) {
     insert_->SetInt(1, number);
     insert_->SetInt(2, deleted);
@@ -318,11 +331,54 @@ std::int32_t ServerTable::Write(std::uint32_t number, const char* buffer, bool a
 }
 
 std::int32_t ServerTable::SetFlag(std::uint32_t number, char flag) {
-  std::int32_t rc = Prepare();
+  std::int32_t rc = Flush();
   if (rc != TQ_OK) return rc;
   flag_->SetInt(1, flag == '*' ? 1 : 0);
   flag_->SetInt(2, number);
   return flag_->Execute() ? TQ_OK : TQ_ERR_WRITE_FAULT;
+}
+
+std::int32_t ServerTable::Flush() {
+  std::int32_t rc = Prepare();
+  if (rc != TQ_OK || held_.empty()) return rc;
+  insert_->SetRows(held_.size());
+  for (std::size_t i = 0; i < held_.size(); ++i) {
+    insert_->SetInt(1, held_[i].first, i);
+    insert_->SetInt(2, held_[i].second[0] == '*' ? 1 : 0, i);
+    BindFields(*insert_, 3, held_[i].second.data(), i);
+  }
+  const bool ok = insert_->Execute();
+  insert_->SetRows(1);
+  held_.clear();
+  if (ok) return TQ_OK;
+  batch_failed_ = true;
+  return UniqueViolation(insert_->state()) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
+}
+
+std::int32_t ServerTable::BeginBatch() {
+  if (batch_ > 0) {
+    ++batch_;
+    return TQ_OK;
+  }
+  std::uint32_t count = 0;
+  std::int32_t rc = Count(count);
+  if (rc != TQ_OK) return rc;
+  if (!db_->Begin()) return TQ_ERR_WRITE_FAULT;
+  batch_ = 1;
+  batch_failed_ = false;
+  batch_count_ = count;
+  return TQ_OK;
+}
+
+std::int32_t ServerTable::EndBatch() {
+  if (batch_ == 0) return TQ_OK;
+  if (--batch_ > 0) return TQ_OK;
+  std::int32_t rc = Flush();
+  if (rc != TQ_OK || batch_failed_) {
+    db_->Rollback();
+    return rc != TQ_OK ? rc : TQ_ERR_WRITE_FAULT;
+  }
+  return db_->Commit() ? TQ_OK : TQ_ERR_WRITE_FAULT;
 }
 
 bool ServerTable::SameColumns(const std::vector<Column>& columns) const {

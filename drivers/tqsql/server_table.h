@@ -47,6 +47,12 @@ class ServerTable {
   std::int32_t Write(std::uint32_t number, const char* buffer, bool append);
   std::int32_t SetFlag(std::uint32_t number, char flag);
 
+  // A batch of appends: held back and inserted with arrays of parameters,
+  // all in one transaction that EndBatch commits (or rolls back, answering
+  // the error). Batches nest.
+  std::int32_t BeginBatch();
+  std::int32_t EndBatch();
+
   // Makes the table anew for `columns` (its rows go), or, `keep_rows`,
   // only records the fields' labels when the columns are the same.
   std::int32_t Define(const std::vector<Column>& columns, bool keep_rows);
@@ -57,6 +63,12 @@ class ServerTable {
   std::int32_t LoadLayout();
   std::int32_t Prepare();
   void BindFields(Statement& s, int first, const char* buffer, std::size_t row = 0);
+  std::int32_t Flush();   // the held appends into the table
+
+  int batch_ = 0;
+  bool batch_failed_ = false;
+  std::uint32_t batch_count_ = 0;
+  std::vector<std::pair<std::uint32_t, std::string>> held_;   // number, record
 
   std::shared_ptr<Connection> db_;
   std::string name_;

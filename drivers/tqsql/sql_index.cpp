@@ -10,6 +10,7 @@
 // known to match", as after a change that came without a declaration.
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <cstring>
 #include <new>
 #include <string>
@@ -93,17 +94,42 @@ struct TqIndex {
 
   std::int64_t Wanted() const { return declared_set && declared >= 0 ? declared : -1; }
 
+  // Statements prepared once per handle.
+  std::unique_ptr<Statement> add_key, other_key, remove_key, set_state, clear_state, new_state;
+  Statement* Prepared(std::unique_ptr<Statement>& s, const std::string& sql) {
+    if (!s) {
+      s = std::make_unique<Statement>(*db);
+      if (!s->Prepare(sql)) {
+        s.reset();
+        return nullptr;
+      }
+    }
+    return s.get();
+  }
+
   // Writes the matched count (-1: none) in the current transaction.
   bool WriteState(std::int64_t records) {
-    Statement clear(*db), add(*db);
-    if (!clear.Prepare("DELETE FROM tq_keystate WHERE tbl = ?")) return false;
-    clear.SetText(1, state_key);
-    if (!clear.Execute()) return false;
-    if (records >= 0) {
-      if (!add.Prepare("INSERT INTO tq_keystate (tbl, records) VALUES (?, ?)")) return false;
-      add.SetText(1, state_key);
-      add.SetInt(2, records);
-      if (!add.Execute()) return false;
+    Statement* s = nullptr;
+    if (records < 0) {
+      s = Prepared(clear_state, "DELETE FROM tq_keystate WHERE tbl = ?");
+      if (!s) return false;
+      s->SetText(1, state_key);
+    } else if (written >= 0) {
+      s = Prepared(set_state, "UPDATE tq_keystate SET records = ? WHERE tbl = ?");
+      if (!s) return false;
+      s->SetInt(1, records);
+      s->SetText(2, state_key);
+    } else {
+      if (!WriteState(-1)) return false;   // a row another handle left
+      s = Prepared(new_state, "INSERT INTO tq_keystate (tbl, records) VALUES (?, ?)");
+      if (!s) return false;
+      s->SetText(1, state_key);
+      s->SetInt(2, records);
+    }
+    if (!s->Execute()) return false;
+    if (records >= 0 && written >= 0 && s->RowsChanged() == 0) {
+      written = -1;   // the row went meanwhile: made anew
+      return WriteState(records);
     }
     written = records;
     return true;
@@ -131,12 +157,16 @@ struct TqIndex {
       return rc;
     }
     if (!db->Begin()) return Fail(), TQ_ERR_INDEX_READ;
+    const std::int64_t before = written;
     const std::int32_t rc = body();
-    if ((rc != TQ_OK && rc != TQ_NO_RECORD) || !WriteState(wanted) || !db->Commit()) {
-      const std::int64_t before = written;
+    if ((rc != TQ_OK && rc != TQ_NO_RECORD) || !WriteState(wanted)) {
       db->Rollback();
-      written = before == wanted ? -2 : before;   // not known after a failure
+      written = before;
       return rc != TQ_OK && rc != TQ_NO_RECORD ? rc : (Fail(), TQ_ERR_INDEX_READ);
+    }
+    if (!db->Commit()) {
+      written = -2;   // not known after a failed commit
+      return Fail(), TQ_ERR_INDEX_READ;
     }
     return rc;
   }
@@ -151,8 +181,8 @@ struct TqIndex {
     return SortableKey(kind, reinterpret_cast<const std::uint8_t*>(k.data()), k.size());
   }
 
+  // Notes a failure of the server; the caller ends its own transaction.
   bool Fail() {
-    if (db && db->InTransaction()) db->Rollback();
     error = TQ_ERR_INDEX_READ;
     return false;
   }
@@ -267,8 +297,9 @@ struct TqIndex {
       kept.push_back(std::move(e));
     }
     Statement add(*db);
-    if (!db->Begin() || !add.Prepare("INSERT INTO " + table + " (s, r, k) VALUES (?, ?, ?)")) {
-      return Fail();
+    if (!db->Begin()) return Fail();
+    if (!add.Prepare("INSERT INTO " + table + " (s, r, k) VALUES (?, ?, ?)")) {
+      return db->Rollback(), Fail();
     }
     for (std::size_t at = 0; at < kept.size(); at += kLoadRows) {
       const std::size_t n = std::min(kLoadRows, kept.size() - at);
@@ -278,9 +309,9 @@ struct TqIndex {
         add.SetInt(2, kept[at + i].r, i);
         add.SetBytes(3, kept[at + i].k, i);
       }
-      if (!add.Execute()) return Fail();
+      if (!add.Execute()) return db->Rollback(), Fail();
     }
-    if (Wanted() != written && !WriteState(Wanted())) return Fail();
+    if (Wanted() != written && !WriteState(Wanted())) return db->Rollback(), Fail();
     return db->Commit() || Fail();
   }
 
@@ -390,28 +421,27 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL AddKey(TqIndex* index, const char* key,
     return TQ_OK;
   }
   index->ahead.clear();
-  Connection& db = *index->db;
   return index->Change([&]() -> std::int32_t {
     if (!index->dupes) {
-      Statement exists(db);
       // Another entry of the key (the same entry again changes nothing).
-      if (!exists.Prepare("SELECT r FROM " + index->table +
-                          " WHERE s = ? AND r <> ? FETCH FIRST 1 ROWS ONLY")) {
-        return index->Fail(), TQ_ERR_INDEX_READ;
-      }
-      exists.SetBytes(1, e.s);
-      exists.SetInt(2, e.r);
-      if (!exists.Execute()) return index->Fail(), TQ_ERR_INDEX_READ;
-      if (exists.Fetch()) return TQ_ERR_UNIQUE;
+      Statement* exists = index->Prepared(
+          index->other_key,
+          "SELECT r FROM " + index->table + " WHERE s = ? AND r <> ? FETCH FIRST 1 ROWS ONLY");
+      if (!exists) return index->Fail(), TQ_ERR_INDEX_READ;
+      exists->SetBytes(1, e.s);
+      exists->SetInt(2, e.r);
+      if (!exists->Execute()) return index->Fail(), TQ_ERR_INDEX_READ;
+      const bool found = exists->Fetch();
+      exists->CloseCursor();
+      if (found) return TQ_ERR_UNIQUE;
     }
-    Statement add(db);
-    if (!add.Prepare("INSERT INTO " + index->table + " (s, r, k) VALUES (?, ?, ?)")) {
-      return index->Fail(), TQ_ERR_INDEX_READ;
-    }
-    add.SetBytes(1, e.s);
-    add.SetInt(2, e.r);
-    add.SetBytes(3, e.k);
-    if (add.Execute() || add.state().rfind("23", 0) == 0) return TQ_OK;   // the entry is there
+    Statement* add = index->Prepared(
+        index->add_key, "INSERT INTO " + index->table + " (s, r, k) VALUES (?, ?, ?)");
+    if (!add) return index->Fail(), TQ_ERR_INDEX_READ;
+    add->SetBytes(1, e.s);
+    add->SetInt(2, e.r);
+    add->SetBytes(3, e.k);
+    if (add->Execute() || add->state().rfind("23", 0) == 0) return TQ_OK;   // the entry is there
     index->Fail();
     return TQ_ERR_INDEX_READ;
   });
@@ -424,14 +454,13 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL RemoveKey(TqIndex* index, const char* ke
   index->ahead.clear();
   const std::string k = index->Stored(key);
   return index->Change([&]() -> std::int32_t {
-    Statement remove(*index->db);
-    if (!remove.Prepare("DELETE FROM " + index->table + " WHERE s = ? AND r = ?")) {
-      return index->Fail(), TQ_ERR_INDEX_READ;
-    }
-    remove.SetBytes(1, index->Sortable(k));
-    remove.SetInt(2, record_number);
-    if (!remove.Execute()) return index->Fail(), TQ_ERR_INDEX_READ;
-    return remove.RowsChanged() > 0 ? TQ_OK : TQ_NO_RECORD;
+    Statement* remove = index->Prepared(
+        index->remove_key, "DELETE FROM " + index->table + " WHERE s = ? AND r = ?");
+    if (!remove) return index->Fail(), TQ_ERR_INDEX_READ;
+    remove->SetBytes(1, index->Sortable(k));
+    remove->SetInt(2, record_number);
+    if (!remove->Execute()) return index->Fail(), TQ_ERR_INDEX_READ;
+    return remove->RowsChanged() > 0 ? TQ_OK : TQ_NO_RECORD;
   });
 }
 
@@ -490,10 +519,12 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ClearKeyFile(TqIndex* index) {
   index->cursor = TqIndex::Cursor::None;
   index->declared_set = false;
   Connection& db = *index->db;
-  if (!db.Begin() || !db.Execute("DELETE FROM " + index->table) || !index->WriteState(-1) ||
-      !db.Commit()) {
+  if (!db.Begin()) return index->Fail(), TQ_ERR_INDEX_READ;
+  if (!db.Execute("DELETE FROM " + index->table) || !index->WriteState(-1)) {
+    db.Rollback();
     return index->Fail(), TQ_ERR_INDEX_READ;
   }
+  if (!db.Commit()) return index->Fail(), TQ_ERR_INDEX_READ;
   index->collecting = true;
   return TQ_OK;
 }

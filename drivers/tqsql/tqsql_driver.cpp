@@ -182,6 +182,22 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL GetIndexFileName(char* buffer, const cha
   return 1;
 }
 
+// ---- Batches of appends --------------------------------------------------------
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL BeginRecordBatch(TqFile* file) {
+  ServerTable* t = nullptr;
+  std::int32_t rc = ServerTable::Open(file, false, t);
+  return rc == TQ_OK ? t->BeginBatch() : rc;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL EndRecordBatch(TqFile* file) {
+  ServerTable* t = nullptr;
+  std::int32_t rc = ServerTable::Open(file, false, t);
+  return rc == TQ_OK ? t->EndBatch() : rc;
+}
+
+TQ_FILE_EXTENSION_POINTS(TQ_CHECK_ENTRY)
+
 // ---- Memos: rows (id, body) of the data table's memo table --------------------
 
 namespace {

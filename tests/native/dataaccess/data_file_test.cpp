@@ -83,6 +83,46 @@ TEST_P(DataFileDrivers, RecordsAndMemosRoundTripAndNaturalOrderSkipsDeleted) {
   EXPECT_EQ(df.LastError(), 0) << "a missing record is no error";
 }
 
+TEST_P(DataFileDrivers, ABatchOfAppendsIsReadInTheBatchAndKeptAfterIt) {
+  const std::string path = Name("CUST");
+  Make(lib(), path, CustomerFields(), {{"First", "1", "20000101", "one"}});
+  // More records than a server driver sends at once, deleted ones among them.
+  const int appended = 2500;
+  {
+    DataFile df(lib(), path, true);
+    ASSERT_TRUE(df.BeginBatch(true));
+    for (int i = 0; i < appended; ++i) {
+      df.BlankRecord();
+      ASSERT_TRUE(df.SetValue(0, "N" + std::to_string(i)));
+      ASSERT_TRUE(df.SetValue(3, i % 1000 == 0 ? "memo " + std::to_string(i) : ""));
+      ASSERT_TRUE(df.Append(i % 7 == 3));
+      ASSERT_EQ(df.CurrentRecord(), i + 2);
+    }
+    // In the batch, the records so far are there to read.
+    ASSERT_TRUE(df.ReadRecord(1001));
+    EXPECT_EQ(df.Value(0), "N999                ");
+    ASSERT_TRUE(df.BeginBatch(false) == false) << "one batch at a time";
+    ASSERT_TRUE(df.EndBatch());
+  }
+  DataFile again(lib(), path, true);
+  EXPECT_EQ(again.RecordCount(), appended + 1);
+  ASSERT_TRUE(again.ReadRecord(appended + 1));
+  EXPECT_EQ(again.Value(0), "N" + std::to_string(appended - 1) + std::string(15, ' '));
+  ASSERT_TRUE(again.ReadRecord(1002));
+  EXPECT_EQ(again.Value(3), "memo 1000");
+  EXPECT_FALSE(again.CurrentDeleted());
+  ASSERT_TRUE(again.ReadRecord(5));
+  EXPECT_TRUE(again.CurrentDeleted());
+  // The index has every record, the first name first.
+  char key[TQ_MAX_KEY_LENGTH + 1];
+  std::int32_t record = 0;
+  ASSERT_TRUE(again.Indexes()[0].handle->FirstKey(key, record));
+  EXPECT_EQ(record, 1);
+  std::size_t keys = 1;
+  while (again.Indexes()[0].handle->NextKey(key, record)) ++keys;
+  EXPECT_EQ(keys, static_cast<std::size_t>(appended + 1));
+}
+
 TEST_P(DataFileDrivers, FieldListIsWalkedFoundReplacedAndRemoved) {
   DataFile df(lib(), Name("LIST"), false);
   for (const FieldInfo& f : CustomerFields(false)) ASSERT_TRUE(df.AppendField(f));
