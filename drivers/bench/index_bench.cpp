@@ -4,7 +4,9 @@
 // 1. appends the records (a name and a number) to a new table,
 // 2. re-indexes the name field: every record read, its field converted and
 //    the key added to a cleared index,
-// 3. single inserts into the full index and a walk of it.
+// 3. single inserts into the full index and a walk of it,
+// 4. a browse in index order: the walk with every record read.
+// The appends go in one batch (a server driver sends them together).
 // It also writes <folder>/bench.csv with the same rows, so that another
 // database can be timed on the same data.
 #include <chrono>
@@ -44,7 +46,9 @@ int main(int argc, char** argv) {
   const long records = argc > 1 ? std::atol(argv[1]) : 1000000;
   const std::string folder = argc > 2 ? argv[2] : ".";
   const std::string library = argc > 3 ? argv[3] : "QXB.DLL";
-  const std::string table = folder + (library == "QXB.DLL" ? "/BENCH.DBF" : "/BENCH.TQB");
+  const std::string table = folder + (library == "QXB.DLL"     ? "/BENCH.DBF"
+                                      : library == "TQSQL.DLL" ? "/BENCH.TQS"
+                                                               : "/BENCH.TQB");
 
   tq::FileAccessDriver driver;
   if (driver.Load(library) != 0) {
@@ -76,6 +80,7 @@ int main(int argc, char** argv) {
   csv << "NAME,QTY\n";
   std::vector<char> record(static_cast<std::size_t>(length) + 1);
   auto start = Clock::now();
+  if (driver.BeginRecordBatch(file.get()) != 0) return 1;
   for (long r = 1; r <= records; ++r) {
     char text[32];
     std::snprintf(text, sizeof text, "NAME%010u", static_cast<unsigned>(random()));
@@ -95,6 +100,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "append failed\n");
       return 1;
     }
+  }
+  if (driver.EndRecordBatch(file.get()) != 0) {
+    std::fprintf(stderr, "append failed at the end of the batch\n");
+    return 1;
   }
   csv.close();
   std::printf("%s: append of %ld records: %.2f s\n", library.c_str(), records, Seconds(start));
@@ -140,6 +149,19 @@ int main(int argc, char** argv) {
   std::int32_t at = 0;
   for (bool more = index.FirstKey(key, at); more; more = index.NextKey(key, at)) ++walked;
   std::printf("walk of %ld entries: %.2f s\n", walked, Seconds(start));
+
+  start = Clock::now();
+  long browsed = 0;
+  for (bool more = index.FirstKey(key, at); more; more = index.NextKey(key, at)) {
+    std::int32_t number = at;
+    if (number <= count &&
+        driver.ReadRecord(data.get(), &number, record.data(), &length, &header_data, &count,
+                          &deleted) == 0) {
+      ++browsed;
+    }
+  }
+  std::printf("browse in index order (walk + read) of %ld records: %.2f s\n", browsed,
+              Seconds(start));
   for (void* p : g_blocks) std::free(p);
   return 0;
 }
