@@ -88,6 +88,12 @@ std::string Narrow(const std::u16string& text) {
   return out;
 }
 
+bool LockConflict(const std::string& state) {
+  // 55P03 lock not available, 40001 serialization failure, 40P01 deadlock,
+  // HYT00 timeout expired.
+  return state == "55P03" || state == "40001" || state == "40P01" || state == "HYT00";
+}
+
 std::string QuoteName(const std::string& name) {
   std::string out = "\"";
   for (char c : name) {
@@ -138,6 +144,12 @@ std::shared_ptr<Connection> Connection::Get(const std::string& connect, std::str
     error = message;
     return nullptr;
   }
+  // A lock another user holds is waited for a short time only (this
+  // server's setting; a server without it keeps its own).
+  const char* wait = std::getenv("TQSQL_LOCK_TIMEOUT");
+  int ms = wait && *wait ? std::atoi(wait) : 2000;
+  if (ms < 1 || ms > 600000) ms = 2000;
+  c->Execute("SET lock_timeout = " + std::to_string(ms));
   open[connect] = c;
   return c;
 }

@@ -103,6 +103,9 @@ class Connection {
 std::u16string Widen(const std::string& text);
 std::string Narrow(const std::u16string& text);
 
+// The SQLSTATE of a statement that gave up waiting for another user's lock.
+bool LockConflict(const std::string& state);
+
 // An identifier quoted for SQL: "name" with inner quotes doubled.
 std::string QuoteName(const std::string& name);
 

@@ -137,7 +137,10 @@ void FromColumn(const Column& c, const std::string& text, bool null, char* store
   }
 }
 
-bool UniqueViolation(const std::string& state) { return state.rfind("23", 0) == 0; }
+// Another user took the record number first, or holds the row or table.
+bool Conflict(const std::string& state) {
+  return state.rfind("23", 0) == 0 || LockConflict(state);
+}
 
 constexpr std::size_t kBatchRows = 1000;   // appends sent together
 
@@ -322,12 +325,13 @@ std::int32_t ServerTable::Write(std::uint32_t number, const char* buffer, bool a
     insert_->SetInt(2, deleted);
     BindFields(*insert_, 3, buffer);
     if (insert_->Execute()) return TQ_OK;
-    return UniqueViolation(insert_->state()) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
+    return Conflict(insert_->state()) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
   }
   update_->SetInt(1, deleted);
   BindFields(*update_, 2, buffer);
   update_->SetInt(static_cast<int>(columns_.size()) + 2, number);
-  return update_->Execute() ? TQ_OK : TQ_ERR_WRITE_FAULT;
+  if (update_->Execute()) return TQ_OK;
+  return Conflict(update_->state()) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
 }
 
 std::int32_t ServerTable::SetFlag(std::uint32_t number, char flag) {
@@ -335,7 +339,8 @@ std::int32_t ServerTable::SetFlag(std::uint32_t number, char flag) {
   if (rc != TQ_OK) return rc;
   flag_->SetInt(1, flag == '*' ? 1 : 0);
   flag_->SetInt(2, number);
-  return flag_->Execute() ? TQ_OK : TQ_ERR_WRITE_FAULT;
+  if (flag_->Execute()) return TQ_OK;
+  return Conflict(flag_->state()) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
 }
 
 std::int32_t ServerTable::Flush() {
@@ -352,7 +357,7 @@ std::int32_t ServerTable::Flush() {
   held_.clear();
   if (ok) return TQ_OK;
   batch_failed_ = true;
-  return UniqueViolation(insert_->state()) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
+  return Conflict(insert_->state()) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
 }
 
 std::int32_t ServerTable::BeginBatch() {
@@ -361,9 +366,21 @@ std::int32_t ServerTable::BeginBatch() {
     return TQ_OK;
   }
   std::uint32_t count = 0;
-  std::int32_t rc = Count(count);
+  std::int32_t rc = Prepare();
   if (rc != TQ_OK) return rc;
   if (!db_->Begin()) return TQ_ERR_WRITE_FAULT;
+  // Other users read on while the batch lasts, and wait (a short time) to
+  // write: the record numbers it takes stay its own.
+  if (!db_->Execute("LOCK TABLE " + QuoteName(name_) + " IN EXCLUSIVE MODE")) {
+    const bool conflict = LockConflict(db_->state());
+    db_->Rollback();
+    return conflict ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
+  }
+  rc = Count(count);   // now that nobody else appends
+  if (rc != TQ_OK) {
+    db_->Rollback();
+    return rc;
+  }
   batch_ = 1;
   batch_failed_ = false;
   batch_count_ = count;

@@ -1,0 +1,125 @@
+// What only the SQL driver has: descriptor files that never hold a
+// password, table names that stay names, and a table shared by users of
+// other processes while one of them loads records.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "native/dataaccess/data_file_fixture.h"
+#include "native/dataaccess/driver_test_util.h"
+
+namespace tq::datatest {
+namespace {
+
+void SetEnv(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  setenv(name, value.c_str(), 1);
+#endif
+}
+
+class SqlDriver : public DataFileTest {
+ protected:
+  void SetUp() override {
+    if (!drivertest::ServerConfigured()) GTEST_SKIP() << "no database server: TQSQL_CONNECT is not set";
+    connect_ = std::getenv("TQSQL_CONNECT");
+  }
+  void TearDown() override {
+    if (!connect_.empty()) SetEnv("TQSQL_CONNECT", connect_);
+  }
+  static std::string Descriptor(const std::string& connect, const std::string& table) {
+    return "TQSQL DATA 1\r\nCONNECT=" + connect + "\r\nTABLE=" + table + "\r\nEND\r\n";
+  }
+  std::string connect_;
+};
+
+TEST_F(SqlDriver, APasswordInADescriptorOrTheConnectionForNewFilesIsRefused) {
+  // A descriptor naming a password is not a descriptor: nothing is read
+  // through it, nothing written to it.
+  for (const char* item : {";PWD=secret", "; pwd=secret", ";Password=secret"}) {
+    SCOPED_TRACE(item);
+    const std::string text = Descriptor(connect_ + item, "cust");
+    test::WriteAll("HAND.TQS", text);
+    {
+      DataFile df("TQSQL.DLL", "HAND.TQS", false);
+      EXPECT_FALSE(df.Usable());
+    }
+    EXPECT_EQ(test::ReadAll("HAND.TQS"), text);
+    ui_.messages.clear();
+  }
+  // New files are not made on a connection text with a password, so it
+  // cannot reach a file of the project.
+  SetEnv("TQSQL_CONNECT", connect_ + ";PWD=secret");
+  {
+    DataFile df("TQSQL.DLL", "NEW.TQS", false);
+    ASSERT_TRUE(df.Usable());
+    ASSERT_TRUE(df.AppendField(Field("NAME", TQ_FT_CHAR, 10)));
+    EXPECT_FALSE(df.WriteHeader());
+  }
+  EXPECT_EQ(test::ReadAll("NEW.TQS").find("secret"), std::string::npos);
+  EXPECT_EQ(test::ReadAll("NEW.TQS"), "");
+}
+
+TEST(SqlDriverNames, ATableNameThatIsNoIdentifierStaysAName) {
+  if (!drivertest::ServerConfigured()) GTEST_SKIP() << "no database server: TQSQL_CONNECT is not set";
+  drivertest::DriverSession s("TQSQL.DLL");
+  ASSERT_EQ(s.load_result(), 0);
+  const std::vector<drivertest::Field> fields = {{"NAME", TQ_FT_CHAR, 10}};
+  ASSERT_EQ(s.Create("VICTIM.TQS", fields), 0);
+  ASSERT_EQ(s.Open("VICTIM.TQS"), 0);
+  ASSERT_EQ(s.Append(s.Record({"Kept"})), 0);
+  s.Close();
+  const std::string victim = test::ReadAll("VICTIM.TQS");
+  const std::size_t at = victim.find("TABLE=") + 6;
+  const std::string table = victim.substr(at, victim.find('\r', at) - at);
+
+  // A hand-written descriptor whose table name would end the statement.
+  const std::string odd = "x\"; DROP TABLE \"" + table + "\"; --";
+  test::WriteAll("ODD.TQS", "TQSQL DATA 1\r\nCONNECT=" + std::string(std::getenv("TQSQL_CONNECT")) +
+                                "\r\nTABLE=" + odd + "\r\nEND\r\n");
+  {
+    DriverFile f;
+    ASSERT_TRUE(f.Open("ODD.TQS", platform::File::ReadWrite));
+    drivertest::FieldList list(fields);
+    std::int32_t length = 0, count = 0;
+    void* hd = nullptr;
+    ASSERT_EQ(s.driver().WriteHeader(f.get(), "ODD.TQS", list.head(), &length, &hd, &count), 0);
+  }
+  ASSERT_EQ(s.Open("ODD.TQS"), 0);
+  ASSERT_EQ(s.Append(s.Record({"Odd"})), 0);
+  std::string record;
+  ASSERT_EQ(s.Read(1, record), 0);
+  EXPECT_EQ(s.Value(record, 0), "Odd       ");
+  s.Close();
+  // The other table is still there, with its record.
+  ASSERT_EQ(s.Open("VICTIM.TQS"), 0);
+  ASSERT_EQ(s.Read(1, record), 0);
+  EXPECT_EQ(s.Value(record, 0), "Kept      ");
+}
+
+TEST_F(SqlDriver, AnotherUserWaitsForALoadAndThenWrites) {
+  const std::string file = "CUST.TQS";
+  Make("TQSQL.DLL", file, {Field("NAME", TQ_FT_CHAR, 10)}, {{"First"}});
+  test::WriteAll("IN.CSV", "NAME\r\nOther\r\n");
+  SetEnv("TQSQL_LOCK_TIMEOUT", "300");   // for the other user's process
+  {
+    DataFile loading("TQSQL.DLL", file, false);
+    ASSERT_TRUE(loading.BeginBatch(true));
+    loading.BlankRecord();
+    ASSERT_TRUE(loading.SetValue(0, "Loaded"));
+    ASSERT_TRUE(loading.Append());
+    // The other user (another process) is told the file is locked and
+    // changes nothing.
+    EXPECT_EQ(Run("tqdata load " + file + " IN.CSV"), 1);
+    ASSERT_TRUE(loading.EndBatch());
+  }
+  EXPECT_EQ(Run("tqdata load " + file + " IN.CSV"), 0);
+  EXPECT_EQ(Records("TQSQL.DLL", file),
+            (std::vector<std::vector<std::string>>{{"First"}, {"Loaded"}, {"Other"}}));
+}
+
+}  // namespace
+}  // namespace tq::datatest
