@@ -1,9 +1,12 @@
 #include "drivers/tqsql/descriptor.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "drivers/common/bytes.h"
 #include "drivers/common/file_io.h"
+#include "platform/fs.h"
 
 namespace tq::drv::sql {
 
@@ -118,25 +121,35 @@ std::string DefaultConnection() {
   return c && ConnectionWithoutPassword(c) ? c : "";
 }
 
-std::string TableNameFor(const std::string& file_name, bool with_extension) {
+std::string TableNameFor(const std::string& file_name, const char* own_extension) {
   std::string base = BaseName(file_name);
-  if (!with_extension) {
-    std::size_t dot = base.find('.');
-    if (dot != std::string::npos) base = base.substr(0, dot);
+  const std::size_t dot = base.rfind('.');
+  if (own_extension && dot != std::string::npos &&
+      UpperAscii(base.substr(dot)) == UpperAscii(own_extension)) {
+    base = base.substr(0, dot);
   }
+  // The folder the file is in, in one form: files of one name in two
+  // projects get two tables.
+  std::string folder = DirName(file_name);
+  const bool absolute = !folder.empty() && (folder[0] == '/' || folder[0] == '\\' ||
+                                            (folder.size() > 1 && folder[1] == ':'));
+  if (!absolute) folder = tq::platform::CurrentDirectory() + "/" + folder;
+  std::string key;
+  for (char c : UpperAscii(folder)) key += c == '\\' ? '/' : c;
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  const std::uint32_t where = Crc32(key.data(), key.size());
+
   const char* prefix = std::getenv("TQSQL_PREFIX");
-  std::string name = prefix ? prefix : "";
-  for (char c : base) {
+  std::string name;
+  for (char c : std::string(prefix ? prefix : "") + base) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    name += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '_';
+    name += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ? c : '_';
   }
-  std::string clean;
-  for (char c : name) {
-    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') clean += c;
-  }
-  if (clean.empty() || (clean[0] >= '0' && clean[0] <= '9') || clean[0] == '_') clean = "t" + clean;
-  if (clean.size() > 60) clean.resize(60);
-  return clean;
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9') || name[0] == '_') name = "t" + name;
+  if (name.size() > 50) name.resize(50);
+  char suffix[10];
+  std::snprintf(suffix, sizeof suffix, "_%08x", static_cast<unsigned>(where));
+  return name + suffix;
 }
 
 }  // namespace tq::drv::sql

@@ -43,9 +43,13 @@ bool ConnectionWithoutPassword(const std::string& connect);
 // The connection for new files: TQSQL_CONNECT from the environment, "" when
 // not set.
 std::string DefaultConnection();
-// A table name from a file name: the base name (and `suffix`) in lower case,
+// A table name for a new file: its name without folder in lower case,
 // letters, digits and underscores, after the prefix TQSQL_PREFIX of the
-// environment; at most 60 characters.
-std::string TableNameFor(const std::string& file_name, bool with_extension);
+// environment, and a checksum of the folder (cust_1a2b3c4d), so that files
+// of one name in two projects get two tables. The extension is left out
+// when it is `own_extension` (CUST.TQS: cust_...), and kept otherwise
+// (CUST.KTS: cust_kts_...), so that files of one name and other kinds get
+// tables of their own. At most 59 characters.
+std::string TableNameFor(const std::string& file_name, const char* own_extension);
 
 }  // namespace tq::drv::sql

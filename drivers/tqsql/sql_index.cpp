@@ -346,7 +346,7 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
       d.table = data.table + "__k_" + field;
     } else {
       d.connect = DefaultConnection();
-      d.table = TableNameFor(name, true);
+      d.table = TableNameFor(name, nullptr);
     }
     d.key_length = key_length;
     d.key_kind = key_kind;

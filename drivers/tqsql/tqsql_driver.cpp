@@ -143,7 +143,7 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL WriteHeader(TqFile* file, const char* fi
   if (fresh) {
     d.kind = "DATA";
     d.connect = DefaultConnection();
-    d.table = TableNameFor(file_name ? file_name : "", false);
+    d.table = TableNameFor(file_name ? file_name : "", ".TQS");
     if (d.connect.empty()) return TQ_ERR_WRITE_FAULT;
   } else if (!ParseDescriptor(text, "DATA", d)) {
     return TQ_ERR_BAD_FORMAT;
@@ -245,7 +245,7 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL MemoFileWriteHeader(TqFile* memo,
       d.table = data.table + "__memo";
     } else {
       d.connect = DefaultConnection();
-      d.table = TableNameFor(name, false) + "__memo";
+      d.table = TableNameFor(name, ".TQM") + "__memo";
     }
     d.kind = "MEMO";
     if (d.connect.empty()) return TQ_ERR_WRITE_FAULT;

@@ -63,6 +63,24 @@ TEST_F(SqlDriver, APasswordInADescriptorOrTheConnectionForNewFilesIsRefused) {
   EXPECT_EQ(test::ReadAll("NEW.TQS"), "");
 }
 
+TEST_F(SqlDriver, FilesOfOneNameInTwoFoldersOrOfTwoKindsKeepTheirOwnTables) {
+  const std::vector<FieldInfo> fields = {Field("NAME", TQ_FT_CHAR, 10)};
+  Make("TQSQL.DLL", "CUST.TQS", fields, {{"Here"}});
+  ASSERT_TRUE(platform::MakeDirectory("other"));
+  Make("TQSQL.DLL", "other/CUST.TQS", fields, {{"There"}});
+  // A new file of another kind and the same name beside it (a template,
+  // say) is a table of its own too.
+  {
+    DataFile other_kind("TQSQL.DLL", "CUST.KTS", false);
+    ASSERT_TRUE(other_kind.AppendField(fields[0]));
+    ASSERT_TRUE(other_kind.WriteHeader());
+  }
+  EXPECT_EQ(Records("TQSQL.DLL", "CUST.TQS"), (std::vector<std::vector<std::string>>{{"Here"}}));
+  EXPECT_EQ(Records("TQSQL.DLL", "other/CUST.TQS"),
+            (std::vector<std::vector<std::string>>{{"There"}}));
+  EXPECT_NE(test::ReadAll("CUST.TQS"), test::ReadAll("other/CUST.TQS"));
+}
+
 TEST(SqlDriverNames, ATableNameThatIsNoIdentifierStaysAName) {
   if (!drivertest::ServerConfigured()) GTEST_SKIP() << "no database server: TQSQL_CONNECT is not set";
   drivertest::DriverSession s("TQSQL.DLL");
