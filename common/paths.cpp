@@ -34,6 +34,14 @@ std::string NameWithExtension(const std::string& path) {
   return path.substr(FilePartStart(path));
 }
 
+std::string CompanionName(const std::string& path, char letter) {
+  const std::size_t dot = ExtensionDot(path);
+  if (dot == std::string::npos || dot + 1 >= path.size()) return {};
+  std::string name = path;
+  name[dot + 1] = letter;
+  return name;
+}
+
 std::string WithExtensionOf(const std::string& name, const std::string& other) {
   std::size_t dot = ExtensionDot(other);
   return BareName(name) + (dot == std::string::npos ? std::string() : other.substr(dot));

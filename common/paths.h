@@ -17,6 +17,10 @@ std::string PathWithoutExtension(const std::string& path);
 std::string BareName(const std::string& path);
 // The file name and extension without directory.
 std::string NameWithExtension(const std::string& path);
+// A companion file's name: the first letter of the extension replaced by
+// `letter` ("CUST.TQB", 'A' -> "CUST.AQB"); empty when the name has no
+// extension or only its dot.
+std::string CompanionName(const std::string& path, char letter);
 // The bare name of `name` followed by the extension of `other` (with its dot;
 // nothing when `other` has none). Directories of both are dropped.
 std::string WithExtensionOf(const std::string& name, const std::string& other);

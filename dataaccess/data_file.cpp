@@ -6,9 +6,9 @@
 
 #include "common/messages.h"
 #include "dataaccess/strings_dataaccess.h"
+#include "common/text_rules.h"
 #include "datafile/aux_file.h"
 #include "datafile/index_declaration.h"
-#include "datafile/text_rules.h"
 #include "platform/fs.h"
 
 namespace tq {

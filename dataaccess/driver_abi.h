@@ -27,7 +27,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "datafile/field_descriptor.h"
+#include "driverabi/field_descriptor.h"
 
 #ifdef __cplusplus
 extern "C" {

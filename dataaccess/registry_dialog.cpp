@@ -2,7 +2,7 @@
 
 #include "common/settings.h"
 #include "dataaccess/strings_dataaccess.h"
-#include "datafile/text_rules.h"
+#include "common/text_rules.h"
 
 namespace tq {
 

@@ -6,7 +6,8 @@
 #include "datafile/field_types.h"
 #include "datafile/keys.h"
 #include "datafile/strings_datafile.h"
-#include "datafile/text_rules.h"
+#include "common/paths.h"
+#include "common/text_rules.h"
 #include "platform/fs.h"
 
 namespace tq::AuxFile {
@@ -18,16 +19,6 @@ using textrules::StartsWithNoCase;
 std::size_t NamePartStart(std::string_view path) {
   const std::size_t sep = path.find_last_of("\\/:");
   return sep == std::string_view::npos ? 0 : sep + 1;
-}
-
-std::string CompanionName(std::string_view dataPath, char letter) {
-  const std::size_t dot = dataPath.rfind('.');
-  if (dot == std::string_view::npos || dot < NamePartStart(dataPath) ||
-      dot + 1 >= dataPath.size())
-    return {};
-  std::string name(dataPath);
-  name[dot + 1] = letter;
-  return name;
 }
 
 enum class Loaded { Ok, NoFile, Unreadable };
@@ -122,8 +113,9 @@ bool UsableName(std::string_view name) {
 
 }  // namespace
 
-std::string AuxiliaryName(std::string_view dataPath) { return CompanionName(dataPath, 'A'); }
-std::string TemplateName(std::string_view dataPath) { return CompanionName(dataPath, 'K'); }
+std::string AuxiliaryName(std::string_view dataPath) {
+  return CompanionName(std::string(dataPath), 'A');
+}
 
 Lookup LoadDocument(std::string_view dataPath, AuxDocument& doc) {
   switch (ReadAux(AuxiliaryName(dataPath), doc)) {

@@ -14,7 +14,7 @@
 
 #include "common/ui.h"
 #include "datafile/aux_format.h"
-#include "datafile/field_descriptor.h"
+#include "driverabi/field_descriptor.h"
 
 namespace tq {
 
@@ -27,10 +27,9 @@ struct PrimaryKeySummary {
 namespace AuxFile {
 
 // The data file's path with the first character of its extension replaced by
-// A (auxiliary file) or K (template file); empty when the file name has no
-// extension, which means no companion file.
+// A; empty when the file name has no extension, which means no auxiliary
+// file. (The template file's name, with K, is data access's TemplateFileName.)
 std::string AuxiliaryName(std::string_view dataPath);
-std::string TemplateName(std::string_view dataPath);
 
 // The result of reading without side effects.
 enum class Lookup { Found, NoFile, Unreadable, NoBlock };

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "datafile/keys.h"
-#include "datafile/text_rules.h"
+#include "common/text_rules.h"
 
 namespace tq {
 namespace {

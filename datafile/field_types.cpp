@@ -7,7 +7,7 @@
 #include "common/paths.h"
 #include "datafile/pictures.h"
 #include "datafile/strings_datafile.h"
-#include "datafile/text_rules.h"
+#include "common/text_rules.h"
 
 namespace tq {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/ui.h"
-#include "datafile/field_descriptor.h"
+#include "driverabi/field_descriptor.h"
 
 namespace tq {
 

@@ -3,7 +3,7 @@
 
 #include "datafile/keys.h"
 #include "datafile/strings_datafile.h"
-#include "datafile/text_rules.h"
+#include "common/text_rules.h"
 
 namespace tq {
 

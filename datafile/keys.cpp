@@ -6,7 +6,7 @@
 
 #include "datafile/pictures.h"
 #include "datafile/strings_datafile.h"
-#include "datafile/text_rules.h"
+#include "common/text_rules.h"
 
 namespace tq {
 

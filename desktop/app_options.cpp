@@ -10,7 +10,7 @@
 #include "common/paths.h"
 #include "common/string_table.h"
 #include "common/strings.h"
-#include "desktop/desktop_panel.h"
+#include "common/text_rules.h"
 #include "platform/fs.h"
 
 namespace tq {
@@ -27,24 +27,6 @@ constexpr unsigned kOfnNoChangeDir = 0x00000008;
 constexpr int kErrFileNotFound = 2;
 constexpr int kErrPathNotFound = 3;
 constexpr int kErrAccessDenied = 5;
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  return 0;
-}
-
-bool SameNoCase(const std::string& a, const std::string& b) { return CompareNoCase(a, b) == 0; }
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string Joined(const std::string& dir, const char* name) { return dir + "\\" + name; }
 
@@ -91,13 +73,6 @@ bool WriteAllTo(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-void SortNames(std::vector<std::string>& names) {
-  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const int c = CompareNoCase(a, b);
-    return c != 0 ? c < 0 : a < b;
-  });
-}
-
 // ---- Include Files ----------------------------------------------------------
 
 IncludeFilesModel::IncludeFilesModel(const std::vector<std::string>& entries, Owner owner)
@@ -109,7 +84,7 @@ void IncludeFilesModel::SetTypedName(const std::string& text) { typed_ = text.su
 
 bool IncludeFilesModel::Insert(const std::string& name) {
   for (const std::string& e : entries_)
-    if (SameNoCase(e, name)) return false;
+    if (textrules::EqualsNoCase(e, name)) return false;
   entries_.push_back(name);
   SortNames(entries_);
   return true;
@@ -245,7 +220,8 @@ bool PatchLibraryProject(const std::string& source_dir, const std::string& inclu
     const long at = kLibEntriesOffset + i * kLibEntrySize;
     const std::string old(bytes.c_str() + at,
                           strnlen(bytes.c_str() + at, static_cast<std::size_t>(kLibEntryPathSize)));
-    PutField(bytes, at, kLibEntryPathSize, Upper(source_dir + "\\" + NameWithExtension(old)));
+    PutField(bytes, at, kLibEntryPathSize,
+             textrules::UpperCase(source_dir + "\\" + NameWithExtension(old)));
   }
   PutField(bytes, kLibIncludeOffset, kLibPathFieldSize, source_dir + ";" + include_path);
   PutField(bytes, kLibLibraryOffset, kLibPathFieldSize, library_path + ";");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/directory_list.h"
 #include "common/ui.h"
 #include "desktop/desktop_file.h"
 
@@ -152,9 +153,6 @@ class ApplicationOptionsModel {
   std::int16_t wireless_ = 0;
 };
 
-// Sorts names as the sorted lists do: without regard to case, names equal
-// but for case in byte order.
-void SortNames(std::vector<std::string>& names);
 
 // ---- The library rebuild --------------------------------------------------
 

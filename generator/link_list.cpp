@@ -6,7 +6,7 @@
 
 #include "common/messages.h"
 #include "datafile/aux_file.h"
-#include "menudesign/replacing_writer.h"
+#include "common/replacing_writer.h"
 #include "platform/fs.h"
 
 namespace tq {

@@ -11,7 +11,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "desktop/desktop_file.h"
-#include "desktop/desktop_panel.h"
+#include "generator/used_files.h"
 #include "generator/app_generator.h"
 #include "generator/file_header.h"
 #include "platform/fs.h"

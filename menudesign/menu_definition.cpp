@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/messages.h"
-#include "menudesign/replacing_writer.h"
+#include "common/replacing_writer.h"
 
 namespace tq {
 namespace {

@@ -6,7 +6,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/string_table.h"
-#include "desktop/desktop_panel.h"
+#include "common/directory_list.h"
 #include "windowdesign/brush.h"
 #include "windowdesign/keywords.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "datafile/field_descriptor.h"
+#include "driverabi/field_descriptor.h"
 #include "windowdesign/keywords.h"
 
 namespace tq::scaffold {

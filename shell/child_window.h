@@ -6,40 +6,25 @@
 // designer, menu designer, data file designer): a file name, a modified
 // flag, a client that does the kind's work, Save and Save As.
 //
-// Messages between a child window, its client and the frame:
-//   WM_USER+1 (wParam 0 or 1)  client to child: set the modified flag
-//   WM_USER+2                  client to child: repaint the status line
-//   WM_USER+3 (wParam: the ChildKind)
-//                              designer child to the window it minimised:
-//                              the designer has closed
-//   0x630D                     child to client: save
-//   0x630E (lParam: the new file name, a const char*)
-//                              child to client: save under the new name
-//   0x630F                     child to client: the window is about to close
-//                              (its own Close, Close All, the frame's exit);
-//                              the client asks about unsaved changes and
-//                              answers nonzero to keep the window open
-//   0x6311                     child to client: the window has been activated
-//                              (the client gives the focus back to its control)
-//   0x6310 (lParam: a std::string*)
-//                              child to client: put the status line's
-//                              read-out into the string (empty for none)
+// The messages between a child window and its client are those of
+// winui/designer_client.h.
 #include <windows.h>
 
 #include <string>
 
 #include "shell/core/child_kinds.h"
+#include "winui/designer_client.h"
 
 namespace tq::shell {
 
-inline constexpr UINT kChildSetModified = WM_USER + 1;
-inline constexpr UINT kChildRepaintStatus = WM_USER + 2;
-inline constexpr UINT kChildDesignerClosed = WM_USER + 3;
-inline constexpr UINT kClientSave = 0x630D;
-inline constexpr UINT kClientSaveAs = 0x630E;
-inline constexpr UINT kClientQueryClose = 0x630F;
-inline constexpr UINT kClientReadout = 0x6310;
-inline constexpr UINT kClientActivated = 0x6311;
+using win32::kChildDesignerClosed;
+using win32::kChildRepaintStatus;
+using win32::kChildSetModified;
+using win32::kClientActivated;
+using win32::kClientQueryClose;
+using win32::kClientReadout;
+using win32::kClientSave;
+using win32::kClientSaveAs;
 
 class MdiChild {
  public:

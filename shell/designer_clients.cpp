@@ -1,6 +1,6 @@
 #include "shell/designer_clients.h"
 
-#include "datafile/ui/designer_views.h"
+#include "datadesign/ui/designer_views.h"
 #include "menudesign/ui/menu_designer_view.h"
 #include "windowdesign/ui/window_designer_view.h"
 

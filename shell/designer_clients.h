@@ -8,17 +8,12 @@
 
 #include <string>
 
-#include "desktop/desktop_file.h"
 #include "shell/core/child_kinds.h"
+#include "winui/designer_client.h"
 
 namespace tq::shell {
 
-// What a designer may need besides its file: the menu designer shows the
-// application's title and edits the desktop's background brush.
-struct DesignerContext {
-  std::string title;
-  DesktopFile* desktop = nullptr;
-};
+using win32::DesignerContext;
 
 // Creates the client of the designer of `kind` on `file`, a child filling
 // `parent`; null when that kind's designer cannot be made (the caller then

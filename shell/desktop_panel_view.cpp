@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/desktop_panel.h"
+#include "panel/desktop_panel.h"
 #include "resource.h"
 #include "shell/application.h"
 #include "shell/child_window.h"
@@ -14,7 +14,7 @@
 #include "shell/editor_window.h"
 #include "shell/main_frame.h"
 #include "shell/options_view.h"
-#include "shell/win32_text.h"
+#include "winui/win32_text.h"
 
 namespace tq::shell {
 namespace {

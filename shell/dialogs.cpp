@@ -8,7 +8,7 @@
 #include "resource.h"
 #include "shell/application.h"
 #include "shell/core/frame_rules.h"
-#include "shell/win32_text.h"
+#include "winui/win32_text.h"
 
 namespace tq::shell {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shell/core/frame_rules.h"
-#include "shell/win32_text.h"
+#include "winui/win32_text.h"
 
 namespace tq::shell {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "shared_dialogs_ids.h"
-#include "shell/win32_combo.h"
-#include "shell/win32_text.h"
+#include "winui/win32_combo.h"
+#include "winui/win32_text.h"
 
 namespace tq::ui {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "formula/ui/formula_builder_view.h"
 #include "menu_designer_ids.h"
-#include "shell/win32_text.h"
+#include "winui/win32_text.h"
 
 namespace tq::ui {
 namespace {

@@ -14,10 +14,10 @@
 #include "menu_designer_ids.h"
 #include "menudesign/menu_designer.h"
 #include "menudesign/ui/action_dialog_view.h"
-#include "shell/child_window.h"
+#include "winui/designer_client.h"
 #include "shell/core/frame_rules.h"
-#include "windowdesign/ui/brush_paint.h"
-#include "windowdesign/ui/colour_views.h"
+#include "winui/brush_paint.h"
+#include "winui/colour_views.h"
 
 namespace tq::ui {
 namespace {
@@ -115,7 +115,7 @@ INT_PTR CALLBACK SecurityProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) 
 
 class MenuDesignerView : public tq::MenuDesignerHost {
  public:
-  MenuDesignerView(HWND parent, std::string file, tq::shell::DesignerContext context)
+  MenuDesignerView(HWND parent, std::string file, tq::win32::DesignerContext context)
       : parent_(parent), file_(std::move(file)), context_(std::move(context)) {}
 
   ~MenuDesignerView() override {
@@ -280,7 +280,7 @@ class MenuDesignerView : public tq::MenuDesignerHost {
     }
     if (model_->Modified() != shown_modified_) {
       shown_modified_ = model_->Modified();
-      SendMessageA(parent_, tq::shell::kChildSetModified, shown_modified_ ? 1 : 0, 0);
+      SendMessageA(parent_, tq::win32::kChildSetModified, shown_modified_ ? 1 : 0, 0);
     }
   }
 
@@ -398,7 +398,7 @@ class MenuDesignerView : public tq::MenuDesignerHost {
   }
 
   void CloseDesigner() {
-    if (shown_modified_) SendMessageA(parent_, tq::shell::kChildSetModified, 0, 0);
+    if (shown_modified_) SendMessageA(parent_, tq::win32::kChildSetModified, 0, 0);
     shown_modified_ = false;
     SendMessageA(GetParent(parent_), WM_MDIDESTROY, reinterpret_cast<WPARAM>(parent_), 0);
   }
@@ -503,10 +503,10 @@ class MenuDesignerView : public tq::MenuDesignerHost {
         else
           OnBar(static_cast<int>(wparam), BN_CLICKED);
         return 0;
-      case tq::shell::kClientSave: Call([this] { model_->Save(); }); return 0;
+      case tq::win32::kClientSave: Call([this] { model_->Save(); }); return 0;
       // Before the designer's window closes: asks about unsaved changes.
-      case tq::shell::kClientQueryClose: return OnParentClose() ? 0 : 1;
-      case tq::shell::kClientSaveAs:
+      case tq::win32::kClientQueryClose: return OnParentClose() ? 0 : 1;
+      case tq::win32::kClientSaveAs:
         if (lparam) {
           const std::string name = reinterpret_cast<const char*>(lparam);
           Call([this, &name] { model_->SaveAs(name); });
@@ -611,7 +611,7 @@ class MenuDesignerView : public tq::MenuDesignerHost {
 
   HWND parent_;
   std::string file_;
-  tq::shell::DesignerContext context_;
+  tq::win32::DesignerContext context_;
   HWND hwnd_ = nullptr;
   HWND bar_ = nullptr;
   HWND preview_ = nullptr;
@@ -631,7 +631,7 @@ class MenuDesignerView : public tq::MenuDesignerHost {
 }  // namespace
 
 HWND CreateMenuDesignerClient(HWND parent, const std::string& file,
-                              const tq::shell::DesignerContext& context) {
+                              const tq::win32::DesignerContext& context) {
   if (!MenuDesignerView::Register()) return nullptr;
   auto* view = new MenuDesignerView(parent, file, context);
   HWND w = view->Create();

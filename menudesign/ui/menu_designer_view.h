@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "shell/designer_clients.h"
+#include "winui/designer_client.h"
 
 namespace tq::ui {
 
@@ -16,6 +16,6 @@ namespace tq::ui {
 // and the desktop that keeps the background brush. Null when the window
 // cannot be made.
 HWND CreateMenuDesignerClient(HWND parent, const std::string& file,
-                              const tq::shell::DesignerContext& context);
+                              const tq::win32::DesignerContext& context);
 
 }  // namespace tq::ui

@@ -18,8 +18,8 @@
 #include "common/ui.h"
 #include "formula/ui/formula_builder_view.h"
 #include "support/test_support.h"
-#include "windowdesign/ui/brush_paint.h"
-#include "windowdesign/ui/colour_views.h"
+#include "winui/brush_paint.h"
+#include "winui/colour_views.h"
 
 namespace fs = std::filesystem;
 

@@ -16,8 +16,8 @@
 
 #include "common/ui.h"
 #include "dataaccess/data_file.h"
-#include "datafile/links_dialog.h"
-#include "datafile/ui/links_dialog_view.h"
+#include "datadesign/links_dialog.h"
+#include "datadesign/ui/links_dialog_view.h"
 #include "generator/link_list.h"
 #include "support/test_support.h"
 

@@ -16,7 +16,7 @@
 
 #if __has_include("menudesign/ui/action_dialog_view.h")
 #include "menudesign/ui/action_dialog_view.h"
-#include "shell/win32_text.h"
+#include "winui/win32_text.h"
 #define TQ_HAVE_ACTION_DIALOG 1
 #endif
 

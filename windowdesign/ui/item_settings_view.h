@@ -7,7 +7,7 @@
 
 #include "windowdesign/design_surface.h"
 #include "windowdesign/item_dialogs.h"
-#include "windowdesign/ui/colour_views.h"
+#include "winui/colour_views.h"
 
 namespace tq::ui {
 

@@ -15,22 +15,22 @@
 #include "window_designer_ids.h"
 #include "windowdesign/design_surface.h"
 #include "windowdesign/style_lines.h"
-#include "windowdesign/ui/brush_paint.h"
+#include "winui/brush_paint.h"
 #include "windowdesign/ui/item_settings_view.h"
-#include "shell/win32_text.h"
+#include "winui/designer_client.h"
+#include "winui/win32_text.h"
 
 namespace tq::ui {
 namespace {
 
-// Messages between the designer's client and its MDI child (the child's
-// side is shell/child_window.h).
-constexpr UINT kSetModified = WM_USER + 1;
-constexpr UINT kRepaintStatus = WM_USER + 2;
-constexpr UINT kSave = 0x630D;
-constexpr UINT kSaveAs = 0x630E;
-constexpr UINT kQueryClose = 0x630F;   // the designer's window is about to close
-constexpr UINT kReadout = 0x6310;      // lParam: the std::string for the status read-out
-constexpr UINT kActivated = 0x6311;    // the designer's window has been activated
+// Messages between the designer's client and its MDI child.
+constexpr UINT kSetModified = win32::kChildSetModified;
+constexpr UINT kRepaintStatus = win32::kChildRepaintStatus;
+constexpr UINT kSave = win32::kClientSave;
+constexpr UINT kSaveAs = win32::kClientSaveAs;
+constexpr UINT kQueryClose = win32::kClientQueryClose;
+constexpr UINT kReadout = win32::kClientReadout;
+constexpr UINT kActivated = win32::kClientActivated;
 // Posted to the client by the keyboard hook: open the settings of the
 // current item (the hook itself must not run a dialog).
 constexpr UINT kOpenSettings = WM_APP + 0x31;

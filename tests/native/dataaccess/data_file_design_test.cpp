@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "dataaccess/maintenance.h"
+#include "datadesign/data_file_design.h"
 #include "dataaccess/strings_dataaccess.h"
 #include "datafile/aux_file.h"
 #include "native/dataaccess/data_file_fixture.h"
@@ -91,7 +91,7 @@ TEST_P(DesignTest, EmptyFileIsTreatedAsNewAndAcceptedFileStays) {
   DataFile df(lib(), path, false);
   EXPECT_EQ(df.FieldCount(), 4);
   // The template: the same header, no records.
-  DataFile tpl(lib(), AuxFile::TemplateName(path), false);
+  DataFile tpl(lib(), TemplateFileName(path), false);
   ASSERT_TRUE(tpl.Usable());
   EXPECT_EQ(tpl.FieldCount(), 4);
   EXPECT_EQ(tpl.RecordCount(), 0);
@@ -104,7 +104,7 @@ TEST_P(DesignTest, TemplateLeavesTheDataFilesMemoAndCompanionAlone) {
   DataFile df(lib(), path, false);
   ASSERT_TRUE(WriteTemplateFile(df));
   EXPECT_EQ(Kept(path), before);
-  EXPECT_EQ(Records(lib(), AuxFile::TemplateName(path)).size(), 0u);
+  EXPECT_EQ(Records(lib(), TemplateFileName(path)).size(), 0u);
   EXPECT_EQ(Records(lib(), path).size(), 2u);
 }
 
@@ -171,7 +171,7 @@ TEST_P(DesignTest, RestructureCarriesTheRecordsIntoTheNewStructure) {
   DataFile after(lib(), path, true);
   EXPECT_EQ(after.IndexOf("CITY"), 1);
   EXPECT_EQ(after.IndexOf("BORN"), -1);
-  EXPECT_EQ(Records(lib(), AuxFile::TemplateName(path)).size(), 0u);
+  EXPECT_EQ(Records(lib(), TemplateFileName(path)).size(), 0u);
 }
 
 TEST_P(DesignTest, FailedImportGivesBackEveryByte) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/ui.h"
+#include "dataaccess/maintenance.h"
 #include "datafile/field_types.h"
 #include "support/test_support.h"
 
@@ -96,7 +97,7 @@ TEST(AuxFileNames, FirstCharacterOfTheExtension) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AuxFile::AuxiliaryName(c.data), c.aux) << c.data;
-    EXPECT_EQ(AuxFile::TemplateName(c.data), c.templ) << c.data;
+    EXPECT_EQ(TemplateFileName(c.data), c.templ) << c.data;
   }
 }
 

@@ -12,8 +12,8 @@
 
 #include "dataaccess/data_file.h"
 #include "datafile/aux_file.h"
-#include "datafile/designer.h"
-#include "datafile/designer_strings.h"
+#include "datadesign/designer.h"
+#include "datadesign/designer_strings.h"
 #include "datafile/strings_datafile.h"
 #include "native/dataaccess/data_file_fixture.h"
 

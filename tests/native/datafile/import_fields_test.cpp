@@ -2,7 +2,7 @@
 // the source, copying descriptors into the designer's DataFile and blocks
 // into its auxiliary file, the primary key travelling with its field, xBase
 // files without an auxiliary file, and what the designer shows afterwards.
-#include "datafile/import_fields.h"
+#include "datadesign/import_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "common/filenames.h"
 #include "dataaccess/data_file.h"
 #include "datafile/aux_file.h"
-#include "datafile/designer.h"
-#include "datafile/designer_strings.h"
+#include "datadesign/designer.h"
+#include "datadesign/designer_strings.h"
 #include "datafile/field_types.h"
 #include "datafile/strings_datafile.h"
 #include "native/dataaccess/data_file_fixture.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "datafile/aux_file.h"
-#include "datafile/designer_strings.h"
-#include "datafile/links_dialog.h"
+#include "datadesign/designer_strings.h"
+#include "datadesign/links_dialog.h"
 #include "generator/link_list.h"
 #include "native/dataaccess/data_file_fixture.h"
 

@@ -8,9 +8,9 @@
 
 #include "common/settings.h"
 #include "common/ui.h"
-#include "datafile/designer_strings.h"
-#include "datafile/selections_dialog.h"
-#include "datafile/validation_dialog.h"
+#include "datadesign/designer_strings.h"
+#include "datadesign/selections_dialog.h"
+#include "datadesign/validation_dialog.h"
 #include "native/dataaccess/data_file_fixture.h"
 
 namespace tq {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "desktop/desktop_panel.h"
+#include "panel/desktop_panel.h"
 #include "native/desktop/panel_test_support.h"
 #include "platform/profile.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/desktop_panel.h"
+#include "panel/desktop_panel.h"
 
 #include <gtest/gtest.h>
 

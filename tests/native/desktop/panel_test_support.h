@@ -11,7 +11,7 @@
 
 #include "common/settings.h"
 #include "common/ui.h"
-#include "desktop/desktop_panel.h"
+#include "panel/desktop_panel.h"
 #include "native/generator/gen_test_support.h"
 #include "support/test_support.h"
 

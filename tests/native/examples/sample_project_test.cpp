@@ -16,6 +16,7 @@
 #include "common/settings.h"
 #include "common/ui.h"
 #include "dataaccess/data_file.h"
+#include "dataaccess/maintenance.h"
 #include "dataaccess/registry.h"
 #include "datafile/aux_file.h"
 #include "datafile/field_types.h"
@@ -249,7 +250,7 @@ TEST_F(SampleProject, DataFilesOpenWithIndexesAndAgreeWithTheirDefinitions) {
     }
 
     // The template: the same header without records.
-    const std::string templ = AuxFile::TemplateName(file);
+    const std::string templ = TemplateFileName(file);
     ASSERT_TRUE(ExistsAsNamed(templ));
     tq::DataFile t(driver->library, templ, false);
     ASSERT_TRUE(t.Usable());

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/ui.h"
-#include "menudesign/replacing_writer.h"
+#include "common/replacing_writer.h"
 #include "support/test_support.h"
 
 namespace tq {

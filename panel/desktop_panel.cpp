@@ -1,5 +1,5 @@
 // The desktop panel's model: the eight steps, Generate, Compile and Run.
-#include "desktop/desktop_panel.h"
+#include "panel/desktop_panel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,15 +14,13 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/string_table.h"
+#include "common/text_rules.h"
+#include "dataaccess/maintenance.h"
 #include "dataaccess/registry.h"
 #include "generator/app_generator.h"
 #include "generator/builder.h"
-#include "generator/link_list.h"
-#include "menudesign/menu_definition.h"
 #include "platform/fs.h"
 #include "platform/process.h"
-#include "windowdesign/keywords.h"
-#include "windowdesign/window_definition.h"
 
 namespace tq {
 
@@ -30,7 +28,6 @@ namespace {
 
 // String numbers.
 constexpr int kStrUnableToCreateApp = 146;   // "Unable To Create Application"
-constexpr int kStrParentNotUsed = 155;       // "Parent File  %s  Must Be In A Window ..."
 constexpr int kStrEditIcon = 211;            // "Edit Icon: %s ?"
 constexpr int kStrIconMissing = 212;         // "Icon  %s  Doesn't Exist ... Create?"
 constexpr int kStrMenuMissing = 215;
@@ -47,8 +44,6 @@ constexpr int kStrMenuFilter = 680;
 constexpr int kStrReportFilter = 682;
 constexpr int kStrWindowFilter = 683;
 constexpr int kStrFilterFilter = 684;
-constexpr int kStrNoTitle = 690;             // "No Title Given"
-constexpr int kStrNoMenu = 691;              // "No Menu Given"
 constexpr int kStrNoLibrary = 778;           // "The Library Needed for Compiling ..."
 
 constexpr unsigned kOfnNoChangeDir = 0x00000008;
@@ -60,49 +55,19 @@ const char kDefaultMenuName[] = "default.tqm";
 
 // ---- Text helpers
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+using textrules::EqualsNoCase;
+using textrules::StartsWithNoCase;
+using textrules::UpperCase;
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// The searches of the list and combo boxes: a whole entry, or the first
+// The search of the list and combo boxes: the first
 // entry that begins with a text, letters compared without regard to case.
-int FindExact(const std::vector<std::string>& list, std::string_view name) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (SameNoCase(list[i], name)) return static_cast<int>(i);
-  return -1;
-}
-
 int FindPrefix(const std::vector<std::string>& list, std::string_view text) {
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (StartsNoCase(list[i], text)) return static_cast<int>(i);
+    if (StartsWithNoCase(list[i], text)) return static_cast<int>(i);
   return -1;
-}
-
-void AddOnce(std::vector<std::string>& list, const std::string& name) {
-  if (FindExact(list, name) < 0) list.push_back(name);
 }
 
 std::string BrowseText() { return std::string(StringText(kStrBrowse)); }
-
-// The first word of a push button's parameter: up to a comma or a blank.
-std::string FirstWord(std::string_view text) {
-  const std::size_t end = text.find_first_of(", ");
-  return std::string(text.substr(0, end));
-}
 
 // The three characters after the first dot of a filter.
 std::string DefaultExtension(std::string_view filter) {
@@ -129,20 +94,8 @@ std::string RelativeToCurrent(const std::string& chosen) {
     while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
     return s;
   };
-  return SameNoCase(trim(folder.string()), trim(current.string())) ? chosen.substr(cut + 1)
+  return EqualsNoCase(trim(folder.string()), trim(current.string())) ? chosen.substr(cut + 1)
                                                                   : chosen;
-}
-
-// The data file's template copy: the first letter of its extension becomes K.
-std::string TemplateCopyName(const std::string& data_file) {
-  const std::size_t dot = data_file.find_last_of('.');
-  const std::size_t sep = data_file.find_last_of("\\/:");
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep) ||
-      dot + 1 >= data_file.size())
-    return {};
-  std::string t = data_file;
-  t[dot + 1] = 'K';
-  return t;
 }
 
 struct WaitCursorOn {
@@ -151,35 +104,6 @@ struct WaitCursorOn {
   WaitCursorOn(const WaitCursorOn&) = delete;
   WaitCursorOn& operator=(const WaitCursorOn&) = delete;
 };
-
-// The data-file lines of a window file's header: the lines after the
-// first two, up to the first "Font:" line. The window model passes over
-// them, so they are read here.
-std::vector<std::string> WindowDataFileLines(const std::string& window) {
-  std::vector<std::string> names;
-  LineReader in;
-  if (!in.Open(PathWithoutExtension(window) + ".TQW")) return names;
-  if (in.ReadLine() && in.ReadLine()) {
-    while (in.ReadLine() && !StartsNoCase(in.LineView(), "Font:"))
-      if (!in.LineView().empty()) names.emplace_back(in.LineView());
-  }
-  in.Close();
-  return names;
-}
-
-// The windows that a window file's WINDOW push buttons open.
-std::vector<std::string> WindowsOpenedBy(const std::string& window, Owner owner) {
-  std::vector<std::string> names;
-  WindowDefinition w;
-  if (!w.Load(window, owner)) return names;
-  for (std::size_t i = 0; i < w.ItemCount(); ++i) {
-    const WindowItem& item = w.Item(i);
-    if (item.Kind() != ItemKind::PushButton || item.action != kKwWindow) continue;
-    std::string name = FirstWord(item.parameter);
-    if (!name.empty()) names.push_back(std::move(name));
-  }
-  return names;
-}
 
 // The file-dialog settings of a step.
 struct BrowseSetup {
@@ -254,106 +178,6 @@ KeyAction DecideKey(int key, bool shift, bool alt, bool modal_command) {
     default: return {};
   }
   return {KeyAction::kPressButton, button};
-}
-
-// ---- Used files -------------------------------------------------------------
-
-std::vector<std::string> ListDirectory(const std::string& suffix) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(platform::CurrentDirectory(), ec), end;
-       !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::string name = it->path().filename().string();
-    if (name.size() > suffix.size() &&
-        SameNoCase(std::string_view(name).substr(name.size() - suffix.size()), suffix))
-      names.push_back(name);
-  }
-  SortNames(names);
-  return names;
-}
-
-UsedFiles FindUsedFiles(const std::string& menu, const DriverRegistry& registry, Owner owner) {
-  UsedFiles u;
-  u.window_choices = ListDirectory(".TQW");
-  for (const DriverEntry& e : registry.Entries()) {
-    if (e.extension.empty()) continue;
-    for (std::string& name : ListDirectory(e.extension))
-      u.data_file_choices.push_back(std::move(name));
-  }
-  u.report_choices = ListDirectory(".REP");
-
-  if (!menu.empty()) {
-    LineReader in;
-    if (in.Open(PathWithoutExtension(menu) + ".TQM")) {
-      MenuDefinition m;
-      // The items come in file order.
-      m.Read(
-          in,
-          [&u](MenuItemDefinition& item, MenuItemDefinition*, int) {
-            if (item.parameter.empty()) return;
-            if (item.action == kKwWindow) {
-              AddOnce(u.windows, item.parameter);
-              AddOnce(u.window_choices, item.parameter);
-            } else if (item.action == kKwReport) {
-              AddOnce(u.reports, item.parameter);
-              AddOnce(u.report_choices, item.parameter);
-            }
-          },
-          owner);
-      in.Close();
-    }
-  }
-
-  // Every window of the combo, those added on the way included.
-  for (std::size_t i = 0; i < u.window_choices.size(); ++i) {
-    const std::string window = u.window_choices[i];
-    for (const std::string& opened : WindowsOpenedBy(window, owner)) {
-      AddOnce(u.windows, opened);
-      AddOnce(u.window_choices, opened);
-    }
-  }
-
-  for (const std::string& window : u.windows) {
-    for (const std::string& file : WindowDataFileLines(window)) {
-      AddOnce(u.data_files, file);
-      AddOnce(u.data_file_choices, file);
-    }
-  }
-  return u;
-}
-
-bool CheckTitleAndMenu(const std::string& title, const std::string& menu, Owner owner) {
-  if (title.empty()) {
-    MessageWarning(kStrNoTitle, owner);
-    return false;
-  }
-  if (menu.empty()) {
-    MessageWarning(kStrNoMenu, owner);
-    return false;
-  }
-  return true;
-}
-
-bool CheckParentsUsed(const std::string& name, const std::vector<std::string>& data_files,
-                      Owner owner) {
-  LinkList links;
-  links.Load(BareName(name) + ".lnk", true, owner);
-  for (const std::string& file : data_files) {
-    for (const LinkRecord& r : links.List()) {
-      if (!SameNoCase(r.child_file, file) || FindExact(data_files, r.parent_file) >= 0) continue;
-      MessageWarning(kStrParentNotUsed, r.parent_file.c_str(), owner);
-      return false;
-    }
-  }
-  return true;
-}
-
-bool CheckDesktopForGeneration(const std::string& name, DesktopFile& desktop, Owner owner) {
-  const std::string menu = desktop.Menu();
-  if (!CheckTitleAndMenu(desktop.Title(), menu, owner)) return false;
-  const UsedFiles used = FindUsedFiles(menu, LoadDriverRegistry(), owner);
-  return CheckParentsUsed(name, used.data_files, owner);
 }
 
 // ---- The panel --------------------------------------------------------------
@@ -616,7 +440,7 @@ FocusMove DesktopPanelModel::EditAction(int step, bool direct, bool by_enter) {
 
 FocusMove DesktopPanelModel::RunAction(int step, bool direct) {
   PanelCombo& combo = MutableCombo(step);
-  std::string name = Upper(combo.text);
+  std::string name = UpperCase(combo.text);
 
   int rule = 0;
   switch (step) {
@@ -688,7 +512,7 @@ FocusMove DesktopPanelModel::RunAction(int step, bool direct) {
     }
     case kDataFilesCombo: {
       if (!platform::FileExists(name)) {
-        const std::string copy = TemplateCopyName(name);
+        const std::string copy = TemplateFileName(name);
         if (!copy.empty() && platform::FileExists(copy)) {
           CopyFileOnto(copy, name);
         } else if (!ask_create(kStrDataFileMissing)) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/ui.h"
-#include "dataaccess/maintenance.h"
-#include "datafile/field_dialog.h"
+#include "datadesign/data_file_design.h"
+#include "datadesign/field_dialog.h"
 #include "datafile/field_types.h"
 
 namespace tq {

@@ -1,8 +1,10 @@
 /* A field as a file-access driver keeps it in a data file header, and the
- * field type codes. Plain C so that the drivers, the import program and the
- * generated application's run-time kit share the same layout. */
-#ifndef TQ_DATAFILE_FIELD_DESCRIPTOR_H
-#define TQ_DATAFILE_FIELD_DESCRIPTOR_H
+ * field type codes: the part of the driver interface (dataaccess/driver_abi.h)
+ * that the data file definitions use too, so it stands below both. Plain C
+ * so that the drivers, the import program and the generated application's
+ * run-time kit share the same layout. */
+#ifndef TQ_DRIVERABI_FIELD_DESCRIPTOR_H
+#define TQ_DRIVERABI_FIELD_DESCRIPTOR_H
 
 #include <stdint.h>
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "common/paths.h"
-#include "datafile/designer.h"
-#include "datafile/ui/designer_views.h"
-#include "datafile/ui/import_fields_view.h"
-#include "datafile/ui/links_dialog_view.h"
+#include "datadesign/designer.h"
+#include "datadesign/ui/designer_views.h"
+#include "datadesign/ui/import_fields_view.h"
+#include "datadesign/ui/links_dialog_view.h"
 #include "datafile_designer_ids.h"
-#include "shell/child_window.h"
+#include "winui/designer_client.h"
 #include "shell/core/frame_rules.h"
 
 namespace tq::ui {
@@ -36,12 +36,12 @@ class DesignerView {
  public:
   explicit DesignerView(HWND parent) : parent_(parent) {}
 
-  HWND Create(const std::string& file, const tq::shell::DesignerContext& context) {
+  HWND Create(const std::string& file, const tq::win32::DesignerContext& context) {
     const std::string desktop = context.desktop ? context.desktop->LivePath() : std::string();
     // The links live in the desktop's link file.
     if (!desktop.empty()) link_file_ = tq::PathWithoutExtension(desktop) + ".LNK";
     designer_.SetChangedListener([this](bool on) {
-      if (parent_) SendMessageA(parent_, tq::shell::kChildSetModified, on ? 1 : 0, 0);
+      if (parent_) SendMessageA(parent_, tq::win32::kChildSetModified, on ? 1 : 0, 0);
     });
     if (!designer_.Open(file, desktop, OwnerOf(parent_))) return nullptr;
     // The frame keeps answering while the import program carries records.
@@ -155,10 +155,10 @@ class DesignerView {
 
   INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
     switch (msg) {
-      case tq::shell::kClientSave:
+      case tq::win32::kClientSave:
         Accept();
         return TRUE;
-      case tq::shell::kClientSaveAs:
+      case tq::win32::kClientSaveAs:
         if (lparam) designer_.SetPath(reinterpret_cast<const char*>(lparam));
         return TRUE;
       case WM_COMMAND:
@@ -295,7 +295,7 @@ class DesignerView {
 }  // namespace
 
 HWND CreateDataFileDesignerClient(HWND parent, const std::string& file,
-                                  const tq::shell::DesignerContext& context) {
+                                  const tq::win32::DesignerContext& context) {
   auto* view = new DesignerView(parent);
   HWND w = view->Create(file, context);
   if (!w) {

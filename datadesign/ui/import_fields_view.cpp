@@ -1,11 +1,11 @@
 // The Import Fields dialog (1800): the source's name, its fields in a list
 // where several can be marked, "<<  Import" (also a double click) and Done.
-#include "datafile/ui/import_fields_view.h"
+#include "datadesign/ui/import_fields_view.h"
 
 #include <string>
 #include <vector>
 
-#include "datafile/import_fields.h"
+#include "datadesign/import_fields.h"
 #include "import_fields_ids.h"
 
 namespace tq::ui {

@@ -10,15 +10,15 @@
 #include "dataaccess/data_file.h"
 #include "dataaccess/registry.h"
 #include "datafile/aux_file.h"
-#include "datafile/designer_strings.h"
+#include "datadesign/designer_strings.h"
 #include "datafile/keys.h"
-#include "datafile/selections_dialog.h"
-#include "datafile/text_rules.h"
-#include "datafile/ui/designer_views.h"
-#include "datafile/validation_dialog.h"
+#include "datadesign/selections_dialog.h"
+#include "common/text_rules.h"
+#include "datadesign/ui/designer_views.h"
+#include "datadesign/validation_dialog.h"
 #include "datafile_designer_ids.h"
 #include "window_designer_ids.h"
-#include "shell/win32_text.h"
+#include "winui/win32_text.h"
 
 namespace tq::ui {
 

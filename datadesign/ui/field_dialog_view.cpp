@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "datafile/field_dialog.h"
+#include "datadesign/field_dialog.h"
 #include "datafile/field_types.h"
 #include "datafile/keys.h"
-#include "datafile/ui/designer_views.h"
+#include "datadesign/ui/designer_views.h"
 #include "datafile_designer_ids.h"
 #include "formula/ui/formula_builder_view.h"
-#include "windowdesign/ui/colour_views.h"
+#include "winui/colour_views.h"
 
 namespace tq::ui {
 

@@ -1,11 +1,11 @@
-#include "datafile/selections_dialog.h"
+#include "datadesign/selections_dialog.h"
 
 #include <algorithm>
 
 #include "common/messages.h"
 #include "dataaccess/registry.h"
-#include "datafile/designer_strings.h"
-#include "datafile/text_rules.h"
+#include "datadesign/designer_strings.h"
+#include "common/text_rules.h"
 
 namespace tq {
 

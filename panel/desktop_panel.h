@@ -26,6 +26,7 @@
 #include "common/ui.h"
 #include "desktop/app_options.h"
 #include "desktop/desktop_file.h"
+#include "generator/used_files.h"
 
 namespace tq {
 
@@ -139,44 +140,6 @@ struct KeyAction {
 // code, `modal_command` the frame's flag that a modal command or a menu is
 // running (the hook does nothing then).
 KeyAction DecideKey(int key, bool shift, bool alt, bool modal_command);
-
-// ---- What an application uses -------------------------------------------
-
-// The combos' lists (without "Browse ...") and the three lists of used
-// files, as a refresh finds them in the current directory.
-struct UsedFiles {
-  std::vector<std::string> window_choices;     // combo 1080
-  std::vector<std::string> report_choices;     // combo 1040
-  std::vector<std::string> data_file_choices;  // combo 1070
-  std::vector<std::string> windows;            // list 2210
-  std::vector<std::string> reports;            // list 2220
-  std::vector<std::string> data_files;         // list 2200
-};
-
-// The files of the current directory whose names end with `suffix` (".TQW",
-// letters compared without regard to case), sorted without regard to case.
-std::vector<std::string> ListDirectory(const std::string& suffix);
-
-// The refresh of the used lists for the menu named `menu` (its extension
-// is replaced by ".TQM"): the menu's WINDOW and REPORT items; then, for
-// every window of the windows combo (the directory's and those added on the
-// way), the windows that its WINDOW push buttons open; then the data-file
-// lines of every used window's header. Names are added once (letters
-// compared without regard to case). Files that cannot be opened add nothing.
-UsedFiles FindUsedFiles(const std::string& menu, const DriverRegistry& registry, Owner owner = 0);
-
-// The checks of Generate before the used lists are looked at: a title
-// ("No Title Given", 690), then a menu ("No Menu Given", 691).
-bool CheckTitleAndMenu(const std::string& title, const std::string& menu, Owner owner = 0);
-// Every parent that the link graph NAME.lnk records for a used data file
-// must be used too; the first that is not shows "Parent File  %s  Must Be
-// In A Window ..." (155).
-bool CheckParentsUsed(const std::string& name, const std::vector<std::string>& data_files,
-                      Owner owner = 0);
-// All checks of Generate for desktop `name` (its base name), as the panel
-// makes them after storing its fields: the command-line generator calls
-// this before Generate.
-bool CheckDesktopForGeneration(const std::string& name, DesktopFile& desktop, Owner owner = 0);
 
 // ---- The panel ----------------------------------------------------------
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "datafile/links_dialog.h"
-#include "datafile/ui/links_dialog_view.h"
+#include "datadesign/links_dialog.h"
+#include "datadesign/ui/links_dialog_view.h"
 #include "links_dialog_ids.h"
 
 namespace tq::ui {

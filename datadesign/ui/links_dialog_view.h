@@ -1,6 +1,6 @@
 #pragma once
 // The Win32 view of the links dialog (1333) of the data file designer. The
-// rules live in datafile/links_dialog.h; the view copies the model's state
+// rules live in datadesign/links_dialog.h; the view copies the model's state
 // into the lists and forwards clicks and double clicks.
 #include <windows.h>
 

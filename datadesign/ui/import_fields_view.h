@@ -1,8 +1,8 @@
 #pragma once
-// Win32 view of Import Fields (dialog 1800) over datafile/import_fields.h.
+// Win32 view of Import Fields (dialog 1800) over datadesign/import_fields.h.
 #include <windows.h>
 
-#include "datafile/designer.h"
+#include "datadesign/designer.h"
 
 namespace tq::ui {
 

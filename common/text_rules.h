@@ -1,6 +1,6 @@
 #pragma once
-// Small text rules shared by the definition code: comparisons without regard
-// to letter case and the C library's way of reading a leading number.
+// Small text rules shared by every layer: comparisons without regard to
+// letter case (C locale) and the C library's way of reading a leading number.
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -16,6 +16,19 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (Lower(a[i]) != Lower(b[i])) return false;
   return true;
+}
+
+// Below zero, zero or above zero as `a` sorts before, with or after `b`,
+// letters compared without regard to case; a text that is the beginning of
+// the other sorts first.
+inline int CompareNoCase(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char ca = Lower(a[i]), cb = Lower(b[i]);
+    if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb) ? -1 : 1;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return 0;
 }
 
 inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

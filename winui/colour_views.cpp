@@ -1,13 +1,13 @@
 // The colour dialog, the owner-drawn colour list and the Window Brush dialog.
-#include "windowdesign/ui/colour_views.h"
+#include "winui/colour_views.h"
 
 #include <algorithm>
 #include <functional>
 
 #include "shared_dialogs_ids.h"
-#include "windowdesign/ui/brush_paint.h"
-#include "shell/win32_combo.h"
-#include "shell/win32_text.h"
+#include "winui/brush_paint.h"
+#include "winui/win32_combo.h"
+#include "winui/win32_text.h"
 
 namespace tq::ui {
 namespace {

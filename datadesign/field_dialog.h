@@ -14,7 +14,7 @@
 #include "datafile/aux_format.h"
 #include "datafile/field_types.h"
 #include "datafile/keys.h"
-#include "datafile/validation_dialog.h"
+#include "datadesign/validation_dialog.h"
 #include "windowdesign/colours.h"
 
 namespace tq {

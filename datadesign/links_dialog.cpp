@@ -1,4 +1,4 @@
-#include "datafile/links_dialog.h"
+#include "datadesign/links_dialog.h"
 
 #include <algorithm>
 #include <optional>
@@ -7,9 +7,9 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "dataaccess/registry.h"
-#include "datafile/designer_strings.h"
+#include "datadesign/designer_strings.h"
 #include "datafile/field_types.h"
-#include "datafile/text_rules.h"
+#include "common/text_rules.h"
 #include "platform/fs.h"
 
 namespace tq {

@@ -1,5 +1,5 @@
 // Brush painting of a client area with GDI.
-#include "windowdesign/ui/brush_paint.h"
+#include "winui/brush_paint.h"
 
 namespace tq::ui {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "common/ui.h"
 #include "dataaccess/data_file.h"
-#include "datafile/designer.h"
+#include "datadesign/designer.h"
 
 namespace tq {
 

@@ -1,4 +1,4 @@
-#include "menudesign/replacing_writer.h"
+#include "common/replacing_writer.h"
 
 #include "platform/fs.h"
 

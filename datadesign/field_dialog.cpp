@@ -1,4 +1,4 @@
-#include "datafile/field_dialog.h"
+#include "datadesign/field_dialog.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,10 +7,10 @@
 #include "dataaccess/data_file.h"
 #include "dataaccess/registry.h"
 #include "datafile/aux_file.h"
-#include "datafile/designer_strings.h"
-#include "datafile/selections_dialog.h"
+#include "datadesign/designer_strings.h"
+#include "datadesign/selections_dialog.h"
 #include "datafile/strings_datafile.h"
-#include "datafile/text_rules.h"
+#include "common/text_rules.h"
 
 namespace tq {
 namespace {

@@ -1,4 +1,4 @@
-#include "datafile/designer.h"
+#include "datadesign/designer.h"
 
 #include <array>
 #include <cctype>
@@ -7,9 +7,9 @@
 #include "common/messages.h"
 #include "dataaccess/data_file.h"
 #include "datafile/aux_file.h"
-#include "datafile/designer_strings.h"
+#include "datadesign/designer_strings.h"
 #include "datafile/keys.h"
-#include "datafile/text_rules.h"
+#include "common/text_rules.h"
 
 namespace tq {
 

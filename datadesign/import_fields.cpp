@@ -1,4 +1,4 @@
-#include "datafile/import_fields.h"
+#include "datadesign/import_fields.h"
 
 #include <filesystem>
 #include <optional>
@@ -7,9 +7,9 @@
 #include "common/messages.h"
 #include "dataaccess/registry.h"
 #include "datafile/aux_file.h"
-#include "datafile/designer_strings.h"
+#include "datadesign/designer_strings.h"
 #include "datafile/strings_datafile.h"
-#include "datafile/text_rules.h"
+#include "common/text_rules.h"
 #include "platform/fs.h"
 
 namespace tq {

@@ -1,7 +1,7 @@
-#include "datafile/validation_dialog.h"
+#include "datadesign/validation_dialog.h"
 
 #include "common/messages.h"
-#include "datafile/designer_strings.h"
+#include "datadesign/designer_strings.h"
 
 namespace tq {
 

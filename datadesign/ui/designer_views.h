@@ -1,7 +1,7 @@
 #pragma once
 // Win32 views of the data file designer: the designer's client window
 // (dialog 500 inside the MDI child), the field definition dialog (400) and
-// the dialogs it opens. The rules live in datafile/designer.h,
+// the dialogs it opens. The rules live in datadesign/designer.h,
 // field_dialog.h, validation_dialog.h and selections_dialog.h; the views
 // copy the models' state into the controls and forward notifications.
 #include <windows.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "datafile/field_dialog.h"
-#include "shell/designer_clients.h"
+#include "datadesign/field_dialog.h"
+#include "winui/designer_client.h"
 
 namespace tq::ui {
 
@@ -18,7 +18,7 @@ namespace tq::ui {
 // (the MDI child). Null when the file cannot be opened for design; the MDI
 // child is then closed.
 HWND CreateDataFileDesignerClient(HWND parent, const std::string& file,
-                                  const tq::shell::DesignerContext& context);
+                                  const tq::win32::DesignerContext& context);
 
 // Dialog 400 over an opened model; true when OK stored the field.
 bool RunFieldDialog(HWND owner, tq::FieldDialogModel& model);

@@ -1,0 +1,35 @@
+#include "common/directory_list.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "common/text_rules.h"
+#include "platform/fs.h"
+
+namespace tq {
+
+void SortNames(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const int c = textrules::CompareNoCase(a, b);
+    return c != 0 ? c < 0 : a < b;
+  });
+}
+
+std::vector<std::string> ListDirectory(const std::string& suffix) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(platform::CurrentDirectory(), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string name = it->path().filename().string();
+    if (name.size() > suffix.size() &&
+        textrules::EqualsNoCase(std::string_view(name).substr(name.size() - suffix.size()), suffix))
+      names.push_back(name);
+  }
+  SortNames(names);
+  return names;
+}
+
+}  // namespace tq

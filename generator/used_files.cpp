@@ -1,0 +1,156 @@
+#include "generator/used_files.h"
+
+#include <string_view>
+
+#include "common/linefile.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/text_rules.h"
+#include "dataaccess/registry.h"
+#include "generator/link_list.h"
+#include "menudesign/menu_definition.h"
+#include "windowdesign/keywords.h"
+#include "windowdesign/window_definition.h"
+
+namespace tq {
+
+namespace {
+
+constexpr int kStrParentNotUsed = 155;       // "Parent File  %s  Must Be In A Window ..."
+constexpr int kStrNoTitle = 690;             // "No Title Given"
+constexpr int kStrNoMenu = 691;              // "No Menu Given"
+
+using textrules::EqualsNoCase;
+using textrules::StartsWithNoCase;
+
+int FindExact(const std::vector<std::string>& list, std::string_view name) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (EqualsNoCase(list[i], name)) return static_cast<int>(i);
+  return -1;
+}
+
+void AddOnce(std::vector<std::string>& list, const std::string& name) {
+  if (FindExact(list, name) < 0) list.push_back(name);
+}
+
+// The first word of a push button's parameter: up to a comma or a blank.
+std::string FirstWord(std::string_view text) {
+  const std::size_t end = text.find_first_of(", ");
+  return std::string(text.substr(0, end));
+}
+
+// The data-file lines of a window file's header: the lines after the
+// first two, up to the first "Font:" line. The window model passes over
+// them, so they are read here.
+std::vector<std::string> WindowDataFileLines(const std::string& window) {
+  std::vector<std::string> names;
+  LineReader in;
+  if (!in.Open(PathWithoutExtension(window) + ".TQW")) return names;
+  if (in.ReadLine() && in.ReadLine()) {
+    while (in.ReadLine() && !StartsWithNoCase(in.LineView(), "Font:"))
+      if (!in.LineView().empty()) names.emplace_back(in.LineView());
+  }
+  in.Close();
+  return names;
+}
+
+// The windows that a window file's WINDOW push buttons open.
+std::vector<std::string> WindowsOpenedBy(const std::string& window, Owner owner) {
+  std::vector<std::string> names;
+  WindowDefinition w;
+  if (!w.Load(window, owner)) return names;
+  for (std::size_t i = 0; i < w.ItemCount(); ++i) {
+    const WindowItem& item = w.Item(i);
+    if (item.Kind() != ItemKind::PushButton || item.action != kKwWindow) continue;
+    std::string name = FirstWord(item.parameter);
+    if (!name.empty()) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+}  // namespace
+
+UsedFiles FindUsedFiles(const std::string& menu, const DriverRegistry& registry, Owner owner) {
+  UsedFiles u;
+  u.window_choices = ListDirectory(".TQW");
+  for (const DriverEntry& e : registry.Entries()) {
+    if (e.extension.empty()) continue;
+    for (std::string& name : ListDirectory(e.extension))
+      u.data_file_choices.push_back(std::move(name));
+  }
+  u.report_choices = ListDirectory(".REP");
+
+  if (!menu.empty()) {
+    LineReader in;
+    if (in.Open(PathWithoutExtension(menu) + ".TQM")) {
+      MenuDefinition m;
+      // The items come in file order.
+      m.Read(
+          in,
+          [&u](MenuItemDefinition& item, MenuItemDefinition*, int) {
+            if (item.parameter.empty()) return;
+            if (item.action == kKwWindow) {
+              AddOnce(u.windows, item.parameter);
+              AddOnce(u.window_choices, item.parameter);
+            } else if (item.action == kKwReport) {
+              AddOnce(u.reports, item.parameter);
+              AddOnce(u.report_choices, item.parameter);
+            }
+          },
+          owner);
+      in.Close();
+    }
+  }
+
+  // Every window of the combo, those added on the way included.
+  for (std::size_t i = 0; i < u.window_choices.size(); ++i) {
+    const std::string window = u.window_choices[i];
+    for (const std::string& opened : WindowsOpenedBy(window, owner)) {
+      AddOnce(u.windows, opened);
+      AddOnce(u.window_choices, opened);
+    }
+  }
+
+  for (const std::string& window : u.windows) {
+    for (const std::string& file : WindowDataFileLines(window)) {
+      AddOnce(u.data_files, file);
+      AddOnce(u.data_file_choices, file);
+    }
+  }
+  return u;
+}
+
+bool CheckTitleAndMenu(const std::string& title, const std::string& menu, Owner owner) {
+  if (title.empty()) {
+    MessageWarning(kStrNoTitle, owner);
+    return false;
+  }
+  if (menu.empty()) {
+    MessageWarning(kStrNoMenu, owner);
+    return false;
+  }
+  return true;
+}
+
+bool CheckParentsUsed(const std::string& name, const std::vector<std::string>& data_files,
+                      Owner owner) {
+  LinkList links;
+  links.Load(BareName(name) + ".lnk", true, owner);
+  for (const std::string& file : data_files) {
+    for (const LinkRecord& r : links.List()) {
+      if (!EqualsNoCase(r.child_file, file) || FindExact(data_files, r.parent_file) >= 0) continue;
+      MessageWarning(kStrParentNotUsed, r.parent_file.c_str(), owner);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckDesktopForGeneration(const std::string& name, DesktopFile& desktop, Owner owner) {
+  const std::string menu = desktop.Menu();
+  if (!CheckTitleAndMenu(desktop.Title(), menu, owner)) return false;
+  const UsedFiles used = FindUsedFiles(menu, LoadDriverRegistry(), owner);
+  return CheckParentsUsed(name, used.data_files, owner);
+}
+
+}  // namespace tq
