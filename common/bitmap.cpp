@@ -87,15 +87,16 @@ int DibBitmap::Height() const {
 
 std::unique_ptr<DibBitmap> ReadBitmapFile(const std::string& path) {
   platform::File f;
-  if (!f.Open(path, platform::File::ReadOnly)) return Refuse(kBitmapOpenFailed, path);
+  if (!f.Open(path, platform::File::ReadOnly)) return Refuse(kStrBitmapOpenFailed, path);
 
   // The file header is optional: without "BM" the information header starts
   // the file.
   std::uint8_t file_header[kFileHeaderSize];
   std::uint32_t bits_offset = 0;
-  if (!ReadExact(f, file_header, 2)) return Refuse(kBitmapReadFailed, path);
+  if (!ReadExact(f, file_header, 2)) return Refuse(kStrBitmapReadFailed, path);
   if (file_header[0] == 'B' && file_header[1] == 'M') {
-    if (!ReadExact(f, file_header + 2, kFileHeaderSize - 2)) return Refuse(kBitmapReadFailed, path);
+    if (!ReadExact(f, file_header + 2, kFileHeaderSize - 2))
+      return Refuse(kStrBitmapReadFailed, path);
     bits_offset = GetU32(file_header + 10);
   } else if (f.Seek(0, 0) != 0) {
     SeekFailed();
@@ -103,12 +104,12 @@ std::unique_ptr<DibBitmap> ReadBitmapFile(const std::string& path) {
   }
 
   std::uint8_t h[kDibHeaderSize];
-  if (!ReadExact(f, h, 4)) return Refuse(kBitmapReadFailed, path);
+  if (!ReadExact(f, h, 4)) return Refuse(kStrBitmapReadFailed, path);
   DibInfo d;
   bool core = false;
   std::uint32_t header_size = GetU32(h);
   if (header_size == kDibHeaderSize) {
-    if (!ReadExact(f, h + 4, kDibHeaderSize - 4)) return Refuse(kBitmapReadFailed, path);
+    if (!ReadExact(f, h + 4, kDibHeaderSize - 4)) return Refuse(kStrBitmapReadFailed, path);
     d.width = GetI32(h + 4);
     d.height = GetI32(h + 8);
     d.planes = GetU16(h + 12);
@@ -120,31 +121,31 @@ std::unique_ptr<DibBitmap> ReadBitmapFile(const std::string& path) {
     d.clr_used = GetU32(h + 32);
     d.clr_important = GetU32(h + 36);
   } else if (header_size == kCoreHeaderSize) {
-    if (!ReadExact(f, h + 4, kCoreHeaderSize - 4)) return Refuse(kBitmapReadFailed, path);
+    if (!ReadExact(f, h + 4, kCoreHeaderSize - 4)) return Refuse(kStrBitmapReadFailed, path);
     core = true;
     d.width = GetU16(h + 4);
     d.height = GetU16(h + 6);
     d.planes = GetU16(h + 8);
     d.bit_count = GetU16(h + 10);
   } else {
-    return Refuse(kBitmapReadFailed, path);
+    return Refuse(kStrBitmapReadFailed, path);
   }
 
   // Values that would make the block absurd or let a drawing call read past
   // it: the header is refused instead.
   if (d.width <= 0 || d.height == 0 || !ValidBitCount(d.bit_count))
-    return Refuse(kBitmapReadFailed, path);
+    return Refuse(kStrBitmapReadFailed, path);
   if (d.clr_used > (d.bit_count <= 8 ? (1u << d.bit_count) : 256u))
-    return Refuse(kBitmapReadFailed, path);
+    return Refuse(kStrBitmapReadFailed, path);
   std::uint64_t row = (std::uint64_t(d.width) * d.bit_count + 31) / 32 * 4;
   std::uint64_t rows = d.height < 0 ? -std::int64_t{d.height} : d.height;
   if (row > kMaxImageBytes || rows > kMaxImageBytes || row * rows > kMaxImageBytes)
-    return Refuse(kBitmapReadFailed, path);
+    return Refuse(kStrBitmapReadFailed, path);
   std::uint64_t computed = row * rows;
   bool uncompressed = d.compression == 0 || d.compression == kBitFields;
   if (d.size_image == 0 || (uncompressed && d.size_image < computed))
     d.size_image = static_cast<std::uint32_t>(computed);
-  if (d.size_image > kMaxImageBytes) return Refuse(kBitmapReadFailed, path);
+  if (d.size_image > kMaxImageBytes) return Refuse(kStrBitmapReadFailed, path);
 
   auto bitmap = std::make_unique<DibBitmap>();
   std::size_t colours = ColourEntries(d);
@@ -155,13 +156,13 @@ std::unique_ptr<DibBitmap> ReadBitmapFile(const std::string& path) {
   if (core) {
     // Three bytes per colour, widened with a zero fourth byte.
     std::vector<std::uint8_t> triples(3 * colours);
-    if (!ReadExact(f, triples.data(), triples.size())) return Refuse(kBitmapReadFailed, path);
+    if (!ReadExact(f, triples.data(), triples.size())) return Refuse(kStrBitmapReadFailed, path);
     for (std::size_t i = 0; i < colours; ++i) {
       std::memcpy(table + 4 * i, &triples[3 * i], 3);
       table[4 * i + 3] = 0;
     }
   } else if (!ReadExact(f, table, 4 * colours)) {
-    return Refuse(kBitmapReadFailed, path);
+    return Refuse(kStrBitmapReadFailed, path);
   }
 
   if (bits_offset != 0 && f.Seek(bits_offset, 0) != bits_offset) {
@@ -175,7 +176,7 @@ std::unique_ptr<DibBitmap> ReadBitmapFile(const std::string& path) {
     std::size_t piece = std::min(left, kBitsPiece);
     std::size_t at = block.size();
     block.resize(at + piece);
-    if (!ReadExact(f, block.data() + at, piece)) return Refuse(kBitmapBitsFailed, path);
+    if (!ReadExact(f, block.data() + at, piece)) return Refuse(kStrBitmapBitsFailed, path);
     left -= piece;
   }
   bitmap->info_ = d;

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/string_numbers.h"
 // Device-independent bitmap files, read into one block that a view hands to
 // the device-independent drawing call as it is (header, colours, bits).
 //
@@ -34,10 +35,6 @@
 #include <vector>
 
 namespace tq {
-
-constexpr int kBitmapOpenFailed = 1084;   // "Unable To Open Bitmap File ... %s"
-constexpr int kBitmapReadFailed = 1082;   // "Unable To Read Bitmap ... %s"
-constexpr int kBitmapBitsFailed = 1083;   // "Unable To Read Bits ... %s"
 
 constexpr std::size_t kDibHeaderSize = 40;
 

@@ -41,13 +41,13 @@ int CheckFileName(const std::string& name) {
   std::string_view part = FilePart(name);
   std::size_t dot = part.find('.');
   if (dot != std::string_view::npos && part.find('.', dot + 1) != std::string_view::npos)
-    return kNameTooManyDots;
-  if (dot != std::string_view::npos && part.size() - dot - 1 > 3) return kNameExtensionTooLong;
+    return kStrNameTooManyDots;
+  if (dot != std::string_view::npos && part.size() - dot - 1 > 3) return kStrNameExtensionTooLong;
   std::size_t base = dot == std::string_view::npos ? part.size() : dot;
-  if (base > 8) return kNameTooLong;
-  if (base == 0) return kNameTooShort;
+  if (base > 8) return kStrNameTooLong;
+  if (base == 0) return kStrNameTooShort;
   for (char c : part) {
-    if (!IsFileNameCharacter(c)) return kNameInvalidCharacter;
+    if (!IsFileNameCharacter(c)) return kStrNameInvalidCharacter;
   }
   return 0;
 }
@@ -62,14 +62,14 @@ int CheckFileNameExtension(std::string& name, const std::string& extension) {
     name += extension;
     return 0;
   }
-  return EqualIgnoringCase(part.substr(dot), extension) ? 0 : kNameWrongExtension;
+  return EqualIgnoringCase(part.substr(dot), extension) ? 0 : kStrNameWrongExtension;
 }
 
 int CheckIdentifier(const std::string& name) {
-  if (name.empty()) return kNameTooShort;
-  if (!IsLetter(name[0])) return kNameFirstNotLetter;
+  if (name.empty()) return kStrNameTooShort;
+  if (!IsLetter(name[0])) return kStrNameFirstNotLetter;
   for (char c : name) {
-    if (!IsLetterOrDigit(c) && c != '_') return kNameInvalidCharacter;
+    if (!IsLetterOrDigit(c) && c != '_') return kStrNameInvalidCharacter;
   }
   return 0;
 }

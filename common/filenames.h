@@ -1,18 +1,11 @@
 #pragma once
+#include "common/string_numbers.h"
 // File-name rules. Each rule answers 0 when the name is acceptable, or the
 // number of the message that reports the fault; every such message takes the
 // tested name as its one argument.
 #include <string>
 
 namespace tq {
-
-constexpr int kNameTooLong = 732;            // "%s  Is Too Long"
-constexpr int kNameTooShort = 733;           // "%s  Is Too Short"
-constexpr int kNameInvalidCharacter = 734;   // "%s  Contains An Invalid Character"
-constexpr int kNameWrongExtension = 735;     // "%s  Extension is Wrong"
-constexpr int kNameFirstNotLetter = 736;     // "%s  First Character Must be A Letter"
-constexpr int kNameTooManyDots = 737;        // "%s  Too Many Decimal Points"
-constexpr int kNameExtensionTooLong = 738;   // "%s  File Extension Too Long"
 
 // An 8.3 file name: the part after the last directory separator must have at
 // most one dot, at most 3 characters after it, 1 to 8 before it, and only

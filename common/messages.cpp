@@ -207,6 +207,8 @@ void MessageSystemError(int code, Owner owner) {
   Show(BoxKind::SystemError, code, MessageText(code), owner);
 }
 
+void MessageSystemText(int n, const std::string& text) { Show(BoxKind::SystemWarning, n, text, 0); }
+
 void MessageDriverError(const char* operation, const char* error_text) {
   const char* op = operation ? operation : "";
   Show(BoxKind::SystemWarning, 0, FormatText("%s - %s", {op, error_text}), 0, op);

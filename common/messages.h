@@ -76,6 +76,9 @@ int MessageQuestionCancel(int n, const char* arg, Owner owner = 0);    // kYes /
 int MessageWarningCancel(int n, Owner owner = 0);
 // The MS-DOS error text with the error's own number (1 to 88; others give 88).
 void MessageSystemError(int code, Owner owner = 0);
+// A system-modal warning with the fixed caption and a text of its own; `n`
+// is the number the text stands for (0 for none).
+void MessageSystemText(int n, const std::string& text);
 // Error of a data-access driver: a system-modal warning, caption the
 // operation, text "%s - %s" (operation, error text).
 void MessageDriverError(const char* operation, const char* error_text);

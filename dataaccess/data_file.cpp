@@ -606,7 +606,7 @@ bool DataFile::ReIndex() {
     return false;
   }
   std::unique_ptr<Meter> meter =
-      UI().OpenMeter(owner_, count, std::string(DataAccessString(kStrReIndexing)), 1);
+      UI().OpenMeter(owner_, count, std::string(StringText(kStrReIndexing)), 1);
   bool ok = true;
   for (std::int32_t n = 1; n <= count; ++n) {
     std::int32_t number = n;

@@ -7,6 +7,7 @@
 #include "dataaccess/strings_dataaccess.h"
 #include "dataaccess/value_trim.h"
 #include "common/messages.h"
+#include "common/string_numbers.h"
 #include "platform/fs.h"
 
 namespace tq {
@@ -151,7 +152,7 @@ int RunImportProgram(int argc, const char* const* argv) {
     }
     // Neither file is made here: both must be there.
     if (!platform::FileExists(name)) {
-      MessageWarning(665, name.c_str());   // "Unable To Open File: %s"
+      MessageWarning(kStrUnableToOpenFile, name.c_str());
       return 1;
     }
   }

@@ -33,7 +33,7 @@ void RegistryDialogModel::Rebuild() {
 
 std::vector<std::string> RegistryDialogModel::DefaultColumn() const {
   std::vector<std::string> column(rows_.size());
-  if (!column.empty()) column[0] = std::string(DataAccessString(kStrDefaultMark));
+  if (!column.empty()) column[0] = std::string(StringText(kStrDefaultMark));
   return column;
 }
 

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "common/messages.h"
+#include "common/string_numbers.h"
+#include "common/text_rules.h"
 #include "dataaccess/data_file.h"
 #include "datafile/aux_file.h"
-#include "datadesign/designer_strings.h"
 #include "datafile/keys.h"
-#include "common/text_rules.h"
 
 namespace tq {
 

@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "common/messages.h"
+#include "common/string_numbers.h"
+#include "common/text_rules.h"
 #include "dataaccess/data_file.h"
 #include "dataaccess/registry.h"
-#include "datafile/aux_file.h"
-#include "datadesign/designer_strings.h"
 #include "datadesign/selections_dialog.h"
+#include "datafile/aux_file.h"
 #include "datafile/strings_datafile.h"
-#include "common/text_rules.h"
 
 namespace tq {
 namespace {
@@ -419,17 +419,17 @@ void FieldDialogModel::FillAdjustFields(Owner owner) {
   }
   const std::optional<DriverEntry> entry = DriverForFile(adjust_file_);
   if (!entry) {
-    MessageWarning(kStrDesignerNoDllEntry, adjust_file_.c_str(), owner);
+    MessageWarning(kStrNoDllEntry, adjust_file_.c_str(), owner);
     return;
   }
   // Reading a file that is not there would create it: it must exist.
   if (!std::filesystem::exists(adjust_file_)) {
-    MessageWarning(kStrDesignerUnableToOpen, adjust_file_.c_str(), owner);
+    MessageWarning(kStrUnableToOpenFile, adjust_file_.c_str(), owner);
     return;
   }
   DataFile other(entry->library, adjust_file_, false, owner);
   if (!other.Usable()) {
-    MessageWarning(kStrDesignerUnableToOpen, adjust_file_.c_str(), owner);
+    MessageWarning(kStrUnableToOpenFile, adjust_file_.c_str(), owner);
     return;
   }
   for (const FieldInfo& f : other.Fields()) adjust_fields_.push_back(UpperCase(f.name));

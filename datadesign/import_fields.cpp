@@ -5,11 +5,11 @@
 #include <system_error>
 
 #include "common/messages.h"
+#include "common/string_numbers.h"
+#include "common/text_rules.h"
 #include "dataaccess/registry.h"
 #include "datafile/aux_file.h"
-#include "datadesign/designer_strings.h"
 #include "datafile/strings_datafile.h"
-#include "common/text_rules.h"
 #include "platform/fs.h"
 
 namespace tq {
@@ -99,12 +99,12 @@ bool ImportFields::OpenSource(std::string chosen, Owner owner) {
   const std::string path = RelativeToCurrent(chosen);
   const std::optional<DriverEntry> entry = registry.LookUp(path);
   if (!entry) {
-    MessageWarning(kStrDesignerNoDllEntry, chosen.c_str(), owner);
+    MessageWarning(kStrNoDllEntry, chosen.c_str(), owner);
     return false;
   }
   auto file = std::make_unique<DataFile>(entry->library, path, false, owner);
   if (!file->Usable()) {
-    MessageWarning(kStrDesignerUnableToOpen, chosen.c_str(), owner);
+    MessageWarning(kStrUnableToOpenFile, chosen.c_str(), owner);
     return false;
   }
   source_ = std::move(file);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/string_numbers.h"
 #include "common/ui.h"
 #include "dataaccess/data_file.h"
 #include "datadesign/designer.h"
@@ -27,13 +28,6 @@ enum ImportFieldsControl : int {
   kImportButtonId = 107,
   kImportDoneId = 2,
   kImportHelpId = 998,
-};
-
-enum ImportStringNumber : int {
-  kStrSelectImportFile = 1280,       // "Select Import File"
-  kStrImportItself = 1281,           // "Unable To Import a File With Itself"
-  kStrLinkNonExistent = 1282,        // "Unable To Link On Non-Existant File: %s"
-  kStrUnableToFindField = 1283,      // "Unable To Find Field: %s"
 };
 
 // What follows the source's file type in the dialog's caption.

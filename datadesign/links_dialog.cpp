@@ -6,10 +6,10 @@
 
 #include "common/messages.h"
 #include "common/paths.h"
-#include "dataaccess/registry.h"
-#include "datadesign/designer_strings.h"
-#include "datafile/field_types.h"
+#include "common/string_numbers.h"
 #include "common/text_rules.h"
+#include "dataaccess/registry.h"
+#include "datafile/field_types.h"
 #include "platform/fs.h"
 
 namespace tq {
@@ -134,18 +134,18 @@ bool LinksDialogModel::BrowseTo(const std::string& path, Owner owner) {
   }
   const std::optional<DriverEntry> entry = DriverForFile(path);
   if (!entry) {
-    MessageWarning(kStrDesignerNoDllEntry, path.c_str(), owner);
+    MessageWarning(kStrNoDllEntry, path.c_str(), owner);
     return false;
   }
   // Opening a file that is not there would create it: it must exist.
   if (!platform::FileExists(path)) {
-    MessageWarning(kStrDesignerUnableToOpen, path.c_str(), owner);
+    MessageWarning(kStrUnableToOpenFile, path.c_str(), owner);
     return false;
   }
   {
     DataFile child(entry->library, path, false, owner);
     if (!child.Usable()) {
-      MessageWarning(kStrDesignerUnableToOpen, path.c_str(), owner);
+      MessageWarning(kStrUnableToOpenFile, path.c_str(), owner);
       return false;
     }
   }

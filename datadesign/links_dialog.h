@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/string_numbers.h"
 #include "common/ui.h"
 #include "dataaccess/data_file.h"
 #include "datafile/aux_file.h"
@@ -38,16 +39,6 @@ enum LinksDialogControl : int {
   kLinksDeleteCurrentId = 1490,
   kLinksDeleteAllId = 1480,
   kLinksGraphId = 1520,
-};
-
-// Numbers of the dialog's strings.
-enum LinksStringNumber : int {
-  kStrSelectLinkFile = 1270,        // "Select Link File"
-  kStrLinkWithItself = 1271,        // "Unable To Link a File with Itself"
-  kStrNoPrimaryKey = 1272,          // "No Primary Key Defined for %s"
-  kStrFieldsIncompatible = 1273,    // "Fields Are Incompatible ... Cannot Link"
-  kStrManyToManyReselect = 1274,    // "This is a Many-To-Many Link. ... Re-Select?"
-  kStrDeleteAllLinks = 1275,        // "Delete Links With All Other Files?"
 };
 
 // The type every link made by the dialog is stored with; the link graph

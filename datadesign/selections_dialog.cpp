@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "common/messages.h"
-#include "dataaccess/registry.h"
-#include "datadesign/designer_strings.h"
+#include "common/string_numbers.h"
 #include "common/text_rules.h"
+#include "dataaccess/registry.h"
 
 namespace tq {
 

@@ -1,7 +1,7 @@
 #include "datadesign/validation_dialog.h"
 
 #include "common/messages.h"
-#include "datadesign/designer_strings.h"
+#include "common/string_numbers.h"
 
 namespace tq {
 

@@ -6,26 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "common/ui.h"
 
 namespace tq {
 
-// String numbers used by the data file definitions.
-enum DatafileStringNumber : int {
-  kStrStateNameFirst = 288,          // 288..351: the 64 state names
-  kStrKeyFilterFirst = 1200,         // 1200..1209: key filter display names
-  kStrKeyFunctionOffset = 16,        // key function = display name + 16
-  kStrUnableToOpenFile = 665,        // "Unable To Open File: %s"
-  kStrUnableToCreateFile = 672,      // "Unable To Create File: %s"
-  kStrCannotFindField = 1097,        // "Cannot Find Field in Aux File: %s"
-  kStrUnableToDeleteFile = 1240,     // "Unable To Delete File: %s"
-  kStrUndefinedFieldType = 1241,     // "Undefined Field Type: %ld"
-  kStrCharFieldTooLong = 1242,       // "Char Field Too Long, Max = %i"
-  kStrNumericFieldTooLong = 1243,    // "Numeric Field Too Long, Max = %i"
-  kStrAlreadyPrimary = 1244,         // "Field %s is already the Primary Key, ..."
-  kStrNeedIndexedUnique = 1245,      // "At Least One Field Must Be Indexed And Unique"
-};
+// A key filter's key function is the string after its display name's by
+// this offset (kStrKeyFilterFirst + i + 16).
+inline constexpr int kStrKeyFunctionOffset = 16;
 
 // The string with number n.
 inline std::string_view DatafileString(int n) { return StringText(n); }

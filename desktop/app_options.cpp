@@ -8,6 +8,7 @@
 
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "common/strings.h"
 #include "common/text_rules.h"
@@ -17,10 +18,6 @@ namespace tq {
 
 namespace {
 
-constexpr int kStrFrameDefault = 973;     // "Frame.skf"
-constexpr int kStrMainDefault = 974;      // "Main.skm"
-constexpr int kStrIncludeTitle = 988;     // "Select Include File"
-constexpr int kStrIncludeFilter = 989;    // "C Def Files (.H)" ...
 constexpr unsigned kOfnNoChangeDir = 0x00000008;
 
 // MS-DOS error texts for a file that cannot be opened.

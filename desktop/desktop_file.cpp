@@ -7,6 +7,7 @@
 
 #include "common/linefile.h"
 #include "common/messages.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "platform/fs.h"
 #include "platform/profile.h"
@@ -14,29 +15,6 @@
 namespace tq {
 
 namespace {
-
-// Numbers of the section name, key names and defaults in the string table.
-enum : int {
-  kSectionString = 954,
-  kReGenerateKey = 955,
-  kMaxUsersKey = 956,
-  kMaxRecordsKey = 957,
-  kFrameKey = 958,
-  kMainKey = 959,
-  kTitleKey = 960,
-  kIconKey = 961,
-  kMenuKey = 962,
-  kToolbarKey = 963,
-  kIncludesKey = 964,
-  kReGenerateDefault = 970,
-  kMaxUsersDefault = 971,
-  kMaxRecordsDefault = 972,
-  kFrameDefault = 973,
-  kMainDefault = 974,
-  kTrueWord = 986,
-  kFalseWord = 987,
-  kUnableToCreate = 672,
-};
 
 constexpr std::size_t kValueSize = 100;   // at most 99 characters of a value are seen
 constexpr std::size_t kKeyLength = 49;
@@ -52,8 +30,9 @@ const char kBrushColor2Key[] = "MenuBrushColor2";
 const char kBrushHatchKey[] = "MenuBrushHatch";
 
 // The keys of the old line format, one line each, in file order.
-constexpr int kOldFormatKeys[] = {kTitleKey, kIconKey, kMenuKey,       kToolbarKey,   kMaxUsersKey,
-                                  kFrameKey, kMainKey, kMaxRecordsKey, kReGenerateKey};
+constexpr int kOldFormatKeys[] = {kStrTitleKey,   kStrIconKey,       kStrMenuKey,
+                                  kStrToolbarKey, kStrMaxUsersKey,   kStrFrameKey,
+                                  kStrMainKey,    kStrMaxRecordsKey, kStrReGenerateKey};
 
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
@@ -61,7 +40,7 @@ constexpr char kSeparator = '\\';
 constexpr char kSeparator = '/';
 #endif
 
-std::string Section() { return LoadString(kSectionString, kSectionLength); }
+std::string Section() { return LoadString(kStrSectionString, kSectionLength); }
 std::string KeyName(int n) { return LoadString(n, kKeyLength); }
 
 // A file of the current directory: directory, separator, name, extension.
@@ -73,7 +52,7 @@ std::string InCurrentDirectory(const std::string& name, const char* ext) {
 
 std::string IncludeKey(int index) {
   char key[kKeyLength + 12];
-  std::snprintf(key, sizeof key, "%s%i", KeyName(kIncludesKey).c_str(), index);
+  std::snprintf(key, sizeof key, "%s%i", KeyName(kStrIncludesKey).c_str(), index);
   return key;
 }
 
@@ -129,7 +108,7 @@ void DesktopFile::Open(const std::string& name, bool with_snapshot) {
 
   if (!platform::FileExists(live_path_)) {
     platform::File created;
-    if (!created.Create(live_path_)) MessageWarning(kUnableToCreate, live_path_.c_str());
+    if (!created.Create(live_path_)) MessageWarning(kStrUnableToCreateFile, live_path_.c_str());
   } else {
     LineReader reader;
     bool old_format = reader.Open(live_path_) && reader.ReadLine() && reader.Line()[0] != '[';
@@ -255,39 +234,48 @@ void DesktopFile::WriteInt16(const char* key, std::int16_t value) {
   Write(key, text);
 }
 
-std::string DesktopFile::Title() const { return Read(kTitleKey, ""); }
-std::string DesktopFile::Icon() const { return Read(kIconKey, ""); }
-std::string DesktopFile::Menu() const { return Read(kMenuKey, ""); }
-std::string DesktopFile::Frame() const { return Read(kFrameKey, LoadString(kFrameDefault).c_str()); }
-std::string DesktopFile::Main() const { return Read(kMainKey, LoadString(kMainDefault).c_str()); }
-void DesktopFile::SetTitle(const std::string& value) { Write(kTitleKey, value.c_str()); }
-void DesktopFile::SetIcon(const std::string& value) { Write(kIconKey, value.c_str()); }
-void DesktopFile::SetMenu(const std::string& value) { Write(kMenuKey, value.c_str()); }
-void DesktopFile::SetFrame(const std::string& value) { Write(kFrameKey, value.c_str()); }
-void DesktopFile::SetMain(const std::string& value) { Write(kMainKey, value.c_str()); }
-void DesktopFile::SetToolbar(const std::string& value) { Write(kToolbarKey, value.c_str()); }
+std::string DesktopFile::Title() const { return Read(kStrTitleKey, ""); }
+std::string DesktopFile::Icon() const { return Read(kStrIconKey, ""); }
+std::string DesktopFile::Menu() const { return Read(kStrMenuKey, ""); }
+std::string DesktopFile::Frame() const {
+  return Read(kStrFrameKey, LoadString(kStrFrameDefault).c_str());
+}
+std::string DesktopFile::Main() const {
+  return Read(kStrMainKey, LoadString(kStrMainDefault).c_str());
+}
+void DesktopFile::SetTitle(const std::string& value) { Write(kStrTitleKey, value.c_str()); }
+void DesktopFile::SetIcon(const std::string& value) { Write(kStrIconKey, value.c_str()); }
+void DesktopFile::SetMenu(const std::string& value) { Write(kStrMenuKey, value.c_str()); }
+void DesktopFile::SetFrame(const std::string& value) { Write(kStrFrameKey, value.c_str()); }
+void DesktopFile::SetMain(const std::string& value) { Write(kStrMainKey, value.c_str()); }
+void DesktopFile::SetToolbar(const std::string& value) { Write(kStrToolbarKey, value.c_str()); }
 
 bool DesktopFile::ReGenerate() const {
-  return Read(kReGenerateKey, LoadString(kReGenerateDefault).c_str()) == LoadString(kTrueWord);
+  return Read(kStrReGenerateKey, LoadString(kStrReGenerateDefault).c_str()) ==
+         LoadString(kStrTrueWord);
 }
 
 void DesktopFile::SetReGenerate(bool on) {
-  Write(kReGenerateKey, LoadString(on ? kTrueWord : kFalseWord).c_str());
+  Write(kStrReGenerateKey, LoadString(on ? kStrTrueWord : kStrFalseWord).c_str());
 }
 
-std::int32_t DesktopFile::MaxUsers() const { return ReadNumber(kMaxUsersKey, kMaxUsersDefault); }
-std::int32_t DesktopFile::MaxRecords() const { return ReadNumber(kMaxRecordsKey, kMaxRecordsDefault); }
+std::int32_t DesktopFile::MaxUsers() const {
+  return ReadNumber(kStrMaxUsersKey, kStrMaxUsersDefault);
+}
+std::int32_t DesktopFile::MaxRecords() const {
+  return ReadNumber(kStrMaxRecordsKey, kStrMaxRecordsDefault);
+}
 
 void DesktopFile::SetMaxUsers(std::int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%li", static_cast<long>(value));
-  Write(kMaxUsersKey, text);
+  Write(kStrMaxUsersKey, text);
 }
 
 void DesktopFile::SetMaxRecords(std::int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%li", static_cast<long>(value));
-  Write(kMaxRecordsKey, text);
+  Write(kStrMaxRecordsKey, text);
 }
 
 std::int16_t DesktopFile::WirelessOption() const { return ReadInt16(kWirelessKey, 0); }

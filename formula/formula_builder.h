@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/string_numbers.h"
 #include "common/ui.h"
 
 namespace tq {
@@ -27,10 +28,6 @@ inline constexpr char kFormulaBuilderCaption[] = "Formula Builder";
 // The File box's last entry, which opens the file dialog.
 inline constexpr char kFormulaBrowseEntry[] = "Browse...";
 inline constexpr char kFormulaOpenFileTitle[] = "Open Adjust File";
-
-inline constexpr int kStrInvalidDataFile = 221;   // "Invalid Data File: %s"
-inline constexpr int kStrNoDllEntry = 597;        // "No DLL Entry For ... %s"
-inline constexpr int kStrDataFileFilter = 678;    // the registered data file types
 
 // What the builder needs of the world around it.
 class FormulaBuilderHost {

@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "generator/code_text.h"
 #include "generator/field_functions.h"
@@ -20,7 +21,6 @@ namespace tq {
 
 namespace {
 
-constexpr int kUnableToOpen = 665;    // "Unable To Open File: %s"
 constexpr char kMeterCaption[] = "Generating Code";
 constexpr char kModuleTemplate[] = "MDI.DEF";
 constexpr char kLockFile[] = "Locks.NET";
@@ -28,7 +28,7 @@ constexpr char kUsersFile[] = "Users.LST";
 
 void ShowCannotOpen(const std::string& path) {
   const int code = gen::LastOpenError();
-  MessageWarning(kUnableToOpen, path.c_str());
+  MessageWarning(kStrUnableToOpenFile, path.c_str());
   gen::ShowOpenError(code);
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/messages.h"
 #include "common/settings.h"
+#include "common/string_numbers.h"
 #include "generator/code_text.h"
 #include "platform/fs.h"
 #include "platform/process.h"
@@ -14,9 +15,6 @@ namespace tq {
 
 namespace {
 
-constexpr int kCompileSuccessful = 152;
-constexpr int kViewErrors = 153;        // "Errors in Compile ... View Errors ?"
-constexpr int kRunIde = 154;            // "Errors in Compile ... Run IDE ?"
 constexpr unsigned kShowNormal = 1;
 constexpr std::size_t kScanPiece = 99;  // a 100-byte line buffer
 
@@ -92,7 +90,7 @@ bool Builder::Start() {
 
 bool Builder::Finish() {
   if (!MessageFileHasErrors(message_file_)) {
-    MessagePlain(kCompileSuccessful, owner_);
+    MessagePlain(kStrCompileSuccessful, owner_);
     return true;
   }
   OnErrors();
@@ -102,7 +100,7 @@ bool Builder::Finish() {
 void Builder::OnErrors() { AskViewErrors(); }
 
 void Builder::AskViewErrors() {
-  if (MessageQuestion(kViewErrors, owner_) == kYes && hooks_.show_errors)
+  if (MessageQuestion(kStrViewErrors, owner_) == kYes && hooks_.show_errors)
     hooks_.show_errors(message_file_);
 }
 
@@ -121,7 +119,7 @@ std::string IdeBuilder::IdeCommandLine() const {
 }
 
 void IdeBuilder::OnErrors() {
-  if (MessageQuestion(kRunIde, OwnerWindow()) == kYes) {
+  if (MessageQuestion(kStrRunIde, OwnerWindow()) == kYes) {
     if (Hooks().run) Hooks().run(IdeCommandLine());
     return;
   }
@@ -139,7 +137,7 @@ std::string VisualBuilder::IdeCommandLine() const {
 }
 
 void VisualBuilder::OnErrors() {
-  if (MessageQuestion(kRunIde, OwnerWindow()) == kYes) {
+  if (MessageQuestion(kStrRunIde, OwnerWindow()) == kYes) {
     if (Hooks().run) Hooks().run(IdeCommandLine());
     return;
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "datafile/pictures.h"
 #include "generator/code_text.h"
@@ -13,28 +14,6 @@ namespace tq {
 namespace {
 
 // Numbered pieces of generated code.
-constexpr int kStrAdjSub = 354;
-constexpr int kStrAdjAdd = 355;
-constexpr int kStrAdjMul = 356;
-constexpr int kStrAdjDiv = 357;
-constexpr int kStrAdjNone = 358;
-constexpr int kStrNull = 360;
-constexpr int kStrDropDownList = 361;
-constexpr int kStrComboInfo = 1020;
-constexpr int kStrCopyStrings = 1021;
-constexpr int kStrDisabled = 1027;
-constexpr int kStrClassEdit = 1028;
-constexpr int kStrClassCheckBox = 1029;
-constexpr int kStrClassComboBox = 1030;
-constexpr int kStrClassStatic = 1031;
-constexpr int kStrClassIcon = 1032;
-constexpr int kStrClassBitmap = 1033;
-constexpr int kStrClassButton = 1034;
-constexpr int kStrClassDate = 1035;
-constexpr int kStrClassTime = 1036;
-constexpr int kStrPassword = 1037;
-constexpr int kStrSingleLine = 1038;
-constexpr int kStrClassCalc = 1039;
 
 constexpr char kSecurityLevel[] = "_iSecurityLevel";
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/messages.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "dataaccess/registry.h"
 #include "datafile/aux_file.h"
@@ -23,13 +24,10 @@ namespace tq {
 
 namespace {
 
-constexpr int kNoDllEntry = 597;          // "No DLL Entry For ... %s"
-constexpr int kDatabasesIndex = 200;      // "Databases[(unsigned short)"
 constexpr int kAssignKeyFunc = 201;
 constexpr int kAssignFileNumber = 202;
 constexpr int kAssignSegFields = 203;
 constexpr int kAssignSegSizes = 204;
-constexpr int kMaxRecordsMessage = 863;   // LPSTR MaxRecordsMsg = ...
 
 constexpr char kRootParent[] = "ROOT";
 constexpr char kSegmentedKeyFunction[] = "KfSegmentedKey";
@@ -47,7 +45,7 @@ std::optional<std::string> LibraryFor(const DriverRegistry& registry, std::strin
 void WriteSegmentBlock(gen::OutputFile& out, std::string_view index_line, int n,
                        const std::string& field) {
   const std::vector<std::string_view> tokens = SegmentItems(index_line);
-  const std::string db = Str(kDatabasesIndex);
+  const std::string db = Str(kStrDatabasesIndex);
   out.Write("{\r\nchar *cSegFields[]={\r\n");
   for (std::size_t i = 0; i < tokens.size(); i += 2)
     out.Print("\t\"%s\",\r\n", gen::CppLiteralText(tokens[i]).c_str());
@@ -90,7 +88,7 @@ void WriteIndexDeclarations(const AppGenerator& gen, gen::OutputFile& out,
     const std::string function = KeyFilterFunction(index.filter_text);
     if (function.empty()) continue;
     if (function == kSegmentedKeyFunction) WriteSegmentBlock(out, index_line, n, field);
-    out.Print("%s%i]->%s(\"%s\", %s);\r\n", Str(kDatabasesIndex).c_str(), n,
+    out.Print("%s%i]->%s(\"%s\", %s);\r\n", Str(kStrDatabasesIndex).c_str(), n,
               Str(kAssignKeyFunc).c_str(), field.c_str(), function.c_str());
   }
   if (!any_unique) return;
@@ -138,7 +136,7 @@ bool WriteRecordLimits(AppGenerator& gen, std::int32_t max_records) {
   if (!gen::CreateOutput(out, name)) return false;
   gen::WriteFileHeader(out, name);
   out.Print("unsigned long MaxRecords = %liL;\r\n\r\n", static_cast<long>(max_records));
-  out.Write(StringText(kMaxRecordsMessage));
+  out.Write(StringText(kStrMaxRecordsMessage));
   return out.Close();
 }
 
@@ -172,7 +170,7 @@ bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records) {
     if (gen.FindDeclared(file)) return;
     const std::optional<std::string> library = LibraryFor(registry, file);
     if (!library) {
-      MessageWarning(kNoDllEntry, file.c_str());
+      MessageWarning(kStrNoDllEntry, file.c_str());
       return;
     }
     DeclareFile(gen, out, file, *library, parent, parent_field, link_field, type);
@@ -191,7 +189,7 @@ int FileNumber(AppGenerator& gen, const std::string& file) {
   if (const DeclaredFile* d = gen.FindDeclared(file)) return d->number;
   const std::optional<std::string> library = LibraryFor(LoadDriverRegistry(), file);
   if (!library) {
-    MessageWarning(kNoDllEntry, file.c_str());
+    MessageWarning(kStrNoDllEntry, file.c_str());
     return -1;
   }
   gen::OutputFile out;

@@ -5,6 +5,7 @@
 #include "common/linefile.h"
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "datafile/aux_file.h"
 #include "datafile/pictures.h"
@@ -21,13 +22,6 @@
 namespace tq {
 
 namespace {
-
-constexpr int kStrWindowNotFound = 272;   // "Window  %s  Not Found ... Final App Will Not Work Properly"
-constexpr int kStrFieldFileTitle = 365;   // "// This File contains Functions to handle Fields\r\n\r\n"
-constexpr int kStrDataEntryError = 381;   // "\t\t\t\"Data Entry Error\", "
-constexpr int kStrMessageBoxFlags = 382;  // "MB_OK | MB_ICONEXCLAMATION);\r\n"
-constexpr int kStrAuxNotFound = 660;      // "Auxilliary File Not Found: %s"
-constexpr int kStrFieldNotInAux = 1097;   // "Cannot Find Field in Aux File: %s"
 
 constexpr int kDosFileNotFound = 2;
 constexpr std::size_t kCaptionMax = 80;
@@ -344,7 +338,7 @@ std::unique_ptr<GenField> BuildField(AppGenerator& gen, const std::string& data_
       return nullptr;
     }
     case AuxFile::Lookup::NoBlock:
-      MessageWarning(kStrFieldNotInAux, field.c_str());
+      MessageWarning(kStrCannotFindField, field.c_str());
       return nullptr;
   }
 

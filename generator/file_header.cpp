@@ -3,13 +3,13 @@
 
 #include "common/qgetdate.h"
 #include "common/settings.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "generator/code_text.h"
 
 namespace tq::gen {
 
 namespace {
-constexpr int kRevisionsLine = 353;   // "// Revisions: \r\n\r\n"
 std::string g_fixed_date;
 }  // namespace
 
@@ -38,7 +38,7 @@ void WriteFileHeader(OutputFile& out, const std::string& title) {
   line("// " + HeaderDate());
   line("// Author: " + user);
   line("// Company: " + company);
-  out.Write(StringText(kRevisionsLine));
+  out.Write(StringText(kStrRevisionsLine));
 }
 
 }  // namespace tq::gen

@@ -152,7 +152,7 @@ bool LinkList::Save(Owner owner) {
                     r.child_field + " " + r.link_type);
     if (out.Commit()) return true;
   }
-  MessageWarning(kStrLinkUnableToCreate, path_.c_str(), owner);
+  MessageWarning(kStrUnableToCreateFile, path_.c_str(), owner);
   return false;
 }
 

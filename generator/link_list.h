@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/string_numbers.h"
 #include "common/ui.h"
 
 namespace tq {
@@ -30,9 +31,6 @@ enum LinkType : int {
 inline constexpr int kLinkTypeCount = 6;
 
 // String numbers of the link graph's messages.
-inline constexpr int kStrBadLinksNoRoot = 529;     // "Bad Links - No Root"
-inline constexpr int kStrManyToManyLink = 531;     // "There is a Many-To-Many Link Between..."
-inline constexpr int kStrLinkUnableToCreate = 672; // "Unable To Create File: %s"
 
 // Limits of the link file: a line holds at most 250 characters, a word 79.
 inline constexpr std::size_t kLinkLineMax = 250;

@@ -7,6 +7,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "generator/code_text.h"
 #include "generator/output_file.h"
@@ -15,11 +16,6 @@
 namespace tq {
 
 namespace {
-
-constexpr int kUnableToOpen = 665;      // "Unable To Open File: %s"
-constexpr int kUnableToCreate = 672;    // "Unable To Create File: %s"
-constexpr int kUnableToLoadString = 156;
-constexpr int kLibraryName = 794;       // "TQWB.LIB"
 
 // The whole file; false when it cannot be opened.
 bool ReadBytes(const std::string& name, std::string& out) {
@@ -59,7 +55,7 @@ bool WriteProjectFile(const std::string& name, const BuildPlaces& places) {
   std::string bytes;
   if (!ReadBytes(template_path, bytes)) {
     const int code = gen::LastOpenError();
-    MessageWarning(kUnableToOpen, template_path.c_str());
+    MessageWarning(kStrUnableToOpenFile, template_path.c_str());
     gen::ShowOpenError(code);
     return false;
   }
@@ -67,7 +63,7 @@ bool WriteProjectFile(const std::string& name, const BuildPlaces& places) {
   platform::File out;
   if (!out.Create(target)) {
     const int code = gen::LastOpenError();
-    MessageWarning(kUnableToCreate, target.c_str());
+    MessageWarning(kStrUnableToCreateFile, target.c_str());
     gen::ShowOpenError(code);
     return false;
   }
@@ -86,10 +82,10 @@ bool WriteProjectFile(const std::string& name, const BuildPlaces& places) {
   }
 
   std::string library;
-  if (HasString(kLibraryName))
-    library = LoadString(kLibraryName);
+  if (HasString(kStrLibraryName))
+    library = LoadString(kStrLibraryName);
   else
-    MessageWarning(kUnableToLoadString, static_cast<std::int32_t>(kLibraryName));
+    MessageWarning(kStrUnableToLoadString, static_cast<std::int32_t>(kStrLibraryName));
   PutField(bytes, kPrjLibEntryOffset, kPrjLibEntryPathSize, places.source_dir + "\\" + library);
 
   const bool ok = WriteBytes(out, bytes);
@@ -101,13 +97,13 @@ bool WriteMakefile(const std::string& name, const OutputNames& names, const Buil
   const std::string template_path = places.source_dir + "\\" + BuildTemplate(places.compiler);
   std::string body;
   if (!ReadBytes(template_path, body)) {
-    MessageWarning(kUnableToOpen, template_path.c_str());
+    MessageWarning(kStrUnableToOpenFile, template_path.c_str());
     return false;
   }
   const std::string target = name + ".MAK";
   platform::File out;
   if (!out.Create(target)) {
-    MessageWarning(kUnableToOpen, target.c_str());
+    MessageWarning(kStrUnableToOpenFile, target.c_str());
     return false;
   }
   std::string head;

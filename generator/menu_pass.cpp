@@ -8,6 +8,7 @@
 #include "common/menuflags.h"
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/string_numbers.h"
 #include "generator/app_generator.h"
 #include "generator/code_text.h"
 #include "generator/file_header.h"
@@ -19,10 +20,6 @@
 namespace tq {
 
 namespace {
-
-constexpr int kUnableToOpen = 665;     // "Unable To Open File: %s"
-constexpr int kUnableToCreate = 672;   // "Unable To Create File: %s"
-constexpr int kWindowNotFound = 272;   // "Window  %s  Not Found ... Final App Will Not Work Properly"
 
 constexpr std::size_t kIdentifierMax = 63;
 constexpr std::size_t kCaptionMax = 80;
@@ -322,7 +319,7 @@ class MenuPass {
     LineReader in;
     if (!in.Open(window_file)) {
       const int code = gen::LastOpenError();
-      MessageWarning(kWindowNotFound, window_file.c_str());
+      MessageWarning(kStrWindowNotFound, window_file.c_str());
       gen::ShowOpenError(code);
       return;
     }
@@ -449,7 +446,7 @@ bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::str
   MenuFileReader menu;
   if (!menu.Open(menu_file)) {
     const int code = gen::LastOpenError();
-    MessageWarning(kUnableToOpen, menu_file.c_str());
+    MessageWarning(kStrUnableToOpenFile, menu_file.c_str());
     gen::ShowOpenError(code);
     return false;
   }
@@ -495,7 +492,7 @@ bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::str
   gen.item_list_file.clear();
   std::string list_name;
   if (!platform::MakeTempName(kItemListPattern, list_name)) {
-    MessageWarning(kUnableToCreate, kItemListPattern);
+    MessageWarning(kStrUnableToCreateFile, kItemListPattern);
   } else {
     gen.item_list_file = list_name;
     if (gen::CreateOutput(out.list, list_name)) out.list.Write("const int iItemList[] = {\r\n");

@@ -5,14 +5,13 @@
 #include <cstdarg>
 
 #include "common/messages.h"
+#include "common/string_numbers.h"
 #include "generator/code_text.h"
 
 namespace tq::gen {
 
 namespace {
 constexpr std::size_t kFlushSize = 16384;
-constexpr int kUnableToOpen = 665;     // "Unable To Open File: %s"
-constexpr int kUnableToCreate = 672;   // "Unable To Create File: %s"
 }  // namespace
 
 OutputFile::~OutputFile() {
@@ -97,7 +96,7 @@ void ShowOpenError(int code, Owner owner) {
 bool CreateOutput(OutputFile& out, const std::string& name, Owner owner) {
   if (out.Create(name)) return true;
   const int code = LastOpenError();
-  MessageWarning(kUnableToCreate, name.c_str(), owner);
+  MessageWarning(kStrUnableToCreateFile, name.c_str(), owner);
   ShowOpenError(code, owner);
   return false;
 }
@@ -105,7 +104,7 @@ bool CreateOutput(OutputFile& out, const std::string& name, Owner owner) {
 bool AppendOutput(OutputFile& out, const std::string& name, Owner owner) {
   if (out.Append(name)) return true;
   const int code = LastOpenError();
-  MessageWarning(kUnableToOpen, name.c_str(), owner);
+  MessageWarning(kStrUnableToOpenFile, name.c_str(), owner);
   ShowOpenError(code, owner);
   return false;
 }

@@ -10,18 +10,16 @@
 #include "common/filenames.h"
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/string_numbers.h"
 #include "desktop/desktop_file.h"
-#include "generator/used_files.h"
 #include "generator/app_generator.h"
 #include "generator/file_header.h"
+#include "generator/used_files.h"
 #include "platform/fs.h"
 
 namespace tq {
 
 namespace {
-
-constexpr int kUnableToOpen = 665;            // "Unable To Open File: %s"
-constexpr int kUnableToCreateApp = 146;       // "Unable To Create Application"
 
 const char kUsage[] =
     "usage: tqgen [--ini FILE] [--source DIR] [--date MM/DD/YY] DESKTOP.TQN\n";
@@ -118,16 +116,16 @@ int RunTqgen(const std::vector<std::string>& args) {
 
   // Every way out but success ends with the panel's own failure message.
   const auto failed = [] {
-    MessagePlain(kUnableToCreateApp);
+    MessagePlain(kStrUnableToCreateApp);
     return 1;
   };
   if (!platform::FileExists(desktop_path)) {
-    MessageWarning(kUnableToOpen, desktop_path.c_str());
+    MessageWarning(kStrUnableToOpenFile, desktop_path.c_str());
     return failed();
   }
   const std::string folder = FolderPart(desktop_path);
   if (!folder.empty() && !platform::SetCurrentDirectory(folder)) {
-    MessageWarning(kUnableToOpen, folder.c_str());
+    MessageWarning(kStrUnableToOpenFile, folder.c_str());
     return failed();
   }
   // The application takes the desktop's base name, which must be a file

@@ -2,6 +2,7 @@
 #include "generator/translate_formula.h"
 
 #include "common/messages.h"
+#include "common/string_numbers.h"
 #include "generator/app_generator.h"
 #include "generator/code_text.h"
 #include "generator/database_pass.h"
@@ -10,7 +11,6 @@ namespace tq {
 
 namespace {
 
-constexpr int kInvalidFieldExpression = 149;   // "Invalid Field Expression: %s"
 constexpr std::string_view kFieldCall = "FIELD(";
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -33,7 +33,7 @@ std::string TranslateFormula(AppGenerator& gen, std::string_view formula) {
     const std::size_t close = formula.find(')', start);
     if (close == std::string_view::npos) {
       // Nothing can be made of the rest: it is left out.
-      MessageWarning(kInvalidFieldExpression, std::string(formula).c_str());
+      MessageWarning(kStrInvalidFieldExpression, std::string(formula).c_str());
       return out;
     }
     // The file runs to the first comma, the field from there to the ")".
@@ -44,7 +44,7 @@ std::string TranslateFormula(AppGenerator& gen, std::string_view formula) {
     const std::string_view field =
         comma == std::string_view::npos ? std::string_view() : TrimBlanks(args.substr(comma + 1));
     if (file.empty() || field.empty()) {
-      MessageWarning(kInvalidFieldExpression, std::string(formula).c_str());
+      MessageWarning(kStrInvalidFieldExpression, std::string(formula).c_str());
       out.append(args);
     } else {
       const int number = FileNumber(gen, std::string(file));

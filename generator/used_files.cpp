@@ -5,6 +5,7 @@
 #include "common/linefile.h"
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/string_numbers.h"
 #include "common/text_rules.h"
 #include "dataaccess/registry.h"
 #include "generator/link_list.h"
@@ -15,10 +16,6 @@
 namespace tq {
 
 namespace {
-
-constexpr int kStrParentNotUsed = 155;       // "Parent File  %s  Must Be In A Window ..."
-constexpr int kStrNoTitle = 690;             // "No Title Given"
-constexpr int kStrNoMenu = 691;              // "No Menu Given"
 
 using textrules::EqualsNoCase;
 using textrules::StartsWithNoCase;

@@ -12,6 +12,7 @@
 #include "common/linefile.h"
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "generator/app_generator.h"
 #include "generator/code_text.h"
@@ -27,18 +28,6 @@
 namespace tq {
 
 namespace {
-
-constexpr int kStrInitialiseComment = 352;  // "// This file contains code to Initialize dialogs boxes\r\n\r\n"
-constexpr int kStrInitialiserComment = 363; // "\t// Initializes Dialog's Controls\r\n"
-constexpr int kStrUnableToOpen = 665;       // "Unable To Open File: %s"
-constexpr int kStrIncludeGeneric = 864;     // 864..867: generic, charf, DataBase, time.h
-constexpr int kStrIncludeCombo = 868;
-constexpr int kStrIncludeFieldCls = 870;    // 870..873: FieldCls, EControl, EdtField, _iSecurityLevel
-constexpr int kStrHwFirst = 874;
-constexpr int kStrClientRect = 875;
-constexpr int kStrSetFocus = 876;
-constexpr int kStrIncludeWindows = 877;
-constexpr int kStrFontHandle = 880;
 
 constexpr std::size_t kIdentifierMax = 63;
 constexpr std::size_t kStyleLineMax = 163;
@@ -215,7 +204,7 @@ class WindowPass {
     LineReader reader;
     if (!reader.Open(path)) {
       const int code = gen::LastOpenError();
-      MessageWarning(kStrUnableToOpen, path.c_str());
+      MessageWarning(kStrUnableToOpenFile, path.c_str());
       gen::ShowOpenError(code);
       return false;
     }

@@ -130,7 +130,7 @@ bool ActionDialogModel::Browse(Owner owner) {
       request.title = LoadString(kStrSelectReportFile);
       break;
     case kKwWindow:
-      request.filter = std::string(StringText(kStrWindowFileFilter));
+      request.filter = std::string(StringText(kStrWindowFilter));
       request.title = LoadString(kStrSelectWindowFile);
       break;
     default:

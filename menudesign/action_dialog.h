@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/string_numbers.h"
 #include "common/ui.h"
 
 namespace tq {
@@ -20,14 +21,6 @@ inline constexpr char kActionDialogResource[] = "ACTION_DIALOG";
 inline constexpr int kActionDialogId = 2;
 inline constexpr int kActionListId = 101;
 inline constexpr int kActionParameterId = 102;
-
-inline constexpr int kStrParameterRequired = 176;       // "Parameter Selection Required"
-inline constexpr int kStrInvalidActionSelection = 177;  // "Invalid Action Selection"
-inline constexpr int kStrProgramFilter = 685;           // "Exe Files (.EXE)" and "Bat Files (.BAT)"
-inline constexpr int kStrWindowFileFilter = 683;        // "Windows (.TQW)"
-inline constexpr int kStrSelectWindowFile = 686;        // "Select Window File"
-inline constexpr int kStrSelectReportFile = 687;        // "Select Report File"
-inline constexpr int kStrSelectExeFile = 688;           // "Select Exe File"
 
 // The last action each mode offers: CLEAR for menu items, WRLESS_RECV for
 // push buttons.

@@ -148,7 +148,7 @@ bool MenuDefinition::Write(const std::string& path, Owner owner) const {
     WriteItems(out, items_, 0);
     if (out.Commit()) return true;
   }
-  MessageWarning(kStrMenuUnableToOpen, path.c_str(), owner);
+  MessageWarning(kStrUnableToOpenFile, path.c_str(), owner);
   return false;
 }
 

@@ -19,15 +19,13 @@
 
 #include "common/linefile.h"
 #include "common/menuflags.h"
+#include "common/string_numbers.h"
 #include "common/ui.h"
 #include "windowdesign/keywords.h"
 
 namespace tq {
 
 // String numbers of the menu file's messages.
-inline constexpr int kStrInvalidSecurity = 160;     // "Invalid Security: %s"
-inline constexpr int kStrInvalidAppearance = 161;   // "Invalid Appearance: %s"
-inline constexpr int kStrMenuUnableToOpen = 665;    // "Unable To Open File: %s"
 
 // Limits of the values as the reader keeps them.
 inline constexpr std::size_t kMenuTextMax = 31;

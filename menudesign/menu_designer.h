@@ -20,10 +20,11 @@
 #include <vector>
 
 #include "common/appearance.h"
+#include "common/string_numbers.h"
 #include "common/ui.h"
 #include "desktop/desktop_file.h"
-#include "menudesign/menu_item_dialogs.h"
 #include "menudesign/menu_definition.h"
+#include "menudesign/menu_item_dialogs.h"
 
 namespace tq {
 
@@ -55,9 +56,6 @@ enum ItemCommand : int {
 };
 inline constexpr int kFirstCommandBase = 16;
 inline constexpr int kCommandBaseStep = 16;
-
-inline constexpr int kStrDeleteItem = 179;     // "Delete  %s ... Are You Sure?"
-inline constexpr int kStrMenuFilter = 680;     // "Menus (.TQM)"
 
 inline constexpr char kTemplateBrowseEntry[] = "Browse...";
 inline constexpr char kSelectMenuTemplate[] = "Select Menu Template";

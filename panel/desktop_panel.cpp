@@ -13,6 +13,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "common/text_rules.h"
 #include "dataaccess/maintenance.h"
@@ -27,24 +28,6 @@ namespace tq {
 namespace {
 
 // String numbers.
-constexpr int kStrUnableToCreateApp = 146;   // "Unable To Create Application"
-constexpr int kStrEditIcon = 211;            // "Edit Icon: %s ?"
-constexpr int kStrIconMissing = 212;         // "Icon  %s  Doesn't Exist ... Create?"
-constexpr int kStrMenuMissing = 215;
-constexpr int kStrEditMenu = 216;
-constexpr int kStrDataFileMissing = 222;
-constexpr int kStrWindowMissing = 224;
-constexpr int kStrEditDataFile = 229;
-constexpr int kStrEditWindow = 230;
-constexpr int kStrEditReport = 231;
-constexpr int kStrEditFilter = 232;
-constexpr int kStrBrowse = 677;              // "Browse ..."
-constexpr int kStrIconFilter = 679;
-constexpr int kStrMenuFilter = 680;
-constexpr int kStrReportFilter = 682;
-constexpr int kStrWindowFilter = 683;
-constexpr int kStrFilterFilter = 684;
-constexpr int kStrNoLibrary = 778;           // "The Library Needed for Compiling ..."
 
 constexpr unsigned kOfnNoChangeDir = 0x00000008;
 constexpr int kVkTab = 0x09;

@@ -4,6 +4,7 @@
 
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "resource.h"
 #include "shell/application.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr char kClassName[] = "EDITFILE";
 constexpr char kCaption[] = "Edit File";
-constexpr int kAllFilesFilter = 689;   // "All Files (*.*)"
-constexpr int kOpenTextTitle = 705;    // "Open Text File"
 constexpr int kEditId = 1;
 constexpr unsigned kKeepFolder = OFN_NOCHANGEDIR;
 
@@ -114,7 +113,7 @@ bool EditorWindow::SaveAs() {
   FileDialogRequest r;
   r.save = true;
   r.owner = reinterpret_cast<Owner>(hwnd_);
-  r.filter = std::string(StringText(kAllFilesFilter));
+  r.filter = std::string(StringText(kStrAllFilesFilter));
   r.title = "Save Text File As";
   r.initial = file_.empty() ? "" : NameWithExtension(file_);
   r.flags = kKeepFolder;
@@ -144,8 +143,8 @@ void EditorWindow::OpenAnother() {
   if (!SaveChangesFirst()) return;
   FileDialogRequest r;
   r.owner = reinterpret_cast<Owner>(hwnd_);
-  r.filter = std::string(StringText(kAllFilesFilter));
-  r.title = std::string(StringText(kOpenTextTitle));
+  r.filter = std::string(StringText(kStrAllFilesFilter));
+  r.title = std::string(StringText(kStrOpenTextTitle));
   r.initial = "*.*";
   r.flags = kKeepFolder;
   std::string name = r.initial;

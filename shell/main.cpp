@@ -9,9 +9,10 @@
 #include <memory>
 #include <new>
 
-#include "common/settings.h"
-#include "common/ui.h"
 #include "common/messages.h"
+#include "common/settings.h"
+#include "common/string_numbers.h"
+#include "common/ui.h"
 #include "shell/application.h"
 #include "shell/core/script_ui.h"
 #include "shell/core/task_watcher.h"
@@ -20,8 +21,6 @@
 #include "shell/win32_watcher.h"
 
 namespace {
-
-constexpr int kNoMeterLibrary = 723;   // "Unable To Load Custom Controls"
 
 // Out of memory: say so and let the allocation be tried again. The box is
 // shown directly, without formatting, as nothing more can be allocated.
@@ -57,7 +56,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) 
   }
 
   HMODULE meter = LoadLibraryA("mymeter.dll");
-  if (!meter) tq::MessageError(kNoMeterLibrary);
+  if (!meter) tq::MessageError(tq::kStrNoMeterLibrary);
 
   tq::shell::Win32WatcherPort port;
   tq::shell::TaskWatcher watcher(port);

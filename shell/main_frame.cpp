@@ -8,6 +8,7 @@
 
 #include "common/messages.h"
 #include "common/settings.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "platform/fs.h"
 #include "platform/process.h"
@@ -29,13 +30,10 @@ namespace tq::shell {
 namespace {
 
 constexpr char kFrameClass[] = "OWLMDIFrame31";
-constexpr int kAppNameString = 658;      // "Tarquil For Windows!"
 constexpr int kWindowsPopup = 3;         // position of the Windows popup on the bar
 constexpr UINT_PTR kSplashTimer = 111;
 constexpr UINT kSplashMillis = 2000;
 constexpr UINT kSetUpMessage = WM_APP + 1;
-constexpr int kAllFilesFilter = 689;     // "All Files (*.*)"
-constexpr int kOpenTextTitle = 705;      // "Open Text File"
 
 // The MDI children of `client`; icon titles are owned windows and are skipped.
 std::vector<HWND> Children(HWND client) {
@@ -77,7 +75,7 @@ bool MainFrame::Create(int show) {
   editor_menu_ = LoadMenuA(instance_, "FILECOMMANDS");
   find_message_ = RegisterWindowMessageA(FINDMSGSTRINGA);
 
-  const std::string title(StringText(kAppNameString));
+  const std::string title(StringText(kStrAppNameString));
   if (!CreateWindowA(kFrameClass, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                      nullptr, instance_, this))
@@ -221,7 +219,7 @@ void MainFrame::OnMenuSelect(WPARAM wparam, LPARAM lparam) {
   int number = MenuStatusNumber(s, ActiveChildMaximised());
   // The editor's menu has File, Edit and Search: the texts of the first
   // two popups fit, the third (Search) has none.
-  if (bar == editor_menu_ && number == kStatusFirstBarPopup + 2) number = 0;
+  if (bar == editor_menu_ && number == kStrStatusFirstBarPopup + 2) number = 0;
   status_.SetText(number);
   SetModalCommandFlag(number);
 }
@@ -274,8 +272,8 @@ void MainFrame::PlaceToolbar(int code) {
 
 void MainFrame::OpenFile() {
   FileDialogRequest r;
-  r.filter = std::string(StringText(kAllFilesFilter));
-  r.title = std::string(StringText(kOpenTextTitle));
+  r.filter = std::string(StringText(kStrAllFilesFilter));
+  r.title = std::string(StringText(kStrOpenTextTitle));
   r.initial = "*.*";
   r.default_ext = DefaultExtensionOfFilter(r.filter);
   r.flags = OFN_NOCHANGEDIR;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "common/string_numbers.h"
 #include "resource.h"
 #include "shell/application.h"
 #include "shell/core/frame_rules.h"
@@ -15,7 +16,6 @@
 namespace tq::shell {
 namespace {
 
-constexpr int kCommonDialogError = 1002;   // "Common Dialog Error# %ld"
 constexpr std::size_t kFileNameMax = 155;
 
 HWND ToHwnd(tq::Owner owner) { return reinterpret_cast<HWND>(owner); }
@@ -128,7 +128,7 @@ bool Win32UI::FileDialog(const tq::FileDialogRequest& r, std::string& name) {
   if (!ok) {
     const DWORD error = CommDlgExtendedError();
     if (error && !r.silent)
-      tq::MessageWarning(kCommonDialogError, static_cast<std::int32_t>(error), r.owner);
+      tq::MessageWarning(kStrCommonDialogError, static_cast<std::int32_t>(error), r.owner);
     return false;
   }
   name = file;

@@ -7,6 +7,7 @@
 
 #include "common/appearance.h"
 #include "common/bitmap.h"
+#include "common/string_numbers.h"
 #include "common/ui.h"
 #include "windowdesign/colours.h"
 
@@ -45,8 +46,6 @@ int BrushPatternControl(BrushPattern pattern);
 inline constexpr unsigned kFileDialogKeepDirectory = 0x00000008;
 
 // String numbers of the bitmap browse dialog.
-inline constexpr int kStrBitmapFilter = 273;   // "Bitmaps (.BMP)" *.BMP
-inline constexpr int kStrSelectBitmap = 275;   // "Select Bitmap"
 
 class WindowBrushModel {
  public:

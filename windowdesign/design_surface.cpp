@@ -6,19 +6,13 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "datafile/aux_file.h"
 #include "windowdesign/style_lines.h"
 
 namespace tq {
 namespace {
-
-constexpr int kStrNoFieldSelected = 192;   // "No Field Selected"
-constexpr int kStrUnableToOpenFile = 665;  // "Unable To Open File: %s"
-constexpr int kStrIconFilter = 679;        // "Icons (.ICO)" *.ICO
-constexpr int kStrBitmapFilter = 273;      // "Bitmaps (.BMP)" *.BMP
-constexpr int kStrSelectIcon = 274;        // "Select Icon"
-constexpr int kStrSelectBitmap = 275;      // "Select Bitmap"
 
 // The remainder of signed 16-bit division: its sign is the dividend's.
 int Mod16(int v, int d) {

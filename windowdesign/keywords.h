@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/string_numbers.h"
 #include "common/ui.h"
 
 namespace tq {
@@ -67,7 +68,6 @@ inline constexpr std::size_t kKeywordTextMax = 20;
 // The index an unlisted word turns into.
 inline constexpr int kKeywordUnknown = kKwExit;
 // "Invalid Action: %s"
-inline constexpr int kStrInvalidAction = 162;
 
 // The index of a word: the first entry equal to it (exact, case-sensitive).
 // An unlisted word shows "Invalid Action: %s" with the word and gives 4.

@@ -7,6 +7,7 @@
 #include "common/linefile.h"
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/string_numbers.h"
 #include "datafile/aux_file.h"
 #include "platform/fs.h"
 #include "windowdesign/keywords.h"
@@ -14,8 +15,6 @@
 
 namespace tq {
 namespace {
-
-constexpr int kStrUnableToCreateFile = 672;  // "Unable To Create File: %s"
 
 constexpr std::string_view kWindowWord = "WINDOW";
 constexpr std::string_view kPopupStyleLine = "WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME";

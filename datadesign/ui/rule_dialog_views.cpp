@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "common/string_numbers.h"
+#include "common/text_rules.h"
 #include "dataaccess/data_file.h"
 #include "dataaccess/registry.h"
-#include "datafile/aux_file.h"
-#include "datadesign/designer_strings.h"
-#include "datafile/keys.h"
 #include "datadesign/selections_dialog.h"
-#include "common/text_rules.h"
 #include "datadesign/ui/designer_views.h"
 #include "datadesign/validation_dialog.h"
+#include "datafile/aux_file.h"
+#include "datafile/keys.h"
 #include "datafile_designer_ids.h"
 #include "window_designer_ids.h"
 #include "winui/win32_text.h"
@@ -427,7 +427,7 @@ bool RunFieldChoice(HWND owner, const std::string& data_file, std::string& field
   // The field names of the file's definition, in block order.
   tq::AuxDocument doc;
   if (tq::AuxFile::LoadDocument(data_file, doc) != tq::AuxFile::Lookup::Found) {
-    tq::MessageWarning(tq::kStrDesignerUnableToOpen, tq::AuxFile::AuxiliaryName(data_file).c_str(),
+    tq::MessageWarning(tq::kStrUnableToOpenFile, tq::AuxFile::AuxiliaryName(data_file).c_str(),
                        OwnerOf(owner));
     return false;
   }

@@ -11,13 +11,14 @@
 
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/string_numbers.h"
 #include "menu_designer_ids.h"
 #include "menudesign/menu_designer.h"
 #include "menudesign/ui/action_dialog_view.h"
-#include "winui/designer_client.h"
 #include "shell/core/frame_rules.h"
 #include "winui/brush_paint.h"
 #include "winui/colour_views.h"
+#include "winui/designer_client.h"
 
 namespace tq::ui {
 namespace {
@@ -42,7 +43,6 @@ static_assert(IDC_MS_INVISIBLE == tq::kMenuSecurityInvisibleId);
 constexpr char kClientClass[] = "TQMENUDESIGNER";
 constexpr char kPreviewClass[] = "TQMENUPREVIEW";
 constexpr char kViewProp[] = "TqMenuDesignerView";
-constexpr int kStrMenuModified = 695;   // "Menu  %s  Modified ... Update?"
 
 constexpr UINT kChooseTemplate = WM_APP + 1;   // wParam: the entry
 constexpr UINT kCloseDesigner = WM_APP + 2;

@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "platform/fs.h"
 #include "shell/core/frame_rules.h"
@@ -12,13 +13,6 @@
 namespace tq::shell {
 namespace {
 
-constexpr int kDesktopChanged = 208;    // "DeskTop  %s  Has Changed ... Update?"
-constexpr int kOpenDesktopTitle = 239;  // "Open Desktop File"
-constexpr int kFileExists = 674;        // "File Already Exists: %s"
-constexpr int kDesktopFilter = 697;     // "Desktop Files (.TQN)"
-constexpr int kCreateProjectDir = 739;  // "Create Project Directory:  %s ?"
-constexpr int kInvalidPath = 740;       // "Invalid Path:  %s"
-constexpr int kPathExists = 741;        // "Path Already Exists:  %s"
 constexpr std::size_t kNameMax = 129;
 
 // The directory that holds `path`, "." when it names none.
@@ -44,7 +38,7 @@ void NewDesktop(DesktopHost& host) {
       continue;
     }
     if (!platform::FileExists(name)) break;
-    MessageWarning(kFileExists, name.c_str());
+    MessageWarning(kStrFileExists, name.c_str());
   }
   if (CreateProjectDirectory(name) == kCancel) return;
   OpenDesktopWindow(host, name);
@@ -53,8 +47,8 @@ void NewDesktop(DesktopHost& host) {
 void OpenExistingDesktop(DesktopHost& host) {
   const std::string saved = platform::CurrentDirectory();
   FileDialogRequest r;
-  r.filter = std::string(StringText(kDesktopFilter));
-  r.title = std::string(StringText(kOpenDesktopTitle));
+  r.filter = std::string(StringText(kStrDesktopFilter));
+  r.title = std::string(StringText(kStrOpenDesktopTitle));
   r.initial = "*.TQN";
   r.default_ext = DefaultExtensionOfFilter(r.filter);
   std::string name = r.initial;
@@ -72,12 +66,12 @@ void OpenExistingDesktop(DesktopHost& host) {
 
 int CreateProjectDirectory(std::string& file) {
   const std::string dir = PathWithoutExtension(file);
-  const int answer = MessageQuestionCancel(kCreateProjectDir, dir.c_str());
+  const int answer = MessageQuestionCancel(kStrCreateProjectDir, dir.c_str());
   if (answer == kYes) {
     if (!platform::MakeDirectory(dir) || !platform::SetCurrentDirectory(dir)) {
       // A folder that cannot be made where its parent exists is taken (or
       // forbidden); one whose parent is missing has no valid path.
-      MessageWarning(platform::DirectoryExists(ParentOf(dir)) ? kPathExists : kInvalidPath,
+      MessageWarning(platform::DirectoryExists(ParentOf(dir)) ? kStrPathExists : kStrInvalidPath,
                      dir.c_str());
       return kCancel;
     }
@@ -102,7 +96,7 @@ bool OpenDesktopWindow(DesktopHost& host, const std::string& file) {
 bool DesktopMayClose(bool modified, const std::string& file, Owner window,
                      const std::function<void()>& accept, const std::function<void()>& discard) {
   if (!modified) return true;
-  switch (MessageQuestionCancel(kDesktopChanged, file.c_str(), window)) {
+  switch (MessageQuestionCancel(kStrDesktopChanged, file.c_str(), window)) {
     case kYes:
       accept();
       return true;

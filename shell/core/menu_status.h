@@ -1,4 +1,5 @@
 #pragma once
+#include "common/string_numbers.h"
 // Which status-line string describes the menu entry under the highlight.
 // The frame turns the parameters of WM_MENUSELECT into a MenuSelection; the
 // rule itself knows nothing of windows so that it can be checked on its own.
@@ -14,25 +15,20 @@ struct MenuSelection {
   unsigned item = 0;            // command number, or position of a popup
 };
 
-inline constexpr int kStatusSystemMenu = 1664;     // "Move, Size, or Close"
-inline constexpr int kStatusFirstBarPopup = 1665;  // "Open, Save, Exit", then one per popup
-inline constexpr int kStatusInnerPopup = 1670;     // "Toolbar Appearance"
-inline constexpr int kStatusSystemItems = 1632;    // plus bits 4 to 11 of the command
-
 // The number of the string to show, 0 for none. While an MDI child is
 // maximised its system menu occupies the bar's first position, so the bar's
 // popups move one place to the right and the first popup holds system items.
 constexpr int MenuStatusNumber(const MenuSelection& s, bool child_maximised) {
   if (s.closed) return 0;
   if (s.popup) {
-    if (s.system) return kStatusSystemMenu;
-    if (!s.on_menu_bar) return kStatusInnerPopup;
-    if (!child_maximised) return kStatusFirstBarPopup + static_cast<int>(s.item);
-    if (s.item == 0) return kStatusSystemMenu;
-    return kStatusFirstBarPopup + static_cast<int>(s.item) - 1;
+    if (s.system) return kStrStatusSystemMenu;
+    if (!s.on_menu_bar) return kStrStatusInnerPopup;
+    if (!child_maximised) return kStrStatusFirstBarPopup + static_cast<int>(s.item);
+    if (s.item == 0) return kStrStatusSystemMenu;
+    return kStrStatusFirstBarPopup + static_cast<int>(s.item) - 1;
   }
   if (s.system || (child_maximised && s.in_first_popup))
-    return kStatusSystemItems + static_cast<int>((s.item >> 4) & 0xFF);
+    return kStrStatusSystemItems + static_cast<int>((s.item >> 4) & 0xFF);
   return static_cast<int>(s.item);
 }
 

@@ -2,15 +2,13 @@
 
 #include "common/messages.h"
 #include "common/settings.h"
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "shell/core/frame_rules.h"
 
 namespace tq::shell {
 namespace {
 
-constexpr int kEnterName = 261;      // "Please Enter Your Name"
-constexpr int kEnterCompany = 262;   // "Please Enter Your Company Name or Address"
-constexpr int kExeFilter = 685;      // "Exe Files (.EXE)" / "Bat Files (.BAT)"
 constexpr unsigned kKeepFolder = 0x00000008;   // the dialog leaves the current folder
 
 std::string Cut(const std::string& s) { return s.substr(0, kSettingsFieldMax); }
@@ -29,11 +27,11 @@ int FirstRunModel::CompilerOfButton(int control) {
 
 bool FirstRunModel::Ok(Owner owner) {
   if (user_name.empty()) {
-    MessageWarning(kEnterName, owner);
+    MessageWarning(kStrEnterName, owner);
     return false;
   }
   if (company_name.empty()) {
-    MessageWarning(kEnterCompany, owner);
+    MessageWarning(kStrEnterCompany, owner);
     return false;
   }
   settings::SetUserName(Cut(user_name).c_str());
@@ -79,7 +77,7 @@ void EditorDialogModel::Load() {
 bool EditorDialogModel::Browse(Owner owner) {
   FileDialogRequest r;
   r.owner = owner;
-  r.filter = std::string(StringText(kExeFilter));
+  r.filter = std::string(StringText(kStrProgramFilter));
   r.title = BrowseTitle();
   r.initial = text;
   r.default_ext = DefaultExtensionOfFilter(r.filter);

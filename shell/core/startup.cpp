@@ -5,13 +5,12 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
+#include "common/string_numbers.h"
 #include "platform/fs.h"
 #include "shell/core/frame_rules.h"
 
 namespace tq::shell {
 namespace {
-
-constexpr int kSourceDirIncorrect = 704;   // "Warning, Source Dir %s Incorrect."
 
 bool HasDefaultMenu(const std::string& dir) {
   return platform::FileExists(ResolveInDirectory(kDefaultMenuFile, dir));
@@ -38,7 +37,7 @@ bool RepairSourceDirectory(const std::string& start_dir) {
   platform::SetCurrentDirectory(back);
   settings::SetTarquilSource(source.c_str());
   if (HasDefaultMenu(source)) return true;
-  MessageWarning(kSourceDirIncorrect, source.c_str());
+  MessageWarning(kStrSourceDirIncorrect, source.c_str());
   return false;
 }
 

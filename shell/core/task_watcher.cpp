@@ -1,11 +1,11 @@
 #include "shell/core/task_watcher.h"
 
 #include "common/messages.h"
+#include "common/string_numbers.h"
 
 namespace tq::shell {
 namespace {
 
-constexpr int kNotifyRegisterFailed = 150;   // "Notify Register Failed"
 constexpr int kShowNormal = 1;
 
 TaskWatcher* g_watcher = nullptr;
@@ -17,7 +17,7 @@ bool TaskWatcher::Start(const std::string& command) {
   watching_ = false;
   if (!registered_) {
     if (!port_.Register()) {
-      MessageWarning(kNotifyRegisterFailed);
+      MessageWarning(kStrNotifyRegisterFailed);
       return false;
     }
     registered_ = true;

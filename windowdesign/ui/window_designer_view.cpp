@@ -11,6 +11,7 @@
 #include "common/bitmap.h"
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/string_numbers.h"
 #include "dataaccess/registry.h"
 #include "window_designer_ids.h"
 #include "windowdesign/design_surface.h"
@@ -106,7 +107,7 @@ INT_PTR CALLBACK FieldSelectProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lpara
 
 bool Win32DesignHost::ChooseField(const std::string& path, std::string& field) {
   if (!tq::DriverForFile(path)) {
-    tq::MessageWarning(597, path.c_str(), OwnerOf(owner));
+    tq::MessageWarning(tq::kStrNoDllEntry, path.c_str(), OwnerOf(owner));
     return false;
   }
   FieldDialog d;
@@ -465,7 +466,7 @@ INT_PTR Designer::BarMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
             surface_.CancelItems();
             Changed();
             if (surface_.Modified()) {
-              const int answer = tq::MessageQuestionCancel(696, tq::NameWithExtension(file_).c_str(),
+              const int answer = tq::MessageQuestionCancel(tq::kStrWindowModified, tq::NameWithExtension(file_).c_str(),
                                                            OwnerOf(parent_));
               if (answer == tq::kCancel) break;
               if (answer == tq::kYes && !Save()) break;
@@ -491,7 +492,7 @@ void Designer::Close() { PostMessageA(parent_, WM_CLOSE, 0, 0); }
 bool Designer::MayClose() {
   if (close_decided_ || !surface_.Modified()) return true;
   const int answer =
-      tq::MessageQuestionCancel(696, tq::NameWithExtension(file_).c_str(), OwnerOf(parent_));
+      tq::MessageQuestionCancel(tq::kStrWindowModified, tq::NameWithExtension(file_).c_str(), OwnerOf(parent_));
   if (answer == tq::kCancel) return false;
   if (answer == tq::kYes && !Save()) return false;
   close_decided_ = true;

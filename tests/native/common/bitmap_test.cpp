@@ -135,31 +135,30 @@ TEST(BitmapReader, FailuresShowTheirMessageWithThePath) {
     int message;
   };
   const std::vector<Case> cases = {
-      {"an empty file", "", kBitmapReadFailed},
-      {"a cut file header", "BM" + U32(0), kBitmapReadFailed},
-      {"an unknown header size", U32(64) + std::string(60, '\0'), kBitmapReadFailed},
-      {"a cut information header", InfoHeader({10, 3, 1}).substr(0, 20), kBitmapReadFailed},
-      {"a cut core header", CoreHeader(2, 2, 1).substr(0, 8), kBitmapReadFailed},
-      {"missing colours", InfoHeader({10, 3, 1}) + Colours(1, 4), kBitmapReadFailed},
-      {"missing core colours", CoreHeader(2, 2, 4) + Colours(15, 3), kBitmapReadFailed},
-      {"no width", InfoHeader({0, 3, 1}) + Colours(2, 4) + Pixels(12), kBitmapReadFailed},
-      {"negative width", InfoHeader({-4, 3, 24}) + Pixels(48), kBitmapReadFailed},
-      {"no height", InfoHeader({3, 0, 24}), kBitmapReadFailed},
-      {"three bits per pixel", InfoHeader({3, 2, 3}) + Pixels(8), kBitmapReadFailed},
-      {"more colours than the pixels can name", InfoHeader({3, 2, 1, 0, 0, 3}) + Colours(3, 4) + Pixels(8),
-       kBitmapReadFailed},
+      {"an empty file", "", kStrBitmapReadFailed},
+      {"a cut file header", "BM" + U32(0), kStrBitmapReadFailed},
+      {"an unknown header size", U32(64) + std::string(60, '\0'), kStrBitmapReadFailed},
+      {"a cut information header", InfoHeader({10, 3, 1}).substr(0, 20), kStrBitmapReadFailed},
+      {"a cut core header", CoreHeader(2, 2, 1).substr(0, 8), kStrBitmapReadFailed},
+      {"missing colours", InfoHeader({10, 3, 1}) + Colours(1, 4), kStrBitmapReadFailed},
+      {"missing core colours", CoreHeader(2, 2, 4) + Colours(15, 3), kStrBitmapReadFailed},
+      {"no width", InfoHeader({0, 3, 1}) + Colours(2, 4) + Pixels(12), kStrBitmapReadFailed},
+      {"negative width", InfoHeader({-4, 3, 24}) + Pixels(48), kStrBitmapReadFailed},
+      {"no height", InfoHeader({3, 0, 24}), kStrBitmapReadFailed},
+      {"three bits per pixel", InfoHeader({3, 2, 3}) + Pixels(8), kStrBitmapReadFailed},
+      {"more colours than the pixels can name",
+       InfoHeader({3, 2, 1, 0, 0, 3}) + Colours(3, 4) + Pixels(8), kStrBitmapReadFailed},
       // Hostile sizes are refused before anything is allocated for them.
-      {"a huge width and height", InfoHeader({0x7FFFFFFF, 0x7FFFFFFF, 32}), kBitmapReadFailed},
-      {"the lowest height", InfoHeader({1, INT32_MIN, 32}), kBitmapReadFailed},
+      {"a huge width and height", InfoHeader({0x7FFFFFFF, 0x7FFFFFFF, 32}), kStrBitmapReadFailed},
+      {"the lowest height", InfoHeader({1, INT32_MIN, 32}), kStrBitmapReadFailed},
       {"a huge compressed image size", InfoHeader({4, 4, 8, 1, 0xFFFFFFF0u, 1}) + Colours(1, 4),
-       kBitmapReadFailed},
-      {"missing bits", FileHeader(54) + InfoHeader({3, 2, 24}) + Pixels(23), kBitmapBitsFailed},
+       kStrBitmapReadFailed},
+      {"missing bits", FileHeader(54) + InfoHeader({3, 2, 24}) + Pixels(23), kStrBitmapBitsFailed},
       {"bits offset past the end", FileHeader(4000) + InfoHeader({3, 2, 24}) + Pixels(24),
-       kBitmapBitsFailed},
+       kStrBitmapBitsFailed},
       // Within the limits, but far more than the file holds.
-      {"a large image size in a small file", InfoHeader({4, 4, 8, 1, 100u << 20, 1}) + Colours(1, 4) +
-                                                 Pixels(100),
-       kBitmapBitsFailed},
+      {"a large image size in a small file",
+       InfoHeader({4, 4, 8, 1, 100u << 20, 1}) + Colours(1, 4) + Pixels(100), kStrBitmapBitsFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,7 +178,7 @@ TEST(BitmapReader, MissingFileCannotBeOpened) {
   TempDir dir;
   ScriptedUI ui;
   EXPECT_EQ(ReadBitmapFile("NONE.BMP"), nullptr);
-  EXPECT_EQ(ui.Numbers(), std::vector<int>{kBitmapOpenFailed});
+  EXPECT_EQ(ui.Numbers(), std::vector<int>{kStrBitmapOpenFailed});
   ASSERT_NE(ui.Last(), nullptr);
   EXPECT_EQ(ui.Last()->text, "Unable To Open Bitmap File ... NONE.BMP");
 }

@@ -10,27 +10,27 @@ TEST(FileNameRule, AnswersTheFirstFaultOfTheFileNamePart) {
     const char* name;
     int expected;
   } cases[] = {
-      {"ABCDEFGH.TQW", 0},                  // eight before the dot, three after
+      {"ABCDEFGH.TQW", 0},  // eight before the dot, three after
       {"A$B.TQW", 0},
       {"A@B", 0},
-      {"!#$%&'()", 0},                      // every punctuation mark allowed
+      {"!#$%&'()", 0},  // every punctuation mark allowed
       {"-@^_.X", 0},
-      {"ABC.", 0},                          // an empty extension is no fault
-      {"C:\\PROJ.V2\\ABC.TQW", 0},          // dots of directories do not count
+      {"ABC.", 0},                  // an empty extension is no fault
+      {"C:\\PROJ.V2\\ABC.TQW", 0},  // dots of directories do not count
       {"C:ABC.TQW", 0},
-      {"A B.TQW", kNameInvalidCharacter},
-      {"A+B", kNameInvalidCharacter},
-      {"DIR\\A,B", kNameInvalidCharacter},
-      {"CAF\xC9", kNameInvalidCharacter},   // not a letter of the C locale
-      {"A.B.C", kNameTooManyDots},
-      {"A B.C.D", kNameTooManyDots},        // dots are checked before characters
-      {"ABC.ABCD", kNameExtensionTooLong},
-      {"ABCDEFGHI.ABCD", kNameExtensionTooLong},  // extension before length
-      {"ABCDEFGHI.TQW", kNameTooLong},
-      {"ABCDEFGH J", kNameTooLong},         // length before characters
-      {".TQW", kNameTooShort},
-      {"", kNameTooShort},
-      {"C:\\APP\\", kNameTooShort},
+      {"A B.TQW", kStrNameInvalidCharacter},
+      {"A+B", kStrNameInvalidCharacter},
+      {"DIR\\A,B", kStrNameInvalidCharacter},
+      {"CAF\xC9", kStrNameInvalidCharacter},  // not a letter of the C locale
+      {"A.B.C", kStrNameTooManyDots},
+      {"A B.C.D", kStrNameTooManyDots},  // dots are checked before characters
+      {"ABC.ABCD", kStrNameExtensionTooLong},
+      {"ABCDEFGHI.ABCD", kStrNameExtensionTooLong},  // extension before length
+      {"ABCDEFGHI.TQW", kStrNameTooLong},
+      {"ABCDEFGH J", kStrNameTooLong},  // length before characters
+      {".TQW", kStrNameTooShort},
+      {"", kStrNameTooShort},
+      {"C:\\APP\\", kStrNameTooShort},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,12 +47,12 @@ TEST(FileNameRule, ExtensionIsCheckedOrAppended) {
   } cases[] = {
       {"ABC", ".ICO", 0, "ABC.ICO"},
       {"abc.ico", ".ICO", 0, "abc.ico"},
-      {"..\\ABC", ".ICO", 0, "..\\ABC.ICO"},   // the dot of ".." is no extension
-      {"ABC.BMP", ".ICO", kNameWrongExtension, "ABC.BMP"},
-      {"ABC.IC", ".ICO", kNameWrongExtension, "ABC.IC"},
-      {"ABC.", ".ICO", kNameWrongExtension, "ABC."},
-      {"A B", ".ICO", kNameInvalidCharacter, "A B"},   // the file-name rule first
-      {"ABCDEFGHI", ".ICO", kNameTooLong, "ABCDEFGHI"},
+      {"..\\ABC", ".ICO", 0, "..\\ABC.ICO"},  // the dot of ".." is no extension
+      {"ABC.BMP", ".ICO", kStrNameWrongExtension, "ABC.BMP"},
+      {"ABC.IC", ".ICO", kStrNameWrongExtension, "ABC.IC"},
+      {"ABC.", ".ICO", kStrNameWrongExtension, "ABC."},
+      {"A B", ".ICO", kStrNameInvalidCharacter, "A B"},  // the file-name rule first
+      {"ABCDEFGHI", ".ICO", kStrNameTooLong, "ABCDEFGHI"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,12 +69,12 @@ TEST(IdentifierRule, LetterFirstThenLettersDigitsUnderscores) {
   } cases[] = {
       {"Ab_1", 0},
       {"x", 0},
-      {"", kNameTooShort},
-      {"1ABC", kNameFirstNotLetter},
-      {"_X", kNameFirstNotLetter},
-      {"A-B", kNameInvalidCharacter},
-      {"A B", kNameInvalidCharacter},
-      {"A.B", kNameInvalidCharacter},
+      {"", kStrNameTooShort},
+      {"1ABC", kStrNameFirstNotLetter},
+      {"_X", kStrNameFirstNotLetter},
+      {"A-B", kStrNameInvalidCharacter},
+      {"A B", kStrNameInvalidCharacter},
+      {"A.B", kStrNameInvalidCharacter},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

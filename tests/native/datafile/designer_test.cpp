@@ -2,6 +2,8 @@
 // files of the xBase driver: naming and finding fields, what opening a
 // field reads and creates, what the dialog's choices do, what OK writes to
 // the auxiliary file and the header, Delete, the wireless mark and Cancel.
+#include "datadesign/designer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,10 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/string_numbers.h"
 #include "dataaccess/data_file.h"
 #include "datafile/aux_file.h"
-#include "datadesign/designer.h"
-#include "datadesign/designer_strings.h"
 #include "datafile/strings_datafile.h"
 #include "native/dataaccess/data_file_fixture.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "common/filenames.h"
+#include "common/string_numbers.h"
 #include "dataaccess/data_file.h"
-#include "datafile/aux_file.h"
 #include "datadesign/designer.h"
-#include "datadesign/designer_strings.h"
+#include "datafile/aux_file.h"
 #include "datafile/field_types.h"
 #include "datafile/strings_datafile.h"
 #include "native/dataaccess/data_file_fixture.h"
@@ -152,8 +152,8 @@ TEST_F(ImportFieldsTest, SourceIsAskedForAndRefusedWithTheMessageThatSaysWhy) {
   } cases[] = {
       {"ORDERS.TQB", kStrImportItself, "Unable To Import a File With Itself"},
       {"OTHER/orders.tqb", kStrImportItself, "Unable To Import a File With Itself"},
-      {"CUSTOMERS1.DBF", kNameTooLong, "CUSTOMERS1.DBF  Is Too Long"},
-      {"CUST.XYZ", kStrDesignerNoDllEntry, "No DLL Entry For ... CUST.XYZ"},
+      {"CUSTOMERS1.DBF", kStrNameTooLong, "CUSTOMERS1.DBF  Is Too Long"},
+      {"CUST.XYZ", kStrNoDllEntry, "No DLL Entry For ... CUST.XYZ"},
       {"GONE.DBF", kStrLinkNonExistent, "Unable To Link On Non-Existant File: GONE.DBF"},
       {"GONE", kStrLinkNonExistent, "Unable To Link On Non-Existant File: GONE.DBF"},
   };

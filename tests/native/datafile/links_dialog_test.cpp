@@ -2,6 +2,8 @@
 // shows, which parent fields fit a child's key, linking by hand and
 // automatically with the many-to-many rules, what storing leaves in the
 // link file when children are switched, Browse's refusals, and deleting.
+#include "datadesign/links_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,9 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/string_numbers.h"
 #include "datafile/aux_file.h"
-#include "datadesign/designer_strings.h"
-#include "datadesign/links_dialog.h"
 #include "generator/link_list.h"
 #include "native/dataaccess/data_file_fixture.h"
 
@@ -264,8 +265,8 @@ TEST_F(LinksDialogTest, BrowseRefusesWhatCannotBeAChild) {
   };
   const Case cases[] = {
       {"cust.dbf", kStrLinkWithItself},
-      {"NOTES.TXT", kStrDesignerNoDllEntry},
-      {"GONE.DBF", kStrDesignerUnableToOpen},
+      {"NOTES.TXT", kStrNoDllEntry},
+      {"GONE.DBF", kStrUnableToOpenFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/settings.h"
+#include "common/string_numbers.h"
 #include "common/ui.h"
-#include "datadesign/designer_strings.h"
 #include "datadesign/selections_dialog.h"
 #include "datadesign/validation_dialog.h"
 #include "native/dataaccess/data_file_fixture.h"
