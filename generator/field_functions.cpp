@@ -7,6 +7,7 @@
 #include "common/paths.h"
 #include "common/string_numbers.h"
 #include "common/string_table.h"
+#include "common/text_rules.h"
 #include "datafile/aux_file.h"
 #include "datafile/pictures.h"
 #include "generator/app_generator.h"
@@ -18,13 +19,13 @@
 #include "generator/translate_formula.h"
 #include "windowdesign/appearance_lines.h"
 #include "windowdesign/keywords.h"
+#include "windowdesign/window_file.h"
 
 namespace tq {
 
 namespace {
 
 constexpr int kDosFileNotFound = 2;
-constexpr std::size_t kCaptionMax = 80;
 constexpr std::size_t kMessageMax = 100;
 
 constexpr std::string_view kSeparator = "  --  ";
@@ -37,16 +38,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char a = text[i], b = prefix[i];
-    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
-    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
-    if (a != b) return false;
-  }
-  return true;
-}
+using textrules::StartsWithNoCase;
 
 // The formula part of a default or disabling text: what follows "Formula:"
 // when the text holds it, else the whole text.
@@ -225,37 +217,20 @@ void WriteCalcFunction(AppGenerator& gen, std::string& out, const std::string& i
 
 void WriteWindowOpener(AppGenerator& gen, std::string& out, const std::string& window_file) {
   const std::string path = PathWithoutExtension(window_file) + ".TQW";
-  LineReader in;
-  if (!in.Open(path)) {
+  WindowFile file;
+  if (!ReadWindowFile(path, file)) {
     const int code = gen::LastOpenError();
     MessageWarning(kStrWindowNotFound, path.c_str());
     gen::ShowOpenError(code);
     return;
   }
-  // The caption of line 1, and the rectangle: the fourth line after the
-  // "Font:" line (after the colour, security and style lines).
-  std::string caption;
-  std::int32_t rect[4] = {0, 0, 0, 0};
-  if (in.ReadLine()) {
-    const std::string_view first = in.LineView();
-    const std::size_t comma = first.find(',');
-    if (comma != std::string_view::npos) caption = std::string(first.substr(comma + 1, kCaptionMax));
-    bool font = false;
-    while (!font && in.ReadLine()) font = StartsWithNoCase(in.LineView(), "Font:");
-    int skip = 4;
-    while (font && skip > 0 && in.ReadLine()) --skip;
-    if (font && skip == 0) {
-      std::int32_t values[4] = {0, 0, 0, 0};
-      const int n = ScanNumbers(in.LineView(), values, 4);
-      for (int i = 0; i < n && i < 4; ++i) rect[i] = values[i];
-    }
-  }
-  in.Close();
+  // The caption of line 1, the position and size of the header.
+  const WindowFileRect& r = file.header.rect;
   out += "\t\t\tSetIgnore( TRUE );\r\n";
   out += gen::Printf("\t\t\tCreateMDIChild(\"Database\", \"%s\", 0,\r\n",
-                     gen::CppLiteralText(caption).c_str());
-  out += gen::Printf("\t\t\t\t%i, %i, %i, %i, _hWndMDIClient,\r\n", static_cast<int>(rect[0]),
-                     static_cast<int>(rect[1]), static_cast<int>(rect[2]), static_cast<int>(rect[3]));
+                     gen::CppLiteralText(file.header.caption).c_str());
+  out += gen::Printf("\t\t\t\t%i, %i, %i, %i, _hWndMDIClient,\r\n", static_cast<int>(r.x),
+                     static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height));
   out += gen::Printf("\t\t\t\t _hInstance, (long)Init%s, %d);\r\n",
                      WindowInitialiserName(window_file).c_str(), gen.WindowNumber(path));
   out += "\t\t\tif( hwFirst )\r\n\t\t\t\tSetFocus( hwFirst );\r\n";

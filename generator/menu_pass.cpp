@@ -11,6 +11,7 @@
 #include "common/string_numbers.h"
 #include "generator/app_generator.h"
 #include "generator/code_text.h"
+#include "generator/field_functions.h"
 #include "generator/file_header.h"
 #include "generator/output_file.h"
 #include "generator/translate_formula.h"
@@ -22,7 +23,6 @@ namespace tq {
 namespace {
 
 constexpr std::size_t kIdentifierMax = 63;
-constexpr std::size_t kCaptionMax = 80;
 constexpr int kDepthMax = 99;          // the deepest level a menu file stores
 constexpr int kSecurityMax = 9;
 constexpr char kItemListPattern[] = "aucXXXXXXX";
@@ -187,54 +187,6 @@ std::string OptionsText(const MenuItemLines& item, bool popup) {
   return words.empty() ? std::string() : " " + words;
 }
 
-// The caption and the rectangle of a window, read from its definition file.
-struct WindowPlacement {
-  std::string caption;
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
-bool StartsWithFont(std::string_view line) {
-  static constexpr std::string_view kFont = "Font:";
-  if (line.size() < kFont.size()) return false;
-  for (std::size_t i = 0; i < kFont.size(); ++i) {
-    char c = line[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    char k = kFont[i];
-    if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
-    if (c != k) return false;
-  }
-  return true;
-}
-
-// The caption is the text after the first comma of line 1; the rectangle
-// "x, y, width, height" is the fourth line after the window's "Font:" line
-// (after its Color, Security and style lines). Numbers that cannot be read
-// are 0.
-void ReadWindowPlacement(LineReader& in, WindowPlacement& w) {
-  if (!in.ReadLine()) return;
-  const std::string_view first = in.LineView();
-  const std::size_t comma = first.find(',');
-  if (comma != std::string_view::npos) w.caption = std::string(first.substr(comma + 1, kCaptionMax));
-  bool found = false;
-  while (!found && in.ReadLine()) found = StartsWithFont(in.LineView());
-  if (!found) return;
-  for (int i = 0; i < 4; ++i)
-    if (!in.ReadLine()) return;
-  const std::string_view line = in.LineView();
-  int* values[] = {&w.x, &w.y, &w.width, &w.height};
-  std::size_t pos = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (i > 0) {
-      if (pos >= line.size() || line[pos] != ',') return;
-      ++pos;
-    }
-    bool ok = false;
-    const int n = ParseInteger(line, pos, ok);
-    if (!ok) return;
-    *values[i] = n;
-  }
-}
-
 // The outputs of the pass. A file that could not be created stays closed
 // and takes no text.
 struct MenuOutputs {
@@ -315,25 +267,9 @@ class MenuPass {
     // The work set gets the window even when its file is missing: the
     // window pass reports it again.
     if (!parameter.empty()) gen_.window_work_set.insert(parameter);
-    const std::string window_file = PathWithoutExtension(parameter) + ".TQW";
-    LineReader in;
-    if (!in.Open(window_file)) {
-      const int code = gen::LastOpenError();
-      MessageWarning(kStrWindowNotFound, window_file.c_str());
-      gen::ShowOpenError(code);
-      return;
-    }
-    WindowPlacement w;
-    ReadWindowPlacement(in, w);
-    in.Close();
-    gen::OutputFile& men = out_.men;
-    men.Write("\t\t\tSetIgnore( TRUE );\r\n");
-    men.Print("\t\t\tCreateMDIChild(\"Database\", \"%s\", 0,\r\n", gen::CppLiteralText(w.caption).c_str());
-    men.Print("\t\t\t\t%i, %i, %i, %i, _hWndMDIClient,\r\n", w.x, w.y, w.width, w.height);
-    men.Print("\t\t\t\t _hInstance, (long)Init%s, %d);\r\n", WindowInitialiserName(parameter).c_str(),
-              gen_.WindowNumber(window_file));
-    men.Write("\t\t\tif( hwFirst )\r\n\t\t\t\tSetFocus( hwFirst );\r\n");
-    men.Write("\t\t\tSetIgnore( FALSE );\r\n");
+    std::string code;
+    WriteWindowOpener(gen_, code, parameter);
+    out_.men.Write(code);
   }
 
   // The item in the menu resource, with the END lines of the pop-ups it

@@ -12,13 +12,13 @@
 #include "menudesign/menu_definition.h"
 #include "windowdesign/keywords.h"
 #include "windowdesign/window_definition.h"
+#include "windowdesign/window_file.h"
 
 namespace tq {
 
 namespace {
 
 using textrules::EqualsNoCase;
-using textrules::StartsWithNoCase;
 
 int FindExact(const std::vector<std::string>& list, std::string_view name) {
   for (std::size_t i = 0; i < list.size(); ++i)
@@ -36,19 +36,11 @@ std::string FirstWord(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
-// The data-file lines of a window file's header: the lines after the
-// first two, up to the first "Font:" line. The window model passes over
-// them, so they are read here.
-std::vector<std::string> WindowDataFileLines(const std::string& window) {
-  std::vector<std::string> names;
-  LineReader in;
-  if (!in.Open(PathWithoutExtension(window) + ".TQW")) return names;
-  if (in.ReadLine() && in.ReadLine()) {
-    while (in.ReadLine() && !StartsWithNoCase(in.LineView(), "Font:"))
-      if (!in.LineView().empty()) names.emplace_back(in.LineView());
-  }
-  in.Close();
-  return names;
+// The data files of a window: the data-file lines of its file's header.
+std::vector<std::string> WindowDataFiles(const std::string& window) {
+  WindowFile file;
+  if (!ReadWindowFile(PathWithoutExtension(window) + ".TQW", file)) return {};
+  return file.DataFiles();
 }
 
 // The windows that a window file's WINDOW push buttons open.
@@ -109,7 +101,7 @@ UsedFiles FindUsedFiles(const std::string& menu, const DriverRegistry& registry,
   }
 
   for (const std::string& window : u.windows) {
-    for (const std::string& file : WindowDataFileLines(window)) {
+    for (const std::string& file : WindowDataFiles(window)) {
       AddOnce(u.data_files, file);
       AddOnce(u.data_file_choices, file);
     }

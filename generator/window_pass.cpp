@@ -14,6 +14,7 @@
 #include "common/paths.h"
 #include "common/string_numbers.h"
 #include "common/string_table.h"
+#include "common/text_rules.h"
 #include "generator/app_generator.h"
 #include "generator/code_text.h"
 #include "generator/control_emit.h"
@@ -24,6 +25,7 @@
 #include "generator/output_file.h"
 #include "windowdesign/appearance_lines.h"
 #include "windowdesign/keywords.h"
+#include "windowdesign/window_file.h"
 
 namespace tq {
 
@@ -36,20 +38,7 @@ constexpr int kWindowTopMargin = 150;
 
 std::string Str(int n) { return std::string(StringText(n)); }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char a = text[i], b = prefix[i];
-    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
-    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
-    if (a != b) return false;
-  }
-  return true;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
-}
+using textrules::EqualsNoCase;
 
 // A word ended by a comma or a blank, and the rest of the line after that
 // character.
@@ -72,15 +61,6 @@ std::vector<std::string> Values(std::string_view line) {
   return out;
 }
 
-void ReadRectangle(std::string_view line, int& x, int& y, int& width, int& height) {
-  std::int32_t v[4] = {0, 0, 0, 0};
-  ScanNumbers(line, v, 4);
-  x = v[0];
-  y = v[1];
-  width = v[2];
-  height = v[3];
-}
-
 struct WindowHeader {
   std::string name;        // up to the first comma or blank of line 1
   std::vector<std::string> data_files;
@@ -98,46 +78,36 @@ struct ItemLines {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-void ReadHeader(LineCursor& in, WindowHeader& w) {
-  if (!in.Next()) return;
+WindowHeader HeaderOf(const WindowFileHeader& file) {
+  WindowHeader w;
   std::string caption;
-  SplitWord(in.Line(), w.name, caption);
-  in.Next();   // WINDOW
-  while (in.Next() && !StartsWithNoCase(in.Line(), "Font:")) w.data_files.emplace_back(in.Line());
-  if (!in.HasLine()) return;
-  w.look = ReadAppearanceLines(in);
-  // The cursor is on the popup style line, which the pass passes over.
-  if (in.Next()) ReadRectangle(in.Line(), w.x, w.y, w.width, w.height);
-  // Empty lines set the items apart from the header.
-  while (in.Next() && in.Line().empty()) {
-  }
+  SplitWord(file.first_line, w.name, caption);
+  w.data_files = file.data_file_lines;
+  w.look = file.look;
+  w.x = file.rect.x;
+  w.y = file.rect.y;
+  w.width = file.rect.width;
+  w.height = file.rect.height;
+  return w;
 }
 
-// Reads the item that starts at the cursor's line and leaves the cursor on
-// the first line of the next item (or at the end of the file).
-void ReadItem(LineCursor& in, ItemLines& item) {
-  SplitWord(in.Line(), item.class_word, item.item_text);
-  if (in.Next()) {
-    item.line2 = std::string(in.Line());
-    SplitWord(item.line2, item.kind_word, item.parameter);
+ItemLines ItemOf(const WindowFileItem& block) {
+  ItemLines item;
+  SplitWord(block.line1, item.class_word, item.item_text);
+  item.line2 = block.line2;
+  SplitWord(item.line2, item.kind_word, item.parameter);
+  const std::size_t colon = block.line3.find(':');
+  if (colon != std::string::npos) {
+    const std::string_view after = std::string_view(block.line3).substr(colon + 1);
+    item.picture = std::string(after.substr(0, after.find(' ')));
   }
-  if (in.Next()) {
-    const std::string_view line = in.Line();
-    const std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos) {
-      const std::string_view after = line.substr(colon + 1);
-      item.picture = std::string(after.substr(0, after.find(' ')));
-    }
-  }
-  if (in.Next()) {
-    item.look = ReadAppearanceLines(in);
-    item.style_line = std::string(in.Line().substr(0, kStyleLineMax));
-    if (in.Next()) ReadRectangle(in.Line(), item.x, item.y, item.width, item.height);
-  }
-  // The block ends with an empty line; items are apart by one or more.
-  while (in.Next() && !in.Line().empty()) {
-  }
-  while (in.HasLine() && in.Line().empty()) in.Next();
+  item.look = block.look;
+  item.style_line = block.style_line.substr(0, kStyleLineMax);
+  item.x = block.rect.x;
+  item.y = block.rect.y;
+  item.width = block.rect.width;
+  item.height = block.rect.height;
+  return item;
 }
 
 // The outputs one window appends to. A file that cannot be opened stays
@@ -201,16 +171,14 @@ class WindowPass {
   // One window; false when its definition cannot be opened.
   bool GenerateWindow(const std::string& entry) {
     const std::string path = PathWithoutExtension(entry) + ".TQW";
-    LineReader reader;
-    if (!reader.Open(path)) {
+    WindowFile file;
+    if (!ReadWindowFile(path, file)) {
       const int code = gen::LastOpenError();
       MessageWarning(kStrUnableToOpenFile, path.c_str());
       gen::ShowOpenError(code);
       return false;
     }
-    LineCursor in(reader);
-    WindowHeader w;
-    ReadHeader(in, w);
+    const WindowHeader w = HeaderOf(file.header);
     gen_.window_data_files = w.data_files;
 
     WindowOutputs out;
@@ -233,12 +201,10 @@ class WindowPass {
     parent_written_ = false;
 
     int index = 0;
-    while (in.HasLine()) {
-      ItemLines item;
-      ReadItem(in, item);
+    for (const WindowFileItem& block : file.items) {
+      ItemLines item = ItemOf(block);
       GenerateItem(w, item, ++index, out);
     }
-    reader.Close();
 
     WindowTail(w, out.cpp);
     if (w.data_files.empty()) out.stb.Print("%i,\t\t\"\"\r\n", kDummyHelpString);
@@ -404,7 +370,7 @@ class WindowPass {
     field.Adjust(code);
     field.PaintInfo(code);
     field.OwnsFont(code, owns);
-    if (declared && !declared->link_field.empty() && EqualNoCase(declared->link_field, field_name))
+    if (declared && !declared->link_field.empty() && EqualsNoCase(declared->link_field, field_name))
       field.NoDefault(code);
     field.WindowBlock(code, first_assigned_);
   }

@@ -12,6 +12,7 @@
 #include "platform/fs.h"
 #include "windowdesign/keywords.h"
 #include "windowdesign/style_lines.h"
+#include "windowdesign/window_file.h"
 
 namespace tq {
 namespace {
@@ -31,16 +32,6 @@ class WaitCursor {
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) !=
-        std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  }
-  return true;
-}
 
 std::string Cut(std::string_view text, std::size_t max) { return std::string(text.substr(0, max)); }
 
@@ -84,11 +75,10 @@ std::string_view ValueAt(const std::vector<std::string_view>& parts, std::size_t
   return i < parts.size() ? parts[i] : std::string_view();
 }
 
-void ReadRect(std::string_view line, ItemRect& r) {
-  std::int32_t v[4] = {};
-  const int n = ScanNumbers(line, v, 4);
+void CopyRect(const WindowFileRect& from, ItemRect& r) {
+  const std::int32_t v[4] = {from.x, from.y, from.width, from.height};
   std::int16_t* fields[] = {&r.x, &r.y, &r.width, &r.height};
-  for (int i = 0; i < n; ++i) *fields[i] = static_cast<std::int16_t>(v[i]);
+  for (int i = 0; i < from.count; ++i) *fields[i] = static_cast<std::int16_t>(v[i]);
 }
 
 std::string RectLine(const ItemRect& r) {
@@ -105,34 +95,9 @@ bool CountsAsTableNeighbour(const WindowItem& item) {
   return item.IsField() || item.IsCalculatedText();
 }
 
-// The raw lines of one item block as the file holds them.
-struct ItemBlock {
-  std::string line1, line2, line3;
-  AppearanceValues look;
-  std::string style_line;
-  std::string rect_line;
-};
-
-// Reads a block whose first line is the cursor's current line; the cursor is
-// left on its rectangle line. False for a block cut short by the end of the
-// file.
-bool ReadBlock(LineCursor& in, ItemBlock& b) {
-  b.line1 = std::string(in.Line());
-  if (!in.Next()) return false;
-  b.line2 = std::string(in.Line());
-  if (!in.Next()) return false;
-  b.line3 = std::string(in.Line());
-  if (!in.Next()) return false;
-  b.look = ReadAppearanceLines(in);
-  if (!in.HasLine()) return false;
-  b.style_line = std::string(in.Line());
-  if (!in.Next()) return false;
-  b.rect_line = std::string(in.Line());
-  return true;
-}
-
 // The item a block describes; null for a kind word that names no item.
-std::unique_ptr<WindowItem> MakeItem(const ItemBlock& b, const LogFont& window_font, Owner owner) {
+std::unique_ptr<WindowItem> MakeItem(const WindowFileItem& b, const LogFont& window_font,
+                                     Owner owner) {
   const CommaSplit first = SplitFirst(b.line1);
   const CommaSplit second = SplitFirst(b.line2);
   const std::string_view class_word = first.head;
@@ -202,7 +167,7 @@ std::unique_ptr<WindowItem> MakeItem(const ItemBlock& b, const LogFont& window_f
   item->style = ParseStyleLine(family, b.style_line) | kStyleThickFrame;
   item->look = b.look;
   item->own_font = !(b.look.font == window_font);
-  ReadRect(b.rect_line, item->rect);
+  CopyRect(b.rect, item->rect);
   item->MarkSaved();
   return item;
 }
@@ -362,32 +327,25 @@ std::string_view WindowDefinition::TableWord(const WindowItem& item) const {
 
 bool WindowDefinition::Load(const std::string& path, Owner owner) {
   WaitCursor wait;
-  LineReader reader;
-  if (!reader.Open(PathWithoutExtension(path) + ".TQW")) return false;
-  LineCursor in(reader);
+  WindowFile file;
+  if (!ReadWindowFile(PathWithoutExtension(path) + ".TQW", file)) return false;
 
   WindowDefinition loaded;
   loaded.name = UpperName(path);
-  in.Next();
-  loaded.caption = Cut(SplitFirst(in.Line()).rest, kWindowCaptionMax);
+  loaded.caption = file.header.caption;
   // The data-file lines are the generator's; the designer passes over them.
-  while (in.Next() && !StartsWithNoCase(in.Line(), "Font:")) {
-  }
-  loaded.look = ReadAppearanceLines(in);
+  loaded.look = file.header.look;
   loaded.own_font = !(loaded.look.font == DefaultFont());
-  // The cursor stands on the popup style line; the rectangle line follows.
-  if (in.HasLine() && in.Next()) ReadRect(in.Line(), loaded.rect);
+  CopyRect(file.header.rect, loaded.rect);
   loaded.rect.x = kDesignerX;
   loaded.rect.y = kDesignerY;
 
-  while (in.Next()) {
-    if (in.Line().empty()) continue;
-    ItemBlock block;
-    if (!ReadBlock(in, block)) break;
+  // A block cut short by the end of the file is not an item.
+  for (const WindowFileItem& block : file.items) {
+    if (!block.complete) break;
     if (auto item = MakeItem(block, loaded.look.font, owner))
       loaded.items_.push_back(std::move(item));
   }
-  reader.Close();
 
   Clear();
   *this = std::move(loaded);
