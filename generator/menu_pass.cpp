@@ -15,6 +15,7 @@
 #include "generator/file_header.h"
 #include "generator/output_file.h"
 #include "generator/translate_formula.h"
+#include "menudesign/menu_file.h"
 #include "platform/fs.h"
 #include "windowdesign/keywords.h"
 
@@ -68,83 +69,43 @@ struct MenuItemLines {
   unsigned options = 0;      // the option words found in it
 };
 
-// Reads the items one by one: five lines each, empty lines between them
-// (and before the first) passed over.
-class MenuFileReader {
- public:
-  bool Open(const std::string& path) {
-    if (!in_.Open(path)) return false;
-    SkipEmptyLines();
-    return true;
+// One record of the menu file as the pass reads it.
+MenuItemLines ParseRecord(const MenuFileRecord& record) {
+  const std::array<std::string, 5>& lines = record.lines;
+  MenuItemLines item;
+
+  // Line 1: the text up to the first comma, then the level. The level is
+  // read as a decimal number (the file writes it with a leading zero, as
+  // in "08") and kept within the depths a menu file can hold.
+  const std::string& l1 = lines[0];
+  const std::size_t comma = l1.find(',');
+  item.text = l1.substr(0, comma);
+  if (comma != std::string::npos) item.level = ParseInteger(std::string_view(l1).substr(comma + 1));
+  if (item.level < 0) item.level = 0;
+  if (item.level > kDepthMax) item.level = kDepthMax;
+
+  // Line 2: the action word, ended by a comma or a blank, and the rest.
+  const std::string& l2 = lines[1];
+  const std::size_t end = l2.find_first_of(", ");
+  item.action = KeywordIndex(std::string_view(l2).substr(0, end));
+  if (end != std::string::npos) item.parameter = l2.substr(end + 1);
+
+  // Line 3: LEVELn at the start; ITEM_DISABLED anywhere.
+  const std::string& l3 = lines[2];
+  if (l3.starts_with("LEVEL")) {
+    const int level = ParseInteger(std::string_view(l3).substr(5));
+    item.security = level >= 0 && level <= kSecurityMax ? level : 0;
   }
-  bool HasItem() const { return have_line_; }
+  item.disables = l3.find("ITEM_DISABLED") != std::string::npos;
 
-  bool Next(MenuItemLines& item) {
-    if (!have_line_) return false;
-    std::array<std::string, 5> lines;
-    lines[0] = in_.LineView();
-    // A file that ends inside an item leaves the missing lines empty.
-    for (std::size_t i = 1; i < lines.size(); ++i)
-      if (!at_end_ && in_.ReadLine()) lines[i] = in_.LineView(); else at_end_ = true;
-    Parse(lines, item);
-    SkipEmptyLines();
-    return true;
-  }
+  // Line 4: the help text, unless NoHelp.
+  if (!lines[3].starts_with("NoHelp")) item.help = lines[3];
 
- private:
-  void SkipEmptyLines() {
-    have_line_ = false;
-    while (!at_end_) {
-      if (!in_.ReadLine()) {
-        at_end_ = true;
-        break;
-      }
-      if (!in_.LineView().empty()) {
-        have_line_ = true;
-        break;
-      }
-    }
-  }
-
-  static void Parse(const std::array<std::string, 5>& lines, MenuItemLines& item) {
-    item = MenuItemLines{};
-
-    // Line 1: the text up to the first comma, then the level. The level is
-    // read as a decimal number (the file writes it with a leading zero, as
-    // in "08") and kept within the depths a menu file can hold.
-    const std::string& l1 = lines[0];
-    const std::size_t comma = l1.find(',');
-    item.text = l1.substr(0, comma);
-    if (comma != std::string::npos) item.level = ParseInteger(std::string_view(l1).substr(comma + 1));
-    if (item.level < 0) item.level = 0;
-    if (item.level > kDepthMax) item.level = kDepthMax;
-
-    // Line 2: the action word, ended by a comma or a blank, and the rest.
-    const std::string& l2 = lines[1];
-    const std::size_t end = l2.find_first_of(", ");
-    item.action = KeywordIndex(std::string_view(l2).substr(0, end));
-    if (end != std::string::npos) item.parameter = l2.substr(end + 1);
-
-    // Line 3: LEVELn at the start; ITEM_DISABLED anywhere.
-    const std::string& l3 = lines[2];
-    if (l3.starts_with("LEVEL")) {
-      const int level = ParseInteger(std::string_view(l3).substr(5));
-      item.security = level >= 0 && level <= kSecurityMax ? level : 0;
-    }
-    item.disables = l3.find("ITEM_DISABLED") != std::string::npos;
-
-    // Line 4: the help text, unless NoHelp.
-    if (!lines[3].starts_with("NoHelp")) item.help = lines[3];
-
-    // Line 5: the option words.
-    item.options_line = lines[4];
-    item.options = MenuFlagsFromText(item.options_line);
-  }
-
-  LineReader in_;
-  bool have_line_ = false;
-  bool at_end_ = false;
-};
+  // Line 5: the option words.
+  item.options_line = lines[4];
+  item.options = MenuFlagsFromText(item.options_line);
+  return item;
+}
 
 // ---- Pieces of the output ----
 
@@ -379,14 +340,14 @@ void SetNextPopupNumber(int number) { g_next_popup = number; }
 bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::string& icon,
                  std::int32_t max_users) {
   // The menu file first: without items there is nothing to write.
-  MenuFileReader menu;
-  if (!menu.Open(menu_file)) {
+  std::vector<MenuFileRecord> records;
+  if (!ReadMenuFile(menu_file, records)) {
     const int code = gen::LastOpenError();
     MessageWarning(kStrUnableToOpenFile, menu_file.c_str());
     gen::ShowOpenError(code);
     return false;
   }
-  if (!menu.HasItem()) return false;
+  if (records.empty()) return false;
 
   // The names follow from the application name alone, so the pass does not
   // depend on the step of the run that forms them.
@@ -446,8 +407,7 @@ bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::str
   if (have_rc) gen::AppendOutput(out.rc, names.rc);
   gen.open_menu_level = 0;
   MenuPass pass(gen, out);
-  MenuItemLines item;
-  while (menu.Next(item)) pass.Item(item);
+  for (const MenuFileRecord& record : records) pass.Item(ParseRecord(record));
   pass.Finish();
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include "common/messages.h"
 #include "common/replacing_writer.h"
+#include "menudesign/menu_file.h"
 
 namespace tq {
 namespace {
@@ -32,12 +33,6 @@ void Warn(int number, std::string_view word, Owner owner) {
 }
 
 // Reads lines until a non-empty one; false at the end of the file.
-bool SkipEmptyLines(LineReader& in) {
-  while (in.ReadLine())
-    if (!in.LineView().empty()) return true;
-  return false;
-}
-
 // "text,NN": the text before the first comma and at most two digits after it.
 void ParseTextLine(std::string_view line, MenuItemDefinition& item, int& depth) {
   const std::size_t comma = line.find(',');
@@ -155,19 +150,14 @@ bool MenuDefinition::Write(const std::string& path, Owner owner) const {
 void MenuDefinition::Read(LineReader& in, const ReadVisitor& visit, Owner owner) {
   // path[d] is the most recently read item of depth d on the current branch.
   std::vector<MenuItemDefinition*> path;
-  bool more = SkipEmptyLines(in);
-  while (more) {
+  for (const MenuFileRecord& record : ReadMenuRecords(in)) {
     MenuItemDefinition item;
     int depth = 0;
-    ParseTextLine(in.LineView(), item, depth);
-    bool complete = in.ReadLine();
-    if (complete) ParseActionLine(in.LineView(), item, owner);
-    complete = complete && in.ReadLine();
-    if (complete) ParseSecurityLine(in.LineView(), item, owner);
-    complete = complete && in.ReadLine();
-    if (complete) item.help = in.LineView() == kNoHelp ? std::string() : std::string(in.LineView());
-    complete = complete && in.ReadLine();
-    if (complete) item.options = ParseOptions(in.LineView());
+    ParseTextLine(record.lines[0], item, depth);
+    if (record.present > 1) ParseActionLine(record.lines[1], item, owner);
+    if (record.present > 2) ParseSecurityLine(record.lines[2], item, owner);
+    if (record.present > 3) item.help = record.lines[3] == kNoHelp ? std::string() : record.lines[3];
+    if (record.present > 4) item.options = ParseOptions(record.lines[4]);
 
     // A depth deeper than the branch allows (a record whose parent is
     // missing) goes under the deepest item there is.
@@ -183,8 +173,6 @@ void MenuDefinition::Read(LineReader& in, const ReadVisitor& visit, Owner owner)
     path.resize(level);
     path.push_back(added);
     if (visit) visit(*added, parent, static_cast<int>(level));
-    if (!complete) break;
-    more = SkipEmptyLines(in);
   }
 }
 
