@@ -1,4 +1,5 @@
 #include "common/filenames.h"
+#include "common/text_rules.h"
 
 #include <cctype>
 #include <cstring>
@@ -23,16 +24,6 @@ bool IsLetterOrDigit(char c) { return IsLetter(c) || (c >= '0' && c <= '9'); }
 bool IsFileNameCharacter(char c) {
   if (IsLetterOrDigit(c)) return true;
   return c != '\0' && std::strchr("!#$%&'()-.@^_", c) != nullptr;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -62,7 +53,7 @@ int CheckFileNameExtension(std::string& name, const std::string& extension) {
     name += extension;
     return 0;
   }
-  return EqualIgnoringCase(part.substr(dot), extension) ? 0 : kStrNameWrongExtension;
+  return textrules::EqualsNoCase(part.substr(dot), extension) ? 0 : kStrNameWrongExtension;
 }
 
 int CheckIdentifier(const std::string& name) {

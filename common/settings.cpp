@@ -13,6 +13,7 @@
 #endif
 
 #include "common/string_table.h"
+#include "common/text_rules.h"
 #include "platform/fs.h"
 #include "platform/profile.h"
 
@@ -59,17 +60,6 @@ const CompilerEntry* FindCompiler(int code) {
   for (const CompilerEntry& c : kCompilers)
     if (c.code == code) return &c;
   return nullptr;
-}
-
-// True when `value` begins with `word`, letters compared without regard to case.
-bool BeginsWithWord(const char* value, const char* word) {
-  for (; *word; ++value, ++word) {
-    if (*value == '\0') return false;
-    if (std::tolower(static_cast<unsigned char>(*value)) !=
-        std::tolower(static_cast<unsigned char>(*word)))
-      return false;
-  }
-  return true;
 }
 
 std::string Env(const char* name) {
@@ -172,14 +162,14 @@ const char* CompilerWord(int code) {
 int CompilerFromText(const char* value) {
   if (value == nullptr) return kOtherCompiler;
   for (std::size_t i = 0; i < kMatchedCompilers; ++i)
-    if (BeginsWithWord(value, kCompilers[i].word)) return kCompilers[i].code;
+    if (textrules::StartsWithNoCase(value, kCompilers[i].word)) return kCompilers[i].code;
   return kOtherCompiler;
 }
 
 int ToolbarFromText(const char* value) {
   if (value == nullptr) return kToolbarNone;
   for (const ToolbarEntry& t : kToolbars)
-    if (BeginsWithWord(value, t.word)) return t.code;
+    if (textrules::StartsWithNoCase(value, t.word)) return t.code;
   return kToolbarNone;
 }
 
@@ -241,7 +231,7 @@ void SetGridHeight(std::int16_t value) { WriteInt16("GridHeight", value); }
 bool GridOn() {
   char value[kWordSize];
   platform::ProfileGetString(kSection, "GridOn", "FALSE", value, sizeof value, SettingsFile());
-  return !BeginsWithWord(value, "FALSE");
+  return !textrules::StartsWithNoCase(value, "FALSE");
 }
 
 void SetGridOn(bool on) { WriteText("GridOn", on ? "TRUE" : "FALSE"); }

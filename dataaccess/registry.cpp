@@ -5,22 +5,19 @@
 
 #include "common/filenames.h"
 #include "common/settings.h"
+#include "common/text_rules.h"
 #include "dataaccess/strings_dataaccess.h"
 #include "platform/fs.h"
 
 namespace tq {
 namespace {
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
+// An empty ending is no ending.
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
-  if (end.empty() || end.size() > text.size()) return false;
-  text.remove_prefix(text.size() - end.size());
-  for (std::size_t i = 0; i < end.size(); ++i)
-    if (Upper(text[i]) != Upper(end[i])) return false;
-  return true;
+  return !end.empty() && textrules::EndsWithNoCase(text, end);
 }
 
+// Empty texts are not the same extension.
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && EndsWithIgnoringCase(a, b);
 }

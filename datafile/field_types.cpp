@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/paths.h"
+#include "common/text_rules.h"
 #include "datafile/pictures.h"
 #include "datafile/strings_datafile.h"
 #include "common/text_rules.h"
@@ -83,14 +84,7 @@ constexpr std::string_view kStateAbbreviations[] = {
 };
 constexpr int kStateNameCount = 64;
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (prefix.size() > text.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) !=
-        std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
-}
+using textrules::StartsWithNoCase;
 
 }  // namespace
 

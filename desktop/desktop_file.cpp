@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "common/string_numbers.h"
 #include "common/string_table.h"
+#include "common/text_rules.h"
 #include "platform/fs.h"
 #include "platform/profile.h"
 
@@ -68,11 +69,7 @@ std::string BaseName(const std::string& path) {
 // Paths name the same file when they differ at most in letter case (file
 // names are matched that way on every platform we run on).
 bool SamePath(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
+  return textrules::EqualsNoCase(a, b);
 }
 
 std::int32_t ToInt32(const std::string& text) {

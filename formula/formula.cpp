@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/paths.h"
+#include "common/text_rules.h"
 
 namespace tq {
 namespace {
@@ -20,28 +21,17 @@ constexpr std::array kFunctions = {
     "max"sv, "min"sv,  "pow"sv,   "pow10"sv, "rand"sv, "sin"sv, "sqrt"sv, "tan"sv,
 };
 
-std::string Upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 }  // namespace
 
 std::span<const std::string_view> FormulaOperators() { return kOperators; }
 std::span<const std::string_view> FormulaFunctions() { return kFunctions; }
 
 std::string FieldReference(std::string_view data_file, std::string_view field) {
-  return "FIELD(" + Upper(NameWithExtension(std::string(data_file))) + "," + Upper(field) + ")";
+  return "FIELD(" + textrules::UpperCase(NameWithExtension(std::string(data_file))) + "," + textrules::UpperCase(field) + ")";
 }
 
 bool HasFormulaPrefix(std::string_view text) {
-  if (text.size() < kFormulaPrefix.size()) return false;
-  for (std::size_t i = 0; i < kFormulaPrefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) !=
-        std::tolower(static_cast<unsigned char>(kFormulaPrefix[i])))
-      return false;
-  return true;
+  return textrules::StartsWithNoCase(text, kFormulaPrefix);
 }
 
 std::string StripFormulaPrefix(std::string_view text) {

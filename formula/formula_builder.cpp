@@ -4,11 +4,13 @@
 #include <cctype>
 #include <filesystem>
 
+#include "common/directory_list.h"
 #include "common/filenames.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/string_table.h"
+#include "common/text_rules.h"
 #include "datafile/aux_file.h"
 #include "formula/formula.h"
 #include "platform/fs.h"
@@ -16,19 +18,10 @@
 namespace tq {
 namespace {
 
+using textrules::EqualsNoCase;
+
 // The open-file dialog flag that keeps the current (project) directory.
 constexpr unsigned kKeepDirectory = 0x00000008;
-
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && EqualNoCase(text.substr(text.size() - end.size()), end);
-}
 
 // The extension of a name: from the last dot of its file-name part.
 std::string ExtensionOf(const std::string& name) {
@@ -42,18 +35,7 @@ std::string ExtensionOf(const std::string& name) {
 // ---- SystemFormulaHost ----
 
 std::vector<std::string> SystemFormulaHost::DataFiles(const std::string& extension) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    const std::string name = entry.path().filename().string();
-    if (EndsWithNoCase(name, extension)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Lower(x) < Lower(y); });
-  });
-  return names;
+  return ListDirectory(extension);
 }
 
 std::string SystemFormulaHost::DefaultExtension() { return settings::DefaultDLLExt(); }
@@ -66,7 +48,7 @@ int SystemFormulaHost::CheckDataFileType(const std::string& name) {
   settings::FirstRegistryEntry(index);
   std::string type, ext, driver;
   while (settings::NextRegistryEntry(index, type, ext, driver))
-    if (!ext.empty() && EndsWithNoCase(name, ext)) return 0;
+    if (!ext.empty() && textrules::EndsWithNoCase(name, ext)) return 0;
   return kStrNoDllEntry;
 }
 
@@ -107,7 +89,7 @@ FormulaBuilderModel::FormulaBuilderModel(FormulaBuilderHost& host, const std::st
   if (given_fields_) {
     fields_ = *given_fields_;
     for (std::size_t i = 0; i < fields_.size(); ++i)
-      if (!field.empty() && EqualNoCase(fields_[i], field)) {
+      if (!field.empty() && EqualsNoCase(fields_[i], field)) {
         field_selection_ = static_cast<int>(i);
         break;
       }
@@ -166,7 +148,7 @@ void FormulaBuilderModel::ChooseField(int index) {
 
 int FormulaBuilderModel::FindFile(std::string_view name) const {
   for (std::size_t i = 0; i + 1 < files_.size(); ++i)
-    if (EqualNoCase(files_[i], name)) return static_cast<int>(i);
+    if (EqualsNoCase(files_[i], name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -206,7 +188,7 @@ void FormulaBuilderModel::ChooseFile(int index, Owner owner) {
 void FormulaBuilderModel::RefillFields(Owner owner) {
   const std::string& file = files_[static_cast<std::size_t>(file_selection_)];
   field_selection_ = -1;
-  if (given_fields_ && EqualNoCase(file, data_file_)) {
+  if (given_fields_ && EqualsNoCase(file, data_file_)) {
     fields_ = *given_fields_;
     return;
   }

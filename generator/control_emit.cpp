@@ -5,6 +5,7 @@
 
 #include "common/string_numbers.h"
 #include "common/string_table.h"
+#include "common/text_rules.h"
 #include "datafile/pictures.h"
 #include "generator/code_text.h"
 #include "windowdesign/keywords.h"
@@ -19,22 +20,13 @@ constexpr char kSecurityLevel[] = "_iSecurityLevel";
 
 std::string Str(int n) { return std::string(StringText(n)); }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
+using textrules::EqualsNoCase;
 
 // The first n characters of both, compared without regard to case; a
 // shorter keyword only matches when it has those n characters.
 bool PrefixNoCase(std::string_view keyword, std::string_view word, std::size_t n) {
   if (keyword.size() < n || word.size() < n) return false;
-  return EqualNoCase(keyword.substr(0, n), word.substr(0, n));
+  return EqualsNoCase(keyword.substr(0, n), word.substr(0, n));
 }
 
 long Signed(std::uint32_t colour) { return static_cast<long>(static_cast<std::int32_t>(colour)); }

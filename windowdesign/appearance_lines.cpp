@@ -1,4 +1,5 @@
 #include "windowdesign/appearance_lines.h"
+#include "common/text_rules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,15 +12,7 @@ constexpr std::string_view kFontPrefix = "Font:";
 constexpr std::string_view kColorPrefix = "Color:";
 constexpr std::string_view kSecurityPrefix = "Security:";
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) !=
-        std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  }
-  return true;
-}
+using textrules::StartsWithNoCase;
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 

@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/string_numbers.h"
+#include "common/text_rules.h"
 #include "datafile/aux_file.h"
 #include "platform/fs.h"
 #include "windowdesign/keywords.h"
@@ -36,9 +37,7 @@ class WaitCursor {
 std::string Cut(std::string_view text, std::size_t max) { return std::string(text.substr(0, max)); }
 
 std::string UpperName(const std::string& path) {
-  std::string name = BareName(path).substr(0, kWindowNameMax);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
+  return textrules::UpperCase(BareName(path).substr(0, kWindowNameMax));
 }
 
 // The directory part of a path, with its separator; empty for a bare name.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/paths.h"
+#include "common/text_rules.h"
 #include "platform/fs.h"
 
 namespace tq::shell {
@@ -59,11 +60,7 @@ std::string DefaultExtensionOfFilter(const std::string& filter) {
 }
 
 bool UsesPlainEditor(const std::string& custom_editor) {
-  static const char kDefault[] = "default";
-  if (custom_editor.size() < sizeof kDefault - 1) return false;
-  for (std::size_t i = 0; i + 1 < sizeof kDefault; ++i)
-    if (std::tolower(static_cast<unsigned char>(custom_editor[i])) != kDefault[i]) return false;
-  return true;
+  return textrules::StartsWithNoCase(custom_editor, "default");
 }
 
 std::string CustomEditorCommand(const std::string& custom_editor, const std::string& file) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/text_rules.h"
 #include "platform/fs.h"
 
 namespace tq::shell {
@@ -15,14 +16,8 @@ bool IsWordChar(char c) {
 bool MatchesAt(const std::string& text, const std::string& what, std::size_t at,
                const SearchOptions& o) {
   if (at + what.size() > text.size()) return false;
-  for (std::size_t i = 0; i < what.size(); ++i) {
-    char a = text[at + i], b = what[i];
-    if (!o.match_case) {
-      a = static_cast<char>(std::tolower(static_cast<unsigned char>(a)));
-      b = static_cast<char>(std::tolower(static_cast<unsigned char>(b)));
-    }
-    if (a != b) return false;
-  }
+  const std::string_view here = std::string_view(text).substr(at, what.size());
+  if (o.match_case ? here != what : !textrules::EqualsNoCase(here, what)) return false;
   if (o.whole_word) {
     if (at > 0 && IsWordChar(text[at - 1])) return false;
     const std::size_t end = at + what.size();

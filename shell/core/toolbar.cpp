@@ -5,18 +5,11 @@
 
 #include "common/messages.h"
 #include "common/settings.h"
+#include "common/text_rules.h"
 #include "common/ui.h"
 
 namespace tq::shell {
 namespace {
-
-bool SameIgnoringCase(const std::string& a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return i == a.size() && !b[i];
-}
 
 // The frame's buttons: help index, open desktop, save.
 struct FrameButton {
@@ -59,7 +52,7 @@ ToolbarButton MakeToolbarButton(std::uint16_t command, const std::string& kind,
                                 const std::string& down_bitmap) {
   ToolbarButton b;
   b.command = command;
-  b.push = SameIgnoringCase(kind, "Button");
+  b.push = textrules::EqualsNoCase(kind, "Button");
   b.bordered = border == "Y";
   b.bevelled = bevel == "Y";
   b.rect = rect;

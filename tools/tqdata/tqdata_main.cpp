@@ -34,6 +34,7 @@
 
 #include "common/password_hash.h"
 #include "common/random_bytes.h"
+#include "common/text_rules.h"
 #include "common/ui.h"
 #include "dataaccess/data_file.h"
 #include "dataaccess/maintenance.h"
@@ -85,11 +86,6 @@ int Usage() {
 int Failed(const std::string& text) {
   std::fprintf(stderr, "tqdata: %s\n", text.c_str());
   return 1;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 void SetEnvironment(const char* name, const std::string& value) {
@@ -180,12 +176,12 @@ bool ParseField(const std::string& text, const FileCaps& caps, FieldInfo& f, std
     return false;
   }
   f = FieldInfo{};
-  f.name = Upper(parts[0]);
+  f.name = tq::textrules::UpperCase(parts[0]);
   if (f.name.empty() || f.name.size() > caps.max_name_length) {
     why = "a field name has 1 to " + std::to_string(caps.max_name_length) + " characters";
     return false;
   }
-  const std::string type = Upper(parts[1]);
+  const std::string type = tq::textrules::UpperCase(parts[1]);
   int fixed = 0;
   if (type == "C") {
     f.type = TQ_FT_CHAR;
@@ -220,7 +216,7 @@ bool ParseField(const std::string& text, const FileCaps& caps, FieldInfo& f, std
     return false;
   }
   std::vector<std::string> rest(parts.begin() + 3, parts.end());
-  if (!rest.empty() && Upper(rest.back()) == "I") {
+  if (!rest.empty() && tq::textrules::UpperCase(rest.back()) == "I") {
     f.indexed = true;
     rest.pop_back();
   }
