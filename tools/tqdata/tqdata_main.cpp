@@ -205,7 +205,7 @@ bool ParseField(const std::string& text, const FileCaps& caps, FieldInfo& f, std
   }
   // The width of a date, time, logical or memo is the type's: it may be left
   // out (DAY:D, BORN:D:I), or given empty (BORN:D::I).
-  if (fixed && (parts.size() == 2 || (parts.size() == 3 && Upper(parts[2]) == "I")))
+  if (fixed && (parts.size() == 2 || (parts.size() == 3 && tq::textrules::UpperCase(parts[2]) == "I")))
     parts.insert(parts.begin() + 2, std::string());
   if (parts.size() < 3) {
     why = "not NAME:TYPE:WIDTH[:DECIMALS][:I]";

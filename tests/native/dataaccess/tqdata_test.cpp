@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "dataaccess/index_handle.h"
+#include "dataaccess/maintenance.h"
 #include "dataaccess/maintenance_csv.h"
 #include "datafile/aux_file.h"
 #include "native/dataaccess/data_file_fixture.h"
@@ -255,7 +256,7 @@ TEST_P(ToolTest, CreateWithoutFieldsMakesTheFileOfItsDefinitions) {
   EXPECT_TRUE(SameStructure(df.Fields(), before));
   for (const std::string& name : index_files) EXPECT_TRUE(platform::FileExists(name)) << name;
   EXPECT_EQ(test::ReadAll(aux), definitions);
-  EXPECT_TRUE(platform::FileExists(AuxFile::TemplateName(file)));
+  EXPECT_TRUE(platform::FileExists(TemplateFileName(file)));
   test::WriteAll("IN.CSV", kCsv);
   EXPECT_EQ(Run("tqdata load " + file + " IN.CSV"), 0);
 
