@@ -649,17 +649,13 @@ bool DataFile::ReIndex() {
 // ---- Records ----------------------------------------------------------------
 
 bool DataFile::ReadMemos() {
-  static thread_local std::vector<char> buffer(TQ_MEMO_BUFFER_SIZE);
   TqFile* memo = separate_memo_ ? memo_file_.get() : data_file_.get();
   int i = 0;
   for (FieldNode* n = fields_; n; n = n->next, ++i) {
     if (!n->field || n->field->type != TQ_FT_MEMO) continue;
-    buffer[0] = '\0';
-    std::int32_t rc = driver_.ReadMemo(memo, buffer.data(), record_.data() + n->offset,
-                                       n->field->width);
+    std::int32_t rc = driver_.MemoText(memo, record_.data() + n->offset, n->field->width,
+                                       memos_[static_cast<std::size_t>(i)]);
     if (rc != TQ_OK) return Fail("ReadMemo", rc);
-    buffer[TQ_MEMO_BUFFER_SIZE - 1] = '\0';
-    memos_[static_cast<std::size_t>(i)] = buffer.data();
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "common/ui.h"
 #include "dataaccess/bound_entry.h"
@@ -216,6 +217,16 @@ bool FileAccessDriver::StoreFieldValue(char* record, std::int32_t record_length,
   if ((driver_error = ProcessFieldWrite(text.data(), width, type)) != TQ_OK) return false;
   std::memcpy(record + offset, text.data(), static_cast<std::size_t>(width));
   return true;
+}
+
+std::int32_t FileAccessDriver::MemoText(TqFile* memo, const char* reference, int width,
+                                        std::string& text) const {
+  static thread_local std::vector<char> buffer(TQ_MEMO_BUFFER_SIZE);
+  buffer[0] = '\0';
+  const std::int32_t rc = ReadMemo(memo, buffer.data(), reference, width);
+  buffer[TQ_MEMO_BUFFER_SIZE - 1] = '\0';
+  text = rc == TQ_OK ? buffer.data() : "";
+  return rc;
 }
 
 bool FileAccessDriver::MemoFileNameOf(const std::string& data_path, std::string& memo_path) const {

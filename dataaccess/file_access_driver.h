@@ -95,6 +95,9 @@ class FileAccessDriver {
   bool StoreFieldValue(char* record, std::int32_t record_length, std::int32_t offset, int width,
                        std::int32_t type, int decimals, std::string_view value,
                        std::int32_t& driver_error) const;
+  // The text of the memo a record's field refers to (ReadMemo into a buffer
+  // of TQ_MEMO_BUFFER_SIZE); 0 or the driver's code, the text then empty.
+  std::int32_t MemoText(TqFile* memo, const char* reference, int width, std::string& text) const;
   // The file that holds the memos of a data file (the data file itself, or
   // the driver's separate file); false when the driver keeps no memos.
   bool MemoFileNameOf(const std::string& data_path, std::string& memo_path) const;

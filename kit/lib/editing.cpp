@@ -28,8 +28,8 @@ std::size_t From(const EditState& s) {
   return std::min<std::size_t>(static_cast<std::size_t>(std::max(s.from, 0)), s.text.size());
 }
 std::size_t To(const EditState& s) {
-  return std::min<std::size_t>(std::max<std::size_t>(static_cast<std::size_t>(std::max(s.to, 0)), From(s)),
-                               s.text.size());
+  return std::min<std::size_t>(
+      std::max<std::size_t>(static_cast<std::size_t>(std::max(s.to, 0)), From(s)), s.text.size());
 }
 
 // The text with the selection replaced.
@@ -37,7 +37,9 @@ std::string Replaced(const EditState& s, std::string_view insert) {
   return s.text.substr(0, From(s)) + std::string(insert) + s.text.substr(To(s));
 }
 
-char Before(const EditState& s, std::size_t at) { return at > 0 && at <= s.text.size() ? s.text[at - 1] : '\0'; }
+char Before(const EditState& s, std::size_t at) {
+  return at > 0 && at <= s.text.size() ? s.text[at - 1] : '\0';
+}
 
 }  // namespace
 
@@ -86,13 +88,14 @@ EditStep PasteText(const EditRules& field, const EditState& state, std::string_v
   for (char ch : paste) {
     if (ch == '\r' || ch == '\n') break;
     const char previous = insert.empty() ? Before(state, from) : insert.back();
-    const char stored = field.mode == Mode::Number
-                            ? ch
-                            : pic::FreeChar(field.mask, static_cast<int>(from + insert.size()),
-                                            previous, ch);
+    const char stored =
+        field.mode == Mode::Number
+            ? ch
+            : pic::FreeChar(field.mask, static_cast<int>(from + insert.size()), previous, ch);
     if (stored) insert += stored;
   }
-  if (field.mode == Mode::Number && !pic::NumberFits(Replaced(state, insert), field.whole, field.decimals))
+  if (field.mode == Mode::Number &&
+      !pic::NumberFits(Replaced(state, insert), field.whole, field.decimals))
     return Step(EditStep::Refuse);
   EditStep s = Step(EditStep::ReplaceSelection);
   s.text = std::move(insert);
@@ -103,7 +106,8 @@ EditStep ClearSelection(const EditRules& field, const EditState& state) {
   if (!Typed(field.mode)) return Step(EditStep::Pass);
   std::string text = pic::Layout(field.mask, state.text);
   for (int i = std::max(state.from, 0); i < state.to && i < static_cast<int>(text.size()); ++i)
-    if (i < static_cast<int>(field.mask.size()) && pic::IsMask(field.mask[static_cast<std::size_t>(i)]))
+    if (i < static_cast<int>(field.mask.size()) &&
+        pic::IsMask(field.mask[static_cast<std::size_t>(i)]))
       text[static_cast<std::size_t>(i)] = ' ';
   return SetText(std::move(text), state.from);
 }

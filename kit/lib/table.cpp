@@ -320,16 +320,12 @@ std::int32_t Table::Count() {
 bool Table::ReadMemos(Record& r) {
   r.memos.assign(fields_.size(), std::string());
   if (!has_memo_ || !driver_.Entries().ReadMemo) return true;
-  std::vector<char> buffer(TQ_MEMO_BUFFER_SIZE);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const Field& f = fields_[i];
     if (f.type != TQ_FT_MEMO || f.width <= 0) continue;
-    buffer[0] = '\0';
-    const std::int32_t rc = driver_.ReadMemo(MemoIo(), buffer.data(), r.raw.data() + f.offset,
-                                                  f.width);
+    const std::int32_t rc =
+        driver_.MemoText(MemoIo(), r.raw.data() + f.offset, f.width, r.memos[i]);
     if (rc != TQ_OK) return Fail("ReadMemo", rc);
-    buffer.back() = '\0';
-    r.memos[i] = buffer.data();
   }
   return true;
 }

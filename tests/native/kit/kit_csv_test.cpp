@@ -15,14 +15,16 @@
 namespace tqkit {
 namespace {
 
-class KitCsv : public tq::datatest::DataFileTest, public ::testing::WithParamInterface<const char*> {
+class KitCsv : public tq::datatest::DataFileTest,
+               public ::testing::WithParamInterface<const char*> {
  protected:
   std::string Name(const std::string& base) const {
     return base + tq::datatest::ExtensionOf(GetParam());
   }
   void Create(const std::string& file) {
-    ASSERT_EQ(Run("tqdata create " + file + " NAME:C:12:I QTY:N:7:2 OK:L:1 BORN:D:8 AT:T:6 NOTE:M:10"),
-              0);
+    ASSERT_EQ(
+        Run("tqdata create " + file + " NAME:C:12:I QTY:N:7:2 OK:L:1 BORN:D:8 AT:T:6 NOTE:M:10"),
+        0);
   }
   Table& Open(Catalog& c, const std::string& file) {
     const int n = c.Add(file, GetParam(), "", "ROOT", "", LT_ROOT, false);
@@ -55,7 +57,7 @@ TEST_P(KitCsv, ProgramExportIsTqdataDumpAndEachLoadsTheOther) {
       const char *name, *qty, *ok, *born, *at, *note;
     } people[] = {
         {"Zed, Jr.", "12.5", "T", "19991231", "120000", "Hello\r\nWorld, \"quoted\""},
-        {"ab\"c", "-3", "F", "20240229", "", ""},   // a quote inside, an empty memo
+        {"ab\"c", "-3", "F", "20240229", "", ""},  // a quote inside, an empty memo
         {"Bob", "", "", "", "093000", "x"},
     };
     for (const auto& p : people) {
@@ -101,7 +103,7 @@ TEST_P(KitCsv, BothReadTheAwkwardCasesAlike) {
   const struct Case {
     const char* what;
     const char* csv;
-    std::vector<std::string> names, notes;   // empty: the file is refused
+    std::vector<std::string> names, notes;  // empty: the file is refused
   } cases[] = {
       {"empty memo, quoted or not", "NAME,NOTE\r\nA,\r\nB,\"\"\r\n", {"A", "B"}, {"", ""}},
       {"stray quote inside a value", "NAME,NOTE\r\nab\"c,d\r\n", {"ab\"c"}, {"d"}},
