@@ -44,20 +44,7 @@ class KitTable : public ::testing::TestWithParam<DriverCase> {
 
   // Declares the file as a generated application does and opens it.
   Table& Open(Catalog& c, const std::string& file = "") {
-    const int n =
-        c.Add(file.empty() ? name_ : file, GetParam().library, "", "ROOT", "", LT_ROOT, false);
-    c.Api(n)->AssignUnique("ID", TRUE);
-    c.Api(n)->AssignKeyFunc("NAME", KfUpperCase);
-    c.Api(n)->AssignKeyFunc("SINCE", KfDateRev);
-    char id[] = "ID", name[] = "NAME";
-    char* segments[] = {id, name, nullptr};
-    int sizes[] = {6, 6, 0};
-    c.Api(n)->AssignFileNumber("BYID", n);
-    c.Api(n)->AssignSegFields("BYID", segments);
-    c.Api(n)->AssignSegSizes("BYID", sizes);
-    c.Api(n)->AssignKeyFunc("BYID", KfSegmentedKey);
-    EXPECT_TRUE(c.OpenAll());
-    return *c.At(n);
+    return test::DeclarePeople(c, file.empty() ? name_ : file, GetParam().library, true);
   }
 
   Record Person(Table& t, const char* id, const char* name, const char* since,

@@ -125,6 +125,27 @@ inline void ExpectIndexRight(Table& t, int i) {
   }
 }
 
+// The people file of the kit's tests (ID, NAME, SINCE, BYID indexed)
+// declared as the generator declares it: NAME upper case, SINCE in reverse
+// date order, BYID a segment of ID and one of NAME; ID unique when asked.
+// Opens every declared file and answers the people file.
+inline Table& DeclarePeople(Catalog& c, const std::string& file, const std::string& library,
+                            bool unique_id) {
+  const int n = c.Add(file, library, "", "ROOT", "", LT_ROOT, false);
+  if (unique_id) c.Api(n)->AssignUnique("ID", TRUE);
+  c.Api(n)->AssignKeyFunc("NAME", KfUpperCase);
+  c.Api(n)->AssignKeyFunc("SINCE", KfDateRev);
+  char id[] = "ID", name[] = "NAME";
+  char* segments[] = {id, name, nullptr};
+  int sizes[] = {6, 6, 0};
+  c.Api(n)->AssignFileNumber("BYID", n);
+  c.Api(n)->AssignSegFields("BYID", segments);
+  c.Api(n)->AssignSegSizes("BYID", sizes);
+  c.Api(n)->AssignKeyFunc("BYID", KfSegmentedKey);
+  EXPECT_TRUE(c.OpenAll());
+  return *c.At(n);
+}
+
 // The values of a field of the live records in natural order.
 inline std::vector<std::string> Column(Table& t, const std::string& field) {
   std::vector<std::string> out;

@@ -34,20 +34,7 @@ class TqdataReindex : public tq::datatest::DataFileTest,
   }
 
   // The file declared as the generator declares it from that definition.
-  Table& Open(Catalog& c) {
-    const int n = c.Add(file_, lib(), "", "ROOT", "", LT_ROOT, false);
-    c.Api(n)->AssignKeyFunc("NAME", KfUpperCase);
-    c.Api(n)->AssignKeyFunc("SINCE", KfDateRev);
-    char id[] = "ID", name[] = "NAME";
-    char* segments[] = {id, name, nullptr};
-    int sizes[] = {6, 6, 0};
-    c.Api(n)->AssignFileNumber("BYID", n);
-    c.Api(n)->AssignSegFields("BYID", segments);
-    c.Api(n)->AssignSegSizes("BYID", sizes);
-    c.Api(n)->AssignKeyFunc("BYID", KfSegmentedKey);
-    EXPECT_TRUE(c.OpenAll());
-    return *c.At(n);
-  }
+  Table& Open(Catalog& c) { return test::DeclarePeople(c, file_, lib(), false); }
 
   // Every index as it stands in its file, and as the application's own
   // re-index makes it.
