@@ -43,6 +43,7 @@ const std::vector<Entry> kToolbarPopup = {
 const std::vector<Popup> kMenu1 = {
     {"&File", "Open, Save, Exit", false,
      {{"&New  Desktop", 24329, "Open a New Desktop"},
+      {"New Desktop From &Data Files...", 24341, "Make A New Desktop From Existing Data Files"},
       {"&Open Desktop...", 24330, "Open Existing Desktop"},
       {"Open &File...", 24332, "Open File For Editing"},
       {"&Save", 24333, "Save Current Window"},

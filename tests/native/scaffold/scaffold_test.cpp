@@ -409,7 +409,8 @@ TEST_F(Scaffold, FilesWithDefinitionsKeepThemAndTheirIndexes) {
   EXPECT_TRUE(plan.notes.empty()) << ::testing::PrintToString(plan.notes);
 
   // Without their definition files the indexes the driver knows still count.
-  const fs::path bare = dir_.path() / "bare";
+  // (A folder name of its own: on Windows "bare" would be the project BARE.)
+  const fs::path bare = dir_.path() / "nodefs";
   fs::copy(examples, bare, fs::copy_options::recursive);
   for (const char* aux : {"CUSTOMER.ABF", "ORDERS.ABF", "ITEMS.AQB"}) fs::remove(bare / aux);
   scaffold::Plan again;
