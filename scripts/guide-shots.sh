@@ -50,7 +50,8 @@ DLL1=XBASE .DBF QXB.DLL
 DLL2=TARQUIL .TQB TQC3.DLL
 EOF
 
-export WINEPREFIX=${TQ_WINEPREFIX:-$build/wineprefix} WINEDEBUG=-all
+# A prefix of its own, so that ending its programs leaves the tests' alone.
+export WINEPREFIX=${TQ_SHOTS_PREFIX:-$build/guide-shots-prefix} WINEDEBUG=-all
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export TARQUIL_INI=$(winpath "$work/Tarquil.Ini")
 [ -f "$WINEPREFIX/system.reg" ] || { mkdir -p "$WINEPREFIX"; wineboot -i >/dev/null 2>&1; wineserver -w; }
@@ -83,27 +84,57 @@ shoot() {
 }
 keys() { xdotool key --delay 120 "$@"; }
 
-(cd "$work/sample" && exec wine explorer "/desktop=guide,$size" "$bin/Tarquil.exe" \
-  "$(winpath "$work/sample/SALES.TQN")") >/dev/null 2>&1 &
-wpid=$!
-# The frame, the splash (two seconds) and the panel.
-sleep 8
-xdotool mousemove 990 690
-shoot desktop-panel.png
+# One session of Tarquil on the sample: started, the panel given time to
+# come up (the splash goes after two seconds), the keys typed, the picture
+# taken, the program ended.
+session() {
+  local name=$1 wait=$2
+  shift 2
+  (cd "$work/sample" && exec wine explorer "/desktop=guide,$size" "$bin/Tarquil.exe" \
+    "$(winpath "$work/sample/SALES.TQN")") >/dev/null 2>&1 &
+  wpid=$!
+  sleep 8
+  xdotool mousemove 990 690
+  local step
+  for step in "$@"; do
+    case "$step" in
+      type:*) xdotool type --delay 60 "${step#type:}" ;;
+      wait:*) sleep "${step#wait:}" ;;
+      click:*|dclick:*)
+        # A point of the frame: its place on the Wine desktop is where the
+        # picture stops being background.
+        import -window root "$work/raw.png"
+        local at x y
+        at=$(convert "$work/raw.png" -fuzz 2% -trim -format '%X %Y' info:)
+        x=${step#*click:}; y=${x#*,}; x=${x%,*}
+        xdotool mousemove $(( ${at%% *} + x )) $(( ${at##* } + y ))
+        case "$step" in d*) xdotool click --repeat 2 --delay 80 1 ;; *) xdotool click 1 ;; esac
+        xdotool mousemove 990 690 ;;
+      *) keys "$step" ;;
+    esac
+  done
+  sleep "$wait"
+  shoot "$name"
+  kill "$wpid" 2>/dev/null || true
+  wineserver -k >/dev/null 2>&1 || true
+  wpid=""
+}
 
-# The window designer on the customers' window: from the title box, six
-# Tabs reach the Windows box; Enter and Yes open the window.
-keys Tab Tab Tab Tab Tab Tab Home shift+End
-xdotool type --delay 60 CUSTOMER.TQW
-keys Return
-sleep 2
-keys Return
-sleep 4
-shoot window-designer.png
-keys Escape
-kill "$wpid" 2>/dev/null || true
-wineserver -k >/dev/null 2>&1 || true
-wpid=""
+# From the panel's title box, Tabs reach the boxes of the steps: two for
+# DataFiles, four for Windows. Enter opens the named file, Enter again
+# answers Yes to "Edit ...?".
+session desktop-panel.png 0
+session window-designer.png 4 Tab Tab Tab Tab Tab Tab Home shift+End type:CUSTOMER.TQW \
+  Return wait:2 Return
+session data-file-designer.png 4 Tab Tab Tab Tab Home shift+End type:CUSTOMER.DBF \
+  Return wait:2 Return
+# In the designer a double click on a field of the list (NAME, its place
+# in the frame) opens Edit Field.
+session field-dialog.png 3 Tab Tab Tab Tab Home shift+End type:CUSTOMER.DBF \
+  Return wait:2 Return wait:4 dclick:40,149 wait:2
+# Update Menu opens the menu without a question.
+# The preview's File menu dropped down (its place in the frame).
+session menu-designer.png 3 alt+u wait:4 click:89,156
 
 if [ "$program" = 1 ]; then
   # The generated program: the end-to-end script builds and shoots it.
