@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "platform/process.h"
 
@@ -13,8 +14,6 @@ namespace {
 constexpr int kHelpIndex = 1616;
 constexpr int kHelpTopics = 1617;
 constexpr int kHelpUsing = 1618;
-constexpr int kGuideMissing = 1680;   // "The user guide is not installed..."
-constexpr int kNoBrowser = 1681;      // "No web browser could be started..."
 
 constexpr char kGuideFolder[] = "guide";
 constexpr char kTopicFolder[] = "topics";
@@ -155,11 +154,11 @@ std::string BridgeCommand(const std::string& program, const std::string& file) {
 // The file name goes after the sentence rather than through a format, so
 // that a long name is never cut.
 std::string GuideMissingText(const std::string& file) {
-  return std::string(StringText(kGuideMissing)) + "\n\n" + file;
+  return std::string(StringText(kStrGuideMissing)) + "\n\n" + file;
 }
 
 std::string NoBrowserText(const std::string& file) {
-  return std::string(StringText(kNoBrowser)) + "\n\n" + file;
+  return std::string(StringText(kStrNoBrowser)) + "\n\n" + file;
 }
 
 bool RunBridge(const std::string& program, const std::string& file, int wait_ms) {
