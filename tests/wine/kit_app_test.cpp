@@ -23,7 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tq::gui::ClassOf;
 using tq::gui::ExeFolder;
 using tq::gui::FindTopWindow;
 using tq::gui::Program;
@@ -32,26 +31,8 @@ using tq::gui::WaitFor;
 
 constexpr int kCustomersCommand = 102;   // the first item of the sample's menu
 
-// The children of a window of one class, in creation order.
-std::vector<HWND> Children(HWND parent, const char* cls) {
-  std::vector<HWND> out;
-  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-    if (ClassOf(c) == cls) out.push_back(c);
-  return out;
-}
-
-HWND ChildWithText(HWND parent, const char* cls, const std::string& text) {
-  for (HWND c : Children(parent, cls))
-    if (TextOf(c) == text) return c;
-  return nullptr;
-}
-
-// The texts of a message box.
-std::string BoxText(HWND box) {
-  std::string text;
-  for (HWND c : Children(box, "Static")) text += TextOf(c);
-  return text;
-}
+using tq::kittest::BoxText;
+using tq::kittest::ChildWithText;
 
 class KitApp : public ::testing::Test {
  protected:

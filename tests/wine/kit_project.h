@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 #include "wine/gui_harness.h"
@@ -62,6 +63,27 @@ inline void BuildWithMake(const fs::path& project, const std::string& name) {
   EXPECT_EQ(upper.find("ERROR"), std::string::npos) << messages;
   EXPECT_EQ(upper.find("FATAL"), std::string::npos) << messages;
   ASSERT_TRUE(fs::exists(project / (name + ".exe"))) << messages;
+}
+
+// The children of a window of one class, in creation order.
+inline std::vector<HWND> Children(HWND parent, const char* cls) {
+  std::vector<HWND> out;
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (gui::ClassOf(c) == cls) out.push_back(c);
+  return out;
+}
+
+inline HWND ChildWithText(HWND parent, const char* cls, const std::string& text) {
+  for (HWND c : Children(parent, cls))
+    if (gui::TextOf(c) == text) return c;
+  return nullptr;
+}
+
+// The texts of a message box.
+inline std::string BoxText(HWND box) {
+  std::string text;
+  for (HWND c : Children(box, "Static")) text += gui::TextOf(c);
+  return text;
 }
 
 }  // namespace tq::kittest

@@ -19,7 +19,7 @@ SD = KIT
 # make uses the mingw-w64 compiler on its PATH and SD as it is.
 #
 # The program is linked again whenever TQWB.LIB changes, and the file
-# access drivers it loads (QXB.DLL, TQC3.DLL) are copied from the kit
+# access drivers it loads (QXB.DLL, TQC3.DLL, TQSQL.DLL) are copied from the kit
 # beside it: with /bin/sh by cp, with a Windows make by the command
 # interpreter's copy.
 
@@ -52,6 +52,7 @@ $(APPNAME).exe: $(OBJS) $(KITLIB)
 	$(CXX) $(LDFLAGS) -o $@ $(OBJS) $(LIBS)
 	$(call COPYDLL,QXB.DLL)
 	$(call COPYDLL,TQC3.DLL)
+	$(call COPYDLL,TQSQL.DLL)
 
 $(APPNAME).o: $(APPNAME).cpp $(APPNAME).h $(APPDB).db $(APPDB).db0
 	$(CXX) $(CXXFLAGS) -c -o $@ $(APPNAME).cpp
@@ -66,6 +67,6 @@ $(APPNAME)_res.o: $(APPNAME).rc $(APPNAME).stb $(APPNAME).h
 	$(WINDRES) -I. -I"$(KIT)" -o $@ $(APPNAME).rc
 
 clean:
-	rm -f $(OBJS) $(APPNAME).exe QXB.DLL TQC3.DLL
+	rm -f $(OBJS) $(APPNAME).exe QXB.DLL TQC3.DLL TQSQL.DLL
 
 .PHONY: clean

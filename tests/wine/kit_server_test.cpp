@@ -1,0 +1,164 @@
+// The sample with its customers in a database server: generated, built
+// against the build tree's kit and run under Wine, two copies at once on
+// the one table. Runs when a server is set up (TQSQL_CONNECT, and
+// ODBCSYSINI naming the 32-bit client's settings), as the test command does.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/ui.h"
+#include "dataaccess/data_file.h"
+#include "generator/tqgen_command.h"
+#include "support/test_support.h"
+#include "wine/gui_harness.h"
+#include "wine/kit_project.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tq::gui::ExeFolder;
+using tq::gui::FindTopWindow;
+using tq::gui::Program;
+using tq::gui::TextOf;
+using tq::gui::WaitFor;
+using tq::kittest::BoxText;
+using tq::kittest::ChildWithText;
+
+constexpr int kCustomersCommand = 102;   // the first item of the sample's menu
+
+// Every file of the project that names the customers' xBase file names the
+// server's file instead (a name of the same length).
+void PointAtTheServer(const fs::path& project) {
+  for (const fs::directory_entry& e : fs::directory_iterator(project)) {
+    if (!e.is_regular_file()) continue;
+    std::string bytes = tq::test::ReadAll(e.path().string());
+    bool changed = false;
+    for (std::size_t at = bytes.find("CUSTOMER.DBF"); at != std::string::npos;
+         at = bytes.find("CUSTOMER.DBF", at + 1)) {
+      bytes.replace(at, 12, "CUSTOMER.TQS");
+      changed = true;
+    }
+    if (changed) tq::test::WriteAll(e.path().string(), bytes);
+  }
+}
+
+class KitServerApp : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("TQSQL_CONNECT")) return;
+    project_ = new fs::path(tq::kittest::CopySample("tqkit-server"));
+    ASSERT_FALSE(project_->empty());
+    const fs::path kit = tq::kittest::KitFolder();
+    const std::string ini = tq::kittest::WriteBuildIni(*project_);
+    WritePrivateProfileStringA("FileAccessDLLs", "DLL3", "SQL .TQS TQSQL.DLL", ini.c_str());
+    // The customers move into the server, their definitions beside them.
+    Program copy;
+    ASSERT_TRUE(copy.Start(ExeFolder() + "tqdata.exe",
+                           "--ini build.ini copy CUSTOMER.DBF CUSTOMER.TQS", project_->string()));
+    ASSERT_EQ(copy.WaitForExit(120000), 0u);
+    ASSERT_TRUE(fs::exists(*project_ / "CUSTOMER.TQS"));
+    PointAtTheServer(*project_);
+    const std::string desktop = (*project_ / "SALES.TQN").string();
+    WritePrivateProfileStringA("Generic App", "MaxUsers", "2", desktop.c_str());
+    ASSERT_EQ(tq::RunTqgen({"--ini", ini, "--source", kit.string(), desktop}), 0);
+    // The program declares the customers as the server's file.
+    std::string declarations;
+    for (const fs::directory_entry& e : fs::directory_iterator(*project_))
+      if (e.path().extension() == ".db") declarations += tq::test::ReadAll(e.path().string());
+    ASSERT_NE(declarations.find("AddFile(\"CUSTOMER.TQS\", \"TQSQL.DLL\""), std::string::npos)
+        << declarations;
+    tq::kittest::BuildWithMake(*project_, "SALES");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(fs::exists(*project_ / "TQSQL.DLL"));
+  }
+  static void TearDownTestSuite() {
+    if (!project_) return;
+    std::error_code ec;
+    fs::remove_all(*project_, ec);
+    delete project_;
+    project_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!std::getenv("TQSQL_CONNECT")) GTEST_SKIP() << "no database server: TQSQL_CONNECT is not set";
+    ASSERT_TRUE(project_ && fs::exists(*project_ / "SALES.exe")) << "the sample was not built";
+  }
+
+  struct Copy {
+    Program program;
+    HWND frame = nullptr;
+    HWND window = nullptr;   // the Customers window
+  };
+
+  bool Start(Copy& c) {
+    if (!c.program.Start((*project_ / "SALES.exe").string(), "", project_->string())) return false;
+    return WaitFor([&] {
+      return (c.frame = FindTopWindow(c.program.id(), "TarquilFrame", "Corner Shop Sales")) !=
+             nullptr;
+    }, 30000);
+  }
+
+  // The Customers window, showing the first customer read from the server.
+  bool OpenCustomers(Copy& c) {
+    PostMessageA(c.frame, WM_COMMAND, kCustomersCommand, 0);
+    return WaitFor([&] {
+      HWND client = FindWindowExA(c.frame, nullptr, "MDICLIENT", nullptr);
+      c.window = client ? FindWindowExA(client, nullptr, "Database", "Customers") : nullptr;
+      return c.window && ChildWithText(c.window, "TarquilEDIT", "Abbott Hardware");
+    });
+  }
+
+  bool Close(Copy& c) {
+    PostMessageA(c.frame, WM_CLOSE, 0, 0);
+    return c.program.WaitForExit(20000) == 0;
+  }
+
+  std::string CustomerName(int record) {
+    tq::ScriptedUI ui;
+    tq::DataFile df("TQSQL.DLL", (*project_ / "CUSTOMER.TQS").string(), false);
+    if (!df.ReadRecord(record)) return "<none>";
+    std::string v = df.Value(df.FieldIndex("NAME"));
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    return v;
+  }
+
+  static fs::path* project_;
+};
+
+fs::path* KitServerApp::project_ = nullptr;
+
+TEST_F(KitServerApp, TwoCopiesShareTheServersTableAndNeverEditOneRecordAtOnce) {
+  Copy a, b;
+  ASSERT_TRUE(Start(a));
+  ASSERT_TRUE(Start(b));
+  ASSERT_TRUE(OpenCustomers(a));
+  ASSERT_TRUE(OpenCustomers(b));
+
+  // The first copy starts editing the record.
+  HWND name_a = ChildWithText(a.window, "TarquilEDIT", "Abbott Hardware");
+  SendMessageA(name_a, EM_SETSEL, 100, 100);
+  SendMessageA(name_a, WM_CHAR, '!', 0);
+  EXPECT_EQ(TextOf(name_a), "Abbott Hardware!");
+
+  // The second copy is refused, with the lock message, and keeps the record.
+  HWND name_b = ChildWithText(b.window, "TarquilEDIT", "Abbott Hardware");
+  PostMessageA(name_b, WM_CHAR, '?', 0);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = FindTopWindow(b.program.id(), "#32770", "Corner Shop Sales")) != nullptr; }));
+  EXPECT_NE(BoxText(box).find("File is Locked by Another User"), std::string::npos) << BoxText(box);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  EXPECT_EQ(TextOf(name_b), "Abbott Hardware");
+
+  // The first copy saves into the server; nothing of it is lost.
+  SendMessageA(ChildWithText(a.window, "TarquilBUTTON", "OK"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(Close(a));
+  ASSERT_TRUE(Close(b));
+  EXPECT_EQ(CustomerName(1), "Abbott Hardware!");
+}
+
+}  // namespace
