@@ -9,7 +9,10 @@
 #   ODBCSYSINI       DIR/odbc64 natively (odbcinst.ini + odbc.ini of our own)
 #   TQSQL_ODBC32     DIR/odbc32, the same for the 32-bit client under Wine
 #   TQSQL_CONNECT    the connection the driver uses for new data files
-# The server trusts local connections of its one user: no password exists.
+#   TQSQL_TEST_USER, TQSQL_TEST_PASSWORD
+#                    a second user who must give a password (made up at
+#                    random at each start, kept only in DIR/env.sh)
+# The server trusts local connections of its first user.
 set -euo pipefail
 
 cmd=${1:?start or stop}
@@ -44,6 +47,14 @@ start)
     -o "-c listen_addresses=127.0.0.1 -p $port -k $dir/socket -c fsync=off -c full_page_writes=off" start
   as_owner "$bindir/psql" -h 127.0.0.1 -p "$port" -U tarquil -d postgres -q \
     -c "CREATE DATABASE tarquil" >/dev/null
+  password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
+  as_owner "$bindir/psql" -h 127.0.0.1 -p "$port" -U tarquil -d postgres -q \
+    -c "CREATE ROLE tqpass LOGIN SUPERUSER PASSWORD '$password'" >/dev/null
+  hba=$data/pg_hba.conf
+  { echo "host all tqpass 127.0.0.1/32 scram-sha-256"; cat "$hba"; } >"$dir/hba.tmp"
+  cat "$dir/hba.tmp" >"$hba"
+  rm -f "$dir/hba.tmp"
+  as_owner "$bindir/pg_ctl" -D "$data" -s reload
   for bits in 64 32; do
     lib=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
     [ "$bits" = 32 ] && lib=/usr/lib/i386-linux-gnu/odbc/psqlodbcw.so
@@ -71,7 +82,10 @@ export ODBCSYSINI=$dir/odbc64
 export TQSQL_ODBC32=$dir/odbc32
 export TQSQL_CONNECT='DSN=tarquil'
 export TQSQL_PORT=$port
+export TQSQL_TEST_USER=tqpass
+export TQSQL_TEST_PASSWORD=$password
 EOF
+  chmod 600 "$dir/env.sh"
   ;;
 stop)
   [ -d "$data" ] || exit 0

@@ -136,8 +136,10 @@ std::shared_ptr<Connection> Connection::Get(const std::string& connect, std::str
   SQLSMALLINT out_length = 0;
   SQLRETURN rc = SQLDriverConnectW(c->dbc_, nullptr, const_cast<SQLWCHAR*>(W(wide)), SQL_NTS,
                                    out, 1024, &out_length, SQL_DRIVER_NOPROMPT);
+  // The texts that held the password are blanked at once.
   std::fill(wide.begin(), wide.end(), u' ');
   std::fill(full.begin(), full.end(), ' ');
+  std::fill(std::begin(out), std::end(out), static_cast<SQLWCHAR>(0));
   if (!SQL_SUCCEEDED(rc)) {
     std::string message;
     StateOf(SQL_HANDLE_DBC, c->dbc_, &message);

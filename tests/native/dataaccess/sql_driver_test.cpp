@@ -63,6 +63,34 @@ TEST_F(SqlDriver, APasswordInADescriptorOrTheConnectionForNewFilesIsRefused) {
   EXPECT_EQ(test::ReadAll("NEW.TQS"), "");
 }
 
+// A user who must give a password gives it through the environment; it is
+// in no file the driver writes.
+TEST_F(SqlDriver, APasswordComesFromTheEnvironmentAndStaysThere) {
+  const char* user = std::getenv("TQSQL_TEST_USER");
+  const char* password = std::getenv("TQSQL_TEST_PASSWORD");
+  if (!user || !password) GTEST_SKIP() << "the server has no user with a password";
+  SetEnv("TQSQL_CONNECT", connect_ + ";UID=" + user);
+  const std::vector<FieldInfo> fields = {Field("NAME", TQ_FT_CHAR, 10), Field("NOTE", TQ_FT_MEMO, 10)};
+  auto make = [&](const std::string& file) {
+    DataFile df("TQSQL.DLL", file, false);
+    for (const FieldInfo& f : fields) df.AppendField(f);
+    return df.WriteHeader();
+  };
+  SetEnv("TQSQL_PASSWORD", "");
+  EXPECT_FALSE(make("NOPASS.TQS")) << "no password, no connection";
+  ui_.messages.clear();
+  SetEnv("TQSQL_PASSWORD", password);
+  Make("TQSQL.DLL", "WITH.TQS", fields, {{"Mine", "a note"}});
+  SetEnv("TQSQL_PASSWORD", "");
+  EXPECT_EQ(Records("TQSQL.DLL", "WITH.TQS"),
+            (std::vector<std::vector<std::string>>{{"Mine", "a note"}}))
+      << "the connection made stays open for the process";
+  for (const std::string& name : FileNames()) {
+    EXPECT_EQ(test::ReadAll(name).find(password), std::string::npos) << name;
+  }
+  EXPECT_NE(test::ReadAll("WITH.TQS").find(std::string("UID=") + user), std::string::npos);
+}
+
 TEST_F(SqlDriver, FilesOfOneNameInTwoFoldersOrOfTwoKindsKeepTheirOwnTables) {
   const std::vector<FieldInfo> fields = {Field("NAME", TQ_FT_CHAR, 10)};
   Make("TQSQL.DLL", "CUST.TQS", fields, {{"Here"}});
