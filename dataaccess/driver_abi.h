@@ -325,9 +325,18 @@ typedef int32_t(TQ_DRIVER_CALL* TqCheckKeyFileFn)(TqIndex* index, int32_t record
  * records is in the file. */
 typedef int32_t(TQ_DRIVER_CALL* TqRecordBatchFn)(TqFile* file);
 
+/* LockRecord with `lock` nonzero takes the lock of a record for this
+ * program, beside the program's own record locks, and answers 0, or
+ * TQ_ERR_LOCKED at once when another program holds it; with `lock` zero it
+ * gives the lock back. A driver of a database server takes the lock in the
+ * server, so that programs on other machines respect it too; the server
+ * drops it when the program ends, however it ends. */
+typedef int32_t(TQ_DRIVER_CALL* TqLockRecordFn)(TqFile* file, int32_t record_number, int32_t lock);
+
 #define TQ_FILE_EXTENSION_POINTS(X)       \
   X(BeginRecordBatch, TqRecordBatchFn) \
-  X(EndRecordBatch, TqRecordBatchFn)
+  X(EndRecordBatch, TqRecordBatchFn)   \
+  X(LockRecord, TqLockRecordFn)
 
 /* The entry points by name, in the order they are bound. */
 #define TQ_FILE_ENTRY_POINTS(X)                             \

@@ -256,6 +256,11 @@ std::int32_t FileAccessDriver::EndRecordBatch(TqFile* file) const {
   return CallBound(extensions_.EndRecordBatch, TQ_OK, file);
 }
 
+std::int32_t FileAccessDriver::LockRecord(TqFile* file, std::int32_t record_number,
+                                          bool lock) const {
+  return CallBound(extensions_.LockRecord, TQ_OK, file, record_number, lock ? 1 : 0);
+}
+
 // ---- DriverFile ------------------------------------------------------------
 
 DriverFile::DriverFile() {

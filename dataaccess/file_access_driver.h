@@ -80,6 +80,9 @@ class FileAccessDriver {
   // The optional batch of appends (0 from a driver without it).
   std::int32_t BeginRecordBatch(TqFile* file) const;
   std::int32_t EndRecordBatch(TqFile* file) const;
+  // The optional record lock of the driver (0 from a driver without it).
+  bool HasRecordLocks() const { return extensions_.LockRecord != nullptr; }
+  std::int32_t LockRecord(TqFile* file, std::int32_t record_number, bool lock) const;
 
   // ---- Fields of a record buffer ----
   // The value of the field at `offset` with `width` characters in the

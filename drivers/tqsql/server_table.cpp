@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "drivers/common/bytes.h"
 #include "drivers/common/field_text.h"
 
 namespace tq::drv::sql {
@@ -396,6 +397,31 @@ std::int32_t ServerTable::EndBatch() {
     return rc != TQ_OK ? rc : TQ_ERR_WRITE_FAULT;
   }
   return db_->Commit() ? TQ_OK : TQ_ERR_WRITE_FAULT;
+}
+
+std::int32_t ServerTable::LockRecord(std::uint32_t number, bool lock) {
+  if (no_record_locks_) return TQ_OK;
+  std::unique_ptr<Statement>& s = lock ? lock_ : unlock_;
+  if (!s) {
+    s = std::make_unique<Statement>(*db_);
+    if (!s->Prepare(lock ? "SELECT pg_try_advisory_lock(?, ?)" : "SELECT pg_advisory_unlock(?, ?)")) {
+      s.reset();
+      no_record_locks_ = true;
+      return TQ_OK;
+    }
+  }
+  // The table by a number of its name, the record by its number.
+  const auto table = static_cast<std::int32_t>(Crc32(name_.data(), name_.size()));
+  s->SetInt(1, table);
+  s->SetInt(2, number);
+  std::string got;
+  bool null = false;
+  const bool ok = s->Execute() && s->Fetch() && s->GetText(1, got, null);
+  s->CloseCursor();
+  if (!ok) return lock ? TQ_ERR_LOCKED : TQ_ERR_UNLOCK;
+  const bool granted = got == "1" || got == "t" || got == "true";
+  if (lock) return granted ? TQ_OK : TQ_ERR_LOCKED;
+  return granted ? TQ_OK : TQ_ERR_UNLOCK;
 }
 
 bool ServerTable::SameColumns(const std::vector<Column>& columns) const {

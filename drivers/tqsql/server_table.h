@@ -53,6 +53,12 @@ class ServerTable {
   std::int32_t BeginBatch();
   std::int32_t EndBatch();
 
+  // The server's lock of a record for this program (a lock of the session,
+  // which the server drops when the program ends): TQ_ERR_LOCKED at once
+  // when another program holds it. A server without such locks leaves
+  // records to the program's own locks.
+  std::int32_t LockRecord(std::uint32_t number, bool lock);
+
   // Makes the table anew for `columns` (its rows go), or, `keep_rows`,
   // only records the fields' labels when the columns are the same.
   std::int32_t Define(const std::vector<Column>& columns, bool keep_rows);
@@ -74,7 +80,8 @@ class ServerTable {
   std::string name_;
   std::vector<Column> columns_;
   std::int32_t record_length_ = 0;
-  std::unique_ptr<Statement> select_, insert_, update_, flag_, count_;
+  std::unique_ptr<Statement> select_, insert_, update_, flag_, count_, lock_, unlock_;
+  bool no_record_locks_ = false;
 };
 
 // The SQL type of a field.

@@ -196,6 +196,14 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL EndRecordBatch(TqFile* file) {
   return rc == TQ_OK ? t->EndBatch() : rc;
 }
 
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL LockRecord(TqFile* file, int32_t record_number,
+                                                   int32_t lock) {
+  if (record_number < 1) return TQ_ERR_BAD_POINTER;
+  ServerTable* t = nullptr;
+  std::int32_t rc = ServerTable::Open(file, false, t);
+  return rc == TQ_OK ? t->LockRecord(static_cast<std::uint32_t>(record_number), lock != 0) : rc;
+}
+
 TQ_FILE_EXTENSION_POINTS(TQ_CHECK_ENTRY)
 
 // ---- Memos: rows (id, body) of the data table's memo table --------------------

@@ -166,6 +166,18 @@ void LockService::Bump(int file) {
 
 // ---- Record locks -------------------------------------------------------------------
 
+void LockService::SetRecordGuard(int file, RecordGuard guard) {
+  if (guard)
+    guards_[file] = std::move(guard);
+  else
+    guards_.erase(file);
+}
+
+bool LockService::Guard(int file, std::int32_t record, bool lock) {
+  auto it = guards_.find(file);
+  return it == guards_.end() || it->second(record, lock) || !lock;
+}
+
 LockService::Grant LockService::LockRecord(int file, std::int32_t record, const void* owner) {
   const auto key = std::make_pair(file, record);
   auto it = records_.find(key);
@@ -173,6 +185,10 @@ LockService::Grant LockService::LockRecord(int file, std::int32_t record, const 
   // A record this copy is writing to for an adjustment is not free.
   if (touches_.count(key)) return Grant::Refused;
   if (Shared() && !locks_.Lock(RecordOffset(file, record), 1, true, 0)) return Grant::Refused;
+  if (!Guard(file, record, true)) {
+    if (Shared()) locks_.Unlock(RecordOffset(file, record), 1);
+    return Grant::Refused;
+  }
   records_[key] = owner;
   return Grant::Granted;
 }
@@ -180,6 +196,7 @@ LockService::Grant LockService::LockRecord(int file, std::int32_t record, const 
 void LockService::UnlockRecord(int file, std::int32_t record, const void* owner) {
   auto it = records_.find(std::make_pair(file, record));
   if (it == records_.end() || it->second != owner) return;
+  Guard(file, record, false);
   if (Shared()) locks_.Unlock(RecordOffset(file, record), 1);
   records_.erase(it);
 }
@@ -187,6 +204,7 @@ void LockService::UnlockRecord(int file, std::int32_t record, const void* owner)
 void LockService::UnlockAll(const void* owner) {
   for (auto it = records_.begin(); it != records_.end();) {
     if (it->second == owner) {
+      Guard(it->first.first, it->first.second, false);
       if (Shared()) locks_.Unlock(RecordOffset(it->first.first, it->first.second), 1);
       it = records_.erase(it);
     } else {
@@ -212,6 +230,14 @@ bool LockService::TouchRecord(int file, std::int32_t record) {
     }
     t.locked = true;
   }
+  if (t.count == 0 && !Holder(file, record)) {
+    if (!Guard(file, record, true)) {
+      if (t.locked && Shared()) locks_.Unlock(RecordOffset(file, record), 1);
+      touches_.erase(key);
+      return false;
+    }
+    t.guarded = true;
+  }
   ++t.count;
   return true;
 }
@@ -219,6 +245,7 @@ bool LockService::TouchRecord(int file, std::int32_t record) {
 void LockService::UntouchRecord(int file, std::int32_t record) {
   auto it = touches_.find(std::make_pair(file, record));
   if (it == touches_.end() || --it->second.count > 0) return;
+  if (it->second.guarded) Guard(file, record, false);
   if (it->second.locked && Shared()) locks_.Unlock(RecordOffset(file, record), 1);
   touches_.erase(it);
 }

@@ -21,6 +21,7 @@
 // windows edit, so that two windows never edit the same record either; a
 // single-user application has only that table.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -62,6 +63,12 @@ class LockService {
   // exclusive lock held).
   std::uint32_t Changes(int file);
   void Bump(int file);
+
+  // A lock of the file's driver that record locks also take (a database
+  // server's, which programs on other machines respect): `lock` true takes
+  // it (false: refused), false gives it back. None: the lock file alone.
+  using RecordGuard = std::function<bool(std::int32_t record, bool lock)>;
+  void SetRecordGuard(int file, RecordGuard guard);
 
   enum class Grant { Granted, Refused };
   // A record for one owner (a window); the same owner may ask again.
@@ -106,8 +113,12 @@ class LockService {
   struct Touch {
     int count = 0;
     bool locked = false;   // this copy took the system's lock for the touch
+    bool guarded = false;  // and the driver's
   };
   std::map<std::pair<int, std::int32_t>, Touch> touches_;
+  std::map<int, RecordGuard> guards_;
+  // The driver's lock of a record: true when taken or when there is none.
+  bool Guard(int file, std::int32_t record, bool lock);
 };
 
 }  // namespace tqkit

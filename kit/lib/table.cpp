@@ -171,10 +171,18 @@ bool Table::Open(LockService* locks) {
     Close();
     return false;
   }
+  // A driver with record locks of its own (a database server's) takes them
+  // with the program's.
+  if (locks_ && driver_.HasRecordLocks()) {
+    locks_->SetRecordGuard(number_, [this](std::int32_t record, bool lock) {
+      return driver_.LockRecord(data_.get(), record, lock) == TQ_OK;
+    });
+  }
   return true;
 }
 
 void Table::Close() {
+  if (locks_) locks_->SetRecordGuard(number_, nullptr);
   CloseIndexes();
   data_.Close();
   memo_.Close();

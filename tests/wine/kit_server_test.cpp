@@ -1,7 +1,9 @@
 // The sample with its customers in a database server: generated, built
 // against the build tree's kit and run under Wine, two copies at once on
-// the one table. Runs when a server is set up (TQSQL_CONNECT, and
-// ODBCSYSINI naming the 32-bit client's settings), as the test command does.
+// the one table from two folders, as on two machines: only the server's
+// record locks stand between them. Runs when a server is set up
+// (TQSQL_CONNECT, and ODBCSYSINI naming the 32-bit client's settings), as
+// the test command does.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,9 @@ class KitServerApp : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("TQSQL_CONNECT")) GTEST_SKIP() << "no database server: TQSQL_CONNECT is not set";
     ASSERT_TRUE(project_ && fs::exists(*project_ / "SALES.exe")) << "the sample was not built";
+    // The second machine: the program and its files in a folder of its own,
+    // its lock and user files its own; the descriptors name the same table.
+    fs::copy(*project_, dir_.path() / "second", fs::copy_options::recursive);
   }
 
   struct Copy {
@@ -94,8 +99,8 @@ class KitServerApp : public ::testing::Test {
     HWND window = nullptr;   // the Customers window
   };
 
-  bool Start(Copy& c) {
-    if (!c.program.Start((*project_ / "SALES.exe").string(), "", project_->string())) return false;
+  bool Start(Copy& c, const fs::path& folder) {
+    if (!c.program.Start((folder / "SALES.exe").string(), "", folder.string())) return false;
     return WaitFor([&] {
       return (c.frame = FindTopWindow(c.program.id(), "TarquilFrame", "Corner Shop Sales")) !=
              nullptr;
@@ -127,14 +132,15 @@ class KitServerApp : public ::testing::Test {
   }
 
   static fs::path* project_;
+  tq::test::TempDir dir_;
 };
 
 fs::path* KitServerApp::project_ = nullptr;
 
-TEST_F(KitServerApp, TwoCopiesShareTheServersTableAndNeverEditOneRecordAtOnce) {
+TEST_F(KitServerApp, TwoMachinesShareTheServersTableAndNeverEditOneRecordAtOnce) {
   Copy a, b;
-  ASSERT_TRUE(Start(a));
-  ASSERT_TRUE(Start(b));
+  ASSERT_TRUE(Start(a, *project_));
+  ASSERT_TRUE(Start(b, dir_.path() / "second"));
   ASSERT_TRUE(OpenCustomers(a));
   ASSERT_TRUE(OpenCustomers(b));
 
@@ -154,9 +160,23 @@ TEST_F(KitServerApp, TwoCopiesShareTheServersTableAndNeverEditOneRecordAtOnce) {
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
   EXPECT_EQ(TextOf(name_b), "Abbott Hardware");
 
-  // The first copy saves into the server; nothing of it is lost.
+  // The first copy saves into the server; nothing of it is lost, and once it
+  // has ended the second copy may edit the record (read again: the first
+  // copy's change is there).
   SendMessageA(ChildWithText(a.window, "TarquilBUTTON", "OK"), BM_CLICK, 0, 0);
   ASSERT_TRUE(Close(a));
+  EXPECT_EQ(CustomerName(1), "Abbott Hardware!");
+  PostMessageA(name_b, WM_CHAR, '?', 0);
+  HWND again = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string t = TextOf(name_b);
+    again = FindTopWindow(b.program.id(), "#32770", "Corner Shop Sales");
+    return again || t.find('?') != std::string::npos;
+  })) << TextOf(name_b);
+  ASSERT_EQ(again, nullptr) << BoxText(again);
+  EXPECT_NE(TextOf(name_b).find("Abbott Hardware!"), std::string::npos) << TextOf(name_b);
+  EXPECT_EQ(FindTopWindow(b.program.id(), "#32770", "Corner Shop Sales"), nullptr);
+  SendMessageA(ChildWithText(b.window, "TarquilBUTTON", "Cancel"), BM_CLICK, 0, 0);
   ASSERT_TRUE(Close(b));
   EXPECT_EQ(CustomerName(1), "Abbott Hardware!");
 }

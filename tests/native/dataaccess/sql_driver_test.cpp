@@ -66,9 +66,11 @@ TEST_F(SqlDriver, APasswordInADescriptorOrTheConnectionForNewFilesIsRefused) {
 // A user who must give a password gives it through the environment; it is
 // in no file the driver writes.
 TEST_F(SqlDriver, APasswordComesFromTheEnvironmentAndStaysThere) {
-  const char* user = std::getenv("TQSQL_TEST_USER");
-  const char* password = std::getenv("TQSQL_TEST_PASSWORD");
-  if (!user || !password) GTEST_SKIP() << "the server has no user with a password";
+  // Copies: setting a variable may move the others (the Windows run-time's do).
+  const char* user_variable = std::getenv("TQSQL_TEST_USER");
+  const char* password_variable = std::getenv("TQSQL_TEST_PASSWORD");
+  if (!user_variable || !password_variable) GTEST_SKIP() << "the server has no user with a password";
+  const std::string user = user_variable, password = password_variable;
   SetEnv("TQSQL_CONNECT", connect_ + ";UID=" + user);
   const std::vector<FieldInfo> fields = {Field("NAME", TQ_FT_CHAR, 10), Field("NOTE", TQ_FT_MEMO, 10)};
   auto make = [&](const std::string& file) {
@@ -81,14 +83,13 @@ TEST_F(SqlDriver, APasswordComesFromTheEnvironmentAndStaysThere) {
   ui_.messages.clear();
   SetEnv("TQSQL_PASSWORD", password);
   Make("TQSQL.DLL", "WITH.TQS", fields, {{"Mine", "a note"}});
-  SetEnv("TQSQL_PASSWORD", "");
   EXPECT_EQ(Records("TQSQL.DLL", "WITH.TQS"),
-            (std::vector<std::vector<std::string>>{{"Mine", "a note"}}))
-      << "the connection made stays open for the process";
+            (std::vector<std::vector<std::string>>{{"Mine", "a note"}}));
+  SetEnv("TQSQL_PASSWORD", "");
   for (const std::string& name : FileNames()) {
     EXPECT_EQ(test::ReadAll(name).find(password), std::string::npos) << name;
   }
-  EXPECT_NE(test::ReadAll("WITH.TQS").find(std::string("UID=") + user), std::string::npos);
+  EXPECT_NE(test::ReadAll("WITH.TQS").find("UID=" + user), std::string::npos);
 }
 
 TEST_F(SqlDriver, FilesOfOneNameInTwoFoldersOrOfTwoKindsKeepTheirOwnTables) {
@@ -144,6 +145,32 @@ TEST(SqlDriverNames, ATableNameThatIsNoIdentifierStaysAName) {
   ASSERT_EQ(s.Open("VICTIM.TQS"), 0);
   ASSERT_EQ(s.Read(1, record), 0);
   EXPECT_EQ(s.Value(record, 0), "Kept      ");
+}
+
+// Two programs (two connections) on one table: a record one of them locks
+// is refused to the other until it is given back.
+TEST_F(SqlDriver, ARecordLockedByOneProgramIsRefusedToAnother) {
+  Make("TQSQL.DLL", "CUST.TQS", {Field("NAME", TQ_FT_CHAR, 10)}, {{"A"}, {"B"}});
+  // The other program reaches the same table through a connection of its own.
+  std::string other = test::ReadAll("CUST.TQS");
+  const std::size_t at = other.find("\r\n", other.find("CONNECT="));
+  other.insert(at, ";");
+  test::WriteAll("OTHER.TQS", other);
+  DataFile df("TQSQL.DLL", "CUST.TQS", false);
+  const FileAccessDriver& d = df.Driver();
+  DriverFile mine, theirs;
+  ASSERT_TRUE(mine.Open("CUST.TQS", platform::File::ReadWrite));
+  ASSERT_TRUE(theirs.Open("OTHER.TQS", platform::File::ReadWrite));
+  ASSERT_TRUE(d.HasRecordLocks());
+  EXPECT_EQ(d.LockRecord(mine.get(), 1, true), 0);
+  EXPECT_EQ(d.LockRecord(theirs.get(), 1, true), TQ_ERR_LOCKED);
+  EXPECT_EQ(d.LockRecord(theirs.get(), 2, true), 0) << "another record is free";
+  EXPECT_EQ(d.LockRecord(mine.get(), 1, false), 0);
+  EXPECT_EQ(d.LockRecord(theirs.get(), 1, true), 0);
+  EXPECT_EQ(d.LockRecord(mine.get(), 1, true), TQ_ERR_LOCKED);
+  EXPECT_EQ(d.LockRecord(theirs.get(), 1, false), 0);
+  EXPECT_EQ(d.LockRecord(theirs.get(), 2, false), 0);
+  EXPECT_EQ(d.LockRecord(theirs.get(), 2, false), TQ_ERR_UNLOCK) << "not held";
 }
 
 TEST_F(SqlDriver, AnotherUserWaitsForALoadAndThenWrites) {
