@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/messages.h"
+#include "dataaccess/restructure_journal.h"
 #include "dataaccess/strings_dataaccess.h"
 #include "common/text_rules.h"
 #include "datafile/aux_file.h"
@@ -112,6 +113,18 @@ DataFile::DataFile(const std::string& library, const std::string& path, bool wit
     return;
   }
   order_ = kNaturalOrder;
+  // A restructure that was cut short is undone before anything is read.
+  switch (RecoverRestructure(path_)) {
+    case Recovery::None:
+      break;
+    case Recovery::Restored:
+      DataAccessWarning(kStrRestructureRestored, path_, owner_);
+      break;
+    case Recovery::Failed:
+      DataAccessWarning(kStrUnableToReconfigure, owner_);
+      last_error_ = TQ_ERR_INVALID_DATA;
+      return;
+  }
   if (std::int32_t rc = driver_.GetFileCaps(&caps_)) {
     Fail("GetFileCaps", rc);
     return;
@@ -266,6 +279,7 @@ bool DataFile::OpenIndexes() {
     if (error != 0) {
       ShowIndexError(error);
       entry.handle->SetKeyError(0);
+      index_error_ = error;
     }
     // Every record keeps its key, also where two have the same value.
     entry.handle->SetKeyDupes(true);
@@ -286,6 +300,7 @@ bool DataFile::OpenIndexes() {
   }
   if (!created) return true;
   filled_on_open_ = ReIndex();
+  if (!filled_on_open_ && index_error_ == 0) index_error_ = last_error_ ? last_error_ : TQ_ERR_INDEX_READ;
   return filled_on_open_;
 }
 

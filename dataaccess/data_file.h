@@ -105,6 +105,9 @@ class DataFile {
   const std::vector<DataFileIndex>& Indexes() const { return indexes_; }
   // True when opening made an index file anew and filled it from the records.
   bool IndexesFilledOnOpen() const { return filled_on_open_; }
+  // 0, or the error of an index that could not be opened or filled when the
+  // file was opened (it was shown; the object stays usable without it).
+  std::int32_t IndexError() const { return index_error_; }
   // The name of the index file of a field: the driver's, or the data file
   // path with the field's number as extension.
   std::string IndexFileName(const FieldInfo& field) const;
@@ -191,6 +194,7 @@ class DataFile {
   bool has_memo_ = false;
   bool separate_memo_ = false;
   bool filled_on_open_ = false;
+  std::int32_t index_error_ = 0;
   std::int32_t last_error_ = 0;
 
   CachedFile data_file_;

@@ -7,6 +7,7 @@
 #include "common/filecopy.h"
 #include "common/paths.h"
 #include "common/messages.h"
+#include "dataaccess/restructure_journal.h"
 #include "dataaccess/strings_dataaccess.h"
 #include "common/text_rules.h"
 #include "platform/fs.h"
@@ -107,6 +108,9 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
   const std::string library = edited.LibraryName();
   const std::string path = edited.Path();
   const FileAccessDriver& driver = edited.Driver();
+  // Opening the file while this runs does not take the journal for an
+  // interrupted restructure.
+  const RestructureUnderWay under_way(path);
 
   // 1 to 4: the copies of the memo file, the companion files and the data file.
   std::string reserved, copy;
@@ -146,17 +150,19 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
   for (const std::string& c : companions) note_absent(c);
   note_absent(memo);
 
-  // Puts every original back; a copy goes only once its original is whole.
+  // Puts every original back; the journal goes once all are whole, the
+  // copies after it. When one cannot be put back, the journal and the
+  // copies stay for the next opener.
   const auto restore = [&] {
     bool whole = true;
-    for (const SetAside& c : copies) {
-      if (CopyFileOnto(c.copy, c.original))
-        platform::RemoveFile(c.copy);
-      else
-        whole = false;
+    for (const SetAside& c : copies)
+      if (!CopyFileOnto(c.copy, c.original)) whole = false;
+    if (whole) {
+      for (const std::string& name : absent) platform::RemoveFile(name);
+      RemoveJournal(path);
+      for (const SetAside& c : copies) platform::RemoveFile(c.copy);
+      if (!reserved.empty()) platform::RemoveFile(reserved);
     }
-    for (const std::string& name : absent) platform::RemoveFile(name);
-    if (whole && !reserved.empty()) platform::RemoveFile(reserved);
     // The indexes were emptied for the new structure: fill them again from
     // the records put back.
     DataFile back(library, path, true);
@@ -164,6 +170,14 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
     if (!whole) DataAccessWarning(kStrUnableToReconfigure);
     return false;
   };
+
+  // The journal names the copies before the data file is touched: whoever
+  // opens it after a kill puts them back.
+  RestructureJournal journal;
+  for (const SetAside& c : copies) journal.copies.push_back({c.original, c.copy});
+  journal.added = absent;
+  journal.reserved = reserved;
+  if (!WriteJournal(path, journal)) return unable();
 
   // 5. The data file anew, with empty index files.
   if (!edited.ReCreate()) return restore();
@@ -181,6 +195,7 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
     return restore();
   }
   if (WaitForProgram(started, options) != 0) return restore();
+  RemoveJournal(path);
   discard();
   return true;
 }

@@ -1,9 +1,11 @@
 #include "dataaccess/maintenance_import.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "dataaccess/registry.h"
+#include "dataaccess/restructure_journal.h"
 #include "dataaccess/strings_dataaccess.h"
 #include "dataaccess/value_trim.h"
 #include "common/messages.h"
@@ -156,6 +158,17 @@ int RunImportProgram(int argc, const char* const* argv) {
       return 1;
     }
   }
+  if (platform::SameFile(copy, target)) {
+    std::fprintf(stderr, "ZozErazi: %s and %s are the same file; nothing is carried\n",
+                 copy.c_str(), target.c_str());
+    return 1;
+  }
+  // Started by a restructure of the target (its journal names this copy),
+  // this is the import the journal waits for, not an opener after a kill.
+  std::optional<RestructureUnderWay> under_way;
+  RestructureJournal journal;
+  if (ReadJournal(target, journal) && platform::SameFile(journal.copies.back().copy, copy))
+    under_way.emplace(target);
   DataFile from(from_driver->library, copy, false);
   if (!from.Usable()) return 1;
   DataFile to(to_driver->library, target, true);

@@ -12,8 +12,6 @@
 
 namespace tq::platform {
 
-namespace {
-
 // True when both names lead to one existing file: a copy onto itself would
 // truncate the source before reading it.
 bool SameFile(const std::string& a, const std::string& b) {
@@ -21,7 +19,11 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(NativePath(a), NativePath(b), ec) && !ec;
 }
 
-}  // namespace
+std::string FullPath(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(NativePath(name), ec);
+  return ec ? NativePath(name) : full.lexically_normal().string();
+}
 
 File::~File() { Close(); }
 

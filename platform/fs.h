@@ -33,6 +33,11 @@ bool MakeDirectory(const std::string& name);
 // Atomically replaces `to` with `from` (both in the same folder).
 bool ReplaceFile(const std::string& from, const std::string& to);
 std::int64_t FileSize(const std::string& name);  // -1 when missing
+// Whether both names lead to one existing file.
+bool SameFile(const std::string& a, const std::string& b);
+// The name as a full path in native form (the current folder before a
+// relative name).
+std::string FullPath(const std::string& name);
 
 std::string CurrentDirectory();                  // native form, no trailing separator
 bool SetCurrentDirectory(const std::string& name);

@@ -395,6 +395,8 @@ std::unique_ptr<DataFile> OpenExisting(const std::string& file, bool with_indexe
   if (entry) *entry = *driver;
   auto df = std::make_unique<DataFile>(driver->library, file, with_indexes);
   if (!df->Usable()) return nullptr;
+  // An index that cannot be used is an error here, not a file without it.
+  if (df->IndexError() != 0) return nullptr;
   return df;
 }
 

@@ -2,6 +2,7 @@
 // program it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "dataaccess/index_handle.h"
@@ -342,6 +343,57 @@ TEST_P(ToolTest, CopyIntoAnotherTypeAndBackKeepsEveryValue) {
   EXPECT_EQ(Run("tqdata copy SRC.DBF BACK.DBF"), 1);
   EXPECT_EQ(Run("tqdata copy NONE.DBF " + Name("NEW")), 1);
   EXPECT_FALSE(platform::FileExists(Name("NEW")));
+}
+
+}  // namespace
+}  // namespace tq::datatest
+
+namespace tq::datatest {
+namespace {
+
+// What tqdata does with a damaged or unreachable index: a correct result
+// (the index rebuilt) or a message and a non-zero exit, never success on a
+// partial result.
+TEST_P(ToolTest, DamagedIndexesEndWithTheTruthOrAnError) {
+  const std::string file = Name("CUST");
+  ASSERT_EQ(Run(Create(file)), 0);
+  test::WriteAll("IN.CSV", kCsv);
+  ASSERT_EQ(Run("tqdata load " + file + " IN.CSV"), 0);
+  std::string index;
+  {
+    DataFile df(lib(), file, true);
+    index = df.Indexes()[0].file_name;
+  }
+  ASSERT_EQ(Run("tqdata dump " + file + " --order NAME --out GOOD.CSV"), 0);
+  const std::string good = test::ReadAll("GOOD.CSV");
+  ASSERT_NE(good.find("Zed"), std::string::npos);
+  const std::string bytes = test::ReadAll(index);
+
+  // One byte of the first page flipped: found on open, rebuilt, the dump
+  // is whole.
+  std::string flipped = bytes;
+  flipped[4096 + 100] = static_cast<char>(flipped[4096 + 100] ^ 0x5A);
+  test::WriteAll(index, flipped);
+  ASSERT_EQ(Run("tqdata dump " + file + " --order NAME --out OUT.CSV"), 0);
+  EXPECT_EQ(test::ReadAll("OUT.CSV"), good);
+  test::WriteAll(index, flipped);
+  test::WriteAll("MORE.CSV", "NAME\r\nAmy\r\n");
+  EXPECT_EQ(Run("tqdata load " + file + " MORE.CSV"), 0);
+  {
+    std::vector<std::string> names;
+    for (const auto& r : Records(lib(), file, "NAME")) names.push_back(r[0]);
+    EXPECT_EQ(names.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  }
+
+  // An index whose name is taken by a folder: every command that needs it
+  // says so and fails.
+  ASSERT_TRUE(platform::RemoveFile(index));
+  ASSERT_TRUE(platform::MakeDirectory(index));
+  EXPECT_EQ(Run("tqdata dump " + file + " --order NAME --out OUT2.CSV"), 1);
+  EXPECT_EQ(Run("tqdata load " + file + " MORE.CSV"), 1);
+  EXPECT_EQ(Run("tqdata reindex " + file), 1);
+  EXPECT_EQ(Run("tqdata dump " + file + " --out OUT3.CSV"), 0) << "file order needs no index";
 }
 
 }  // namespace

@@ -124,6 +124,8 @@ TEST_F(ImportTest, ProgramExitsWithZeroOnlyWhenEveryRecordArrivedAndNeverChanges
       {"wrong command line", "ZozErazi COPYAB.DBF", 2},
       {"missing copy", "ZozErazi NOCOPY.DBF CUST.DBF", 1},
       {"missing new file", "ZozErazi COPYAB.DBF NONEW.DBF", 1},
+      {"a file onto itself", "ZozErazi COPYAB.DBF COPYAB.DBF", 1},
+      {"a file onto itself by another name", "ZozErazi COPYAB.DBF ./copyab.dbf", 1},
       {"every record", "ZozErazi COPYAB.DBF CUST.DBF", 0},
   };
   for (const Case& c : cases) {

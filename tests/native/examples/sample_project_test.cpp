@@ -260,6 +260,23 @@ TEST_F(SampleProject, DataFilesOpenWithIndexesAndAgreeWithTheirDefinitions) {
   EXPECT_TRUE(ui_.messages.empty()) << Shown(ui_);
 }
 
+// The sample once shipped a NAME index with the names as typed, where the
+// application keys them in capitals: steps in NAME order stood still. That
+// file, put back, is found out on open and made again as the application
+// makes it.
+TEST_F(SampleProject, TheIndexOnceShippedIsFoundOutAndMadeAgain) {
+  fs::copy_file(gentest::TestData("index/OLD_CUSTOMER_NAME.QXI"), "CUSTOMER_NAME.QXI",
+                fs::copy_options::overwrite_existing);
+  tq::DataFile df("QXB.DLL", "CUSTOMER.DBF", true);
+  ASSERT_TRUE(df.Usable());
+  EXPECT_TRUE(df.IndexesFilledOnOpen());
+  ASSERT_EQ(ui_.messages.size(), 1u) << Shown(ui_);
+  EXPECT_NE(ui_.messages[0].message.text.find("CUSTOMER_NAME.QXI"), std::string::npos);
+  const std::string shipped = tq::test::ReadAll(ExamplesDir().string() + "/CUSTOMER_NAME.QXI");
+  EXPECT_EQ(tq::test::ReadAll("CUSTOMER_NAME.QXI").substr(4096), shipped.substr(4096))
+      << "the pages as the sample ships them now";
+}
+
 TEST_F(SampleProject, LinksAreStoredAsClassifiedInParentFirstOrder) {
   ASSERT_FALSE(name_.empty());
   const std::string path = name_ + ".lnk";

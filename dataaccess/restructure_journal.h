@@ -1,0 +1,58 @@
+#pragma once
+// The journal of a restructure: before a data file is re-created for a new
+// structure, a small file beside it ("CUST.DBF" -> "CUST.DBF.TQJ") names
+// the copies of the data file, its memo file and its companion files, and
+// the files the new structure adds. It is written whole (through a
+// temporary file and one rename) and removed once the restructure ended,
+// either way. Whoever opens the data file next and finds a journal, while
+// no restructure of this process is under way on it, puts the copies back
+// byte for byte, removes the files the new structure added, removes the
+// journal and the copies: the table then holds its old records again.
+//
+// The names are stored as full paths, so that a program started in another
+// folder finds them.
+#include <string>
+#include <vector>
+
+namespace tq {
+
+struct RestructureJournal {
+  struct Copy {
+    std::string original;
+    std::string copy;
+  };
+  std::vector<Copy> copies;        // the data file's copy last
+  std::vector<std::string> added;  // files of the new structure only
+  std::string reserved;            // the empty file that keeps the copy's name taken
+};
+
+std::string JournalName(const std::string& data_path);
+// Written whole or not at all; false when it could not be.
+bool WriteJournal(const std::string& data_path, const RestructureJournal& journal);
+// False when there is no journal or it is not one.
+bool ReadJournal(const std::string& data_path, RestructureJournal& journal);
+bool RemoveJournal(const std::string& data_path);
+
+// While one lives, this process restructures the file: opening it does not
+// take the journal for an interrupted restructure.
+class RestructureUnderWay {
+ public:
+  explicit RestructureUnderWay(const std::string& data_path);
+  ~RestructureUnderWay();
+  RestructureUnderWay(const RestructureUnderWay&) = delete;
+  RestructureUnderWay& operator=(const RestructureUnderWay&) = delete;
+
+ private:
+  std::string path_;
+};
+bool RestructureIsUnderWay(const std::string& data_path);
+
+enum class Recovery {
+  None,       // no journal, or this process's own restructure
+  Restored,   // the copies are back and the journal is gone
+  Failed,     // a copy could not be put back: the journal stays
+};
+// What the opener of a data file does first.
+Recovery RecoverRestructure(const std::string& data_path);
+
+}  // namespace tq

@@ -1,0 +1,204 @@
+// Kills at random moments of a load, a re-index and a restructure: after
+// each, every index order gives exactly the file's records (or the index is
+// rebuilt first), and a restructure leaves the old records or the new
+// structure with all of them, never fewer.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dataaccess/data_file.h"
+#include "dataaccess/maintenance.h"
+#include "dataaccess/restructure_journal.h"
+#include "native/dataaccess/data_file_fixture.h"
+#include "platform/process.h"
+
+namespace tq::datatest {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Clock = std::chrono::steady_clock;
+
+class KillTest : public DataFileTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string lib() const { return GetParam(); }
+  std::string file_ = std::string("CUST") + ExtensionOf(GetParam());
+
+  static std::string Csv(int from, int count) {
+    std::string csv = "NAME,CITY\r\n";
+    for (int i = from; i < from + count; ++i)
+      csv += "N" + std::to_string((i * 7919) % 10007) + ",C" + std::to_string(i % 37) + "\r\n";
+    return csv;
+  }
+
+  void MakeTable(int records) {
+    Make(lib(), file_, {Field("NAME", TQ_FT_CHAR, 10, 0, true), Field("CITY", TQ_FT_CHAR, 8, 0, true)});
+    test::WriteAll("BASE.CSV", Csv(0, records));
+    ASSERT_EQ(Run("tqdata load " + file_ + " BASE.CSV"), 0);
+  }
+
+  // Rule 1: each index order holds the natural order's records, in key
+  // order. Answers the records in natural order.
+  Rows CheckIndexes(const std::string& when) {
+    DataFile df(lib(), file_, true);
+    EXPECT_TRUE(df.Usable()) << when;
+    df.SetOrder(DataFile::kNaturalOrder);
+    Rows natural = Records(df);
+    EXPECT_EQ(df.LastError(), 0) << when;
+    for (std::size_t i = 0; i < df.Indexes().size(); ++i) {
+      df.SetOrder(DataFile::kIndexOrder, static_cast<int>(i));
+      Rows ordered = Records(df);
+      EXPECT_EQ(df.LastError(), 0) << when;
+      const std::size_t column = i;   // NAME, then CITY
+      EXPECT_TRUE(std::is_sorted(ordered.begin(), ordered.end(),
+                                 [&](const auto& a, const auto& b) { return a[column] < b[column]; }))
+          << when << ": index " << i << " out of order";
+      std::sort(ordered.begin(), ordered.end());
+      Rows expected = natural;
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(ordered.size(), expected.size()) << when << ": index " << i;
+      EXPECT_TRUE(ordered == expected) << when << ": index " << i << " disagrees with the file";
+    }
+    return natural;
+  }
+
+  // The time a command takes without a kill, to spread the kills over it.
+  static long Duration(const std::string& command) {
+    const auto start = Clock::now();
+    EXPECT_EQ(Run(command), 0) << command;
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+  }
+
+  static void KillAfter(pid_t group, long micros) {
+    std::this_thread::sleep_for(std::chrono::microseconds(micros));
+    kill(-group, SIGKILL);
+    kill(group, SIGKILL);
+  }
+
+  std::vector<std::pair<std::string, std::string>> Save() { return Folder(); }
+  static void Restore(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+      if (e.is_regular_file()) std::filesystem::remove(e.path());
+    for (const auto& [name, bytes] : files) test::WriteAll(name, bytes);
+  }
+
+  // Starts a tool in a process group of its own.
+  static pid_t Spawn(const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setpgid(0, 0);
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    setpgid(pid, pid);
+    return pid;
+  }
+  static std::string Tool(const char* name) {
+    return platform::ProgramDirectory() + "/" + name;
+  }
+
+  std::mt19937 random_{20270102};
+};
+
+TEST_P(KillTest, ALoadKilledAnywhereLeavesIndexesThatTellTheTruth) {
+  MakeTable(100);
+  test::WriteAll("MORE.CSV", Csv(100, 1500));
+  const auto base = Save();
+  const long full = Duration("tqdata load " + file_ + " MORE.CSV");
+  for (int round = 0; round < 12; ++round) {
+    Restore(base);
+    const pid_t pid = Spawn({Tool("tqdata"), "load", file_, "MORE.CSV"});
+    KillAfter(pid, static_cast<long>(random_() % static_cast<unsigned long>(full + 1)));
+    waitpid(pid, nullptr, 0);
+    const Rows rows = CheckIndexes("load round " + std::to_string(round));
+    EXPECT_GE(rows.size(), 100u);
+    EXPECT_LE(rows.size(), 1600u);
+    // Three more records after the kill, and the indexes still agree.
+    test::WriteAll("THREE.CSV", Csv(5000, 3));
+    ASSERT_EQ(Run("tqdata load " + file_ + " THREE.CSV"), 0);
+    EXPECT_EQ(CheckIndexes("after three more").size(), rows.size() + 3);
+    if (HasFailure()) return;
+  }
+}
+
+TEST_P(KillTest, AReindexKilledAnywhereLeavesIndexesThatTellTheTruth) {
+  MakeTable(3000);
+  const auto base = Save();
+  const long full = Duration("tqdata reindex " + file_);
+  for (int round = 0; round < 12; ++round) {
+    Restore(base);
+    const pid_t pid = Spawn({Tool("tqdata"), "reindex", file_});
+    KillAfter(pid, static_cast<long>(random_() % static_cast<unsigned long>(full + 1)));
+    waitpid(pid, nullptr, 0);
+    EXPECT_EQ(CheckIndexes("reindex round " + std::to_string(round)).size(), 3000u);
+    if (HasFailure()) return;
+  }
+}
+
+TEST_P(KillTest, ARestructureKilledAnywhereLosesNoRecord) {
+  MakeTable(1500);
+  const Rows before = CheckIndexes("before");
+  ASSERT_EQ(before.size(), 1500u);
+  const auto base = Save();
+  auto restructure = [&] {
+    DataFile edited(lib(), file_, false);
+    if (!edited.Usable()) return false;
+    FieldInfo extra = Field("EXTRA", TQ_FT_CHAR, 5);
+    return edited.AppendField(extra) && Restructure(edited);
+  };
+  long full = 0;
+  {
+    const auto start = Clock::now();
+    ASSERT_TRUE(restructure());
+    full = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+  }
+  for (int round = 0; round < 12; ++round) {
+    Restore(base);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setpgid(0, 0);
+      _exit(restructure() ? 0 : 1);
+    }
+    setpgid(pid, pid);
+    KillAfter(pid, static_cast<long>(random_() % static_cast<unsigned long>(full + 1)));
+    waitpid(pid, nullptr, 0);
+    const std::string when = "restructure round " + std::to_string(round);
+    ui_.messages.clear();
+    const Rows rows = CheckIndexes(when);
+    EXPECT_FALSE(platform::FileExists(JournalName(file_))) << when;
+    ASSERT_EQ(rows.size(), before.size()) << when;
+    // The old records with their old fields, or all of them with the new
+    // field, blank.
+    Rows names;
+    for (const auto& r : rows) names.push_back({r[0], r[1]});
+    Rows expected = before;
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(names == expected) << when;
+    if (HasFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, KillTest, ::testing::Values("QXB.DLL", "TQC3.DLL"),
+                         [](const auto& param) {
+                           std::string n = param.param;
+                           return n.substr(0, n.find('.'));
+                         });
+
+}  // namespace
+}  // namespace tq::datatest
+#endif
