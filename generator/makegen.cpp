@@ -93,7 +93,40 @@ bool WriteProjectFile(const std::string& name, const BuildPlaces& places) {
   return ok;
 }
 
+// Whether a value may stand in a makefile line as it is. Make expands `$`
+// and ends a line at `#`; the shell that runs the rules takes `;`, `&`, `|`,
+// quotes, brackets and the like as its own. A name made of anything but
+// letters, digits and `_ . - ~` (for a folder also separators, `:` and
+// blanks) is refused rather than written, so nothing in it can run.
+bool FitsAMakefile(const std::string& value, bool folder) {
+  if (value.empty()) return false;
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+      continue;
+    if (std::strchr("_.-~", ch)) continue;
+    if (folder && std::strchr("\\/: ", ch)) continue;
+    return false;
+  }
+  return true;
+}
+
 bool WriteMakefile(const std::string& name, const OutputNames& names, const BuildPlaces& places) {
+  const std::pair<std::string, bool> values[] = {
+      {name, false},
+      {PathWithoutExtension(names.dialog_h), false},
+      {PathWithoutExtension(names.frame), false},
+      {PathWithoutExtension(names.db), false},
+      {PathWithoutExtension(names.in), false},
+      {places.source_dir, true}};
+  for (const auto& [value, folder] : values) {
+    if (FitsAMakefile(value, folder)) continue;
+    MessageRequest m;
+    m.kind = BoxKind::Warning;
+    m.text = "Name " + value + " Cannot Be Written Into A Makefile";
+    UI().Show(m);
+    return false;
+  }
   const std::string template_path = places.source_dir + "\\" + BuildTemplate(places.compiler);
   std::string body;
   if (!ReadBytes(template_path, body)) {

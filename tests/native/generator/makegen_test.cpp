@@ -168,6 +168,35 @@ TEST_F(MakegenTest, FailuresAreReportedAndWriteNothing) {
   EXPECT_FALSE(fs::exists("APP.MAK"));
 }
 
+// A name that make or the shell would read as more than a name is refused:
+// nothing is written and the name is shown.
+TEST_F(MakegenTest, NamesThatMakeWouldExpandAreRefused) {
+  WriteAll("SRC/MAKEFILE.OTH", "all: $(APPNAME).exe\n");
+  for (const std::string name : {"A$(x)B", "A#B", "A;rm B", "A`id`", "A B", "A\"B", "A&B"}) {
+    SCOPED_TRACE(name);
+    ui_.messages.clear();
+    EXPECT_FALSE(Write(settings::kOtherCompiler, name));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].message.text, "Name " + name + " Cannot Be Written Into A Makefile");
+    EXPECT_FALSE(fs::exists(name + ".MAK"));
+  }
+  ui_.messages.clear();
+  for (const std::string name : {"SALES", "My_App-2", "v1.0"}) {
+    EXPECT_TRUE(Write(settings::kOtherCompiler, name)) << name;
+  }
+  // A source folder may hold blanks, not what make expands.
+  BuildPlaces places = Places(settings::kOtherCompiler);
+  fs::create_directory("SRC DIR");
+  WriteAll("SRC DIR/MAKEFILE.OTH", "x\n");
+  places.source_dir = "SRC DIR";
+  EXPECT_TRUE(WriteBuildDescription("APP", FormOutputNames("APP"), true, places));
+  EXPECT_TRUE(ui_.messages.empty());
+  places.source_dir = "$(SHELL)";
+  EXPECT_FALSE(WriteBuildDescription("APP2", FormOutputNames("APP2"), true, places));
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_FALSE(fs::exists("APP2.MAK"));
+}
+
 TEST_F(MakegenTest, PlacesComeFromTheSettings) {
   settings::SetCompiler(settings::kWatcom);
   settings::SetTarquilSource("C:\\TQ\\SRC");
