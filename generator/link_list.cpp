@@ -55,6 +55,30 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
   return true;
 }
 
+bool KnownLinkType(std::string_view name) {
+  return std::find(kLinkTypeNames.begin(), kLinkTypeNames.end(), name) != kLinkTypeNames.end();
+}
+
+// The older grouped layout only when the whole file has it: a group line
+// ("[" and exactly a parent file and field) before any child line, and every
+// other line blank or a child (file, field, and a known link type or none).
+// A file that mixes in anything else is read in the current layout.
+bool IsGroupedLayout(const std::vector<std::string>& lines) {
+  bool in_group = false;
+  for (const std::string& line : lines) {
+    if (!line.empty() && line.front() == '[') {
+      if (Words(std::string_view(line).substr(1)).size() != 2) return false;
+      in_group = true;
+      continue;
+    }
+    const std::vector<std::string> words = Words(line);
+    if (words.empty()) continue;
+    if (!in_group || words.size() < 2 || words.size() > 3) return false;
+    if (words.size() == 3 && !KnownLinkType(words[2])) return false;
+  }
+  return in_group;
+}
+
 }  // namespace
 
 std::string_view LinkTypeName(int type) {
@@ -84,24 +108,23 @@ void LinkList::Load(const std::string& path, bool quiet, Owner owner) {
   records_.clear();
   std::vector<std::string> lines;
   if (!ReadLines(path, lines)) return;
-  const bool grouped = !lines.empty() && !lines.front().empty() && lines.front().front() == '[';
-  if (grouped) {
+  if (IsGroupedLayout(lines)) {
     std::string parent_file, parent_field;
-    bool in_group = false;
     for (const std::string& line : lines) {
       if (!line.empty() && line.front() == '[') {
         const std::vector<std::string> words = Words(std::string_view(line).substr(1));
-        in_group = words.size() >= 2;
-        if (in_group) {
-          parent_file = words[0];
-          parent_field = words[1];
-        }
+        parent_file = words[0];
+        parent_field = words[1];
         continue;
       }
       const std::vector<std::string> words = Words(line);
-      if (!in_group || words.size() < 2) continue;
-      records_.push_back({parent_file, parent_field, words[0], words[1],
-                          words.size() >= 3 ? words[2] : std::string()});
+      if (words.empty()) continue;
+      // A child line without a type has its link classified anew.
+      const std::string type =
+          words.size() == 3 ? words[2]
+                            : std::string(LinkTypeName(
+                                  Classify(parent_file, parent_field, words[0], words[1], quiet, owner)));
+      records_.push_back({parent_file, parent_field, words[0], words[1], type});
     }
     return;
   }

@@ -208,12 +208,12 @@ TEST_F(DatabasePassTest, WirelessLineNeedsAUniqueIndexAndTheOptionOrTheMark) {
 }
 
 // Texts from definition and link files cannot break out of the generated
-// literals: paths keep their backslashes escaped, an unknown link type is no
-// identifier of its own, a field name's quote is escaped, a damaged segment
-// size is written as a number.
+// literals: paths keep their backslashes escaped, a field name's quote is
+// escaped, a damaged segment size is written as a number.
 TEST_F(DatabasePassTest, HostileNamesStayInsideTheirLiterals) {
-  // The older layout keeps the stored type as it is.
-  WriteAll("APP.lnk", "[SUB\\HEAD.DBF KEY\r\nKID.DBF K\"EY LT_BOGUS);x(\r\n");
+  // The older layout keeps the stored type as it is (a word that is no link
+  // type makes the file no file of that layout: see the link file's tests).
+  WriteAll("APP.lnk", "[SUB\\HEAD.DBF KEY\r\nKID.DBF K\"EY LT_NONE\r\n");
   WriteAll("KID.ABF", Block("K\"EY", "Index:Yes,Unique,6,Segmented Key(A\"B,5);evil(,C,x)"));
   AppGenerator& gen = NewRun();
   ASSERT_TRUE(DeclareDatabases(gen, 1));

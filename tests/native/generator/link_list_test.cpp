@@ -141,6 +141,36 @@ TEST(LinkFile, BracketedLayoutKeepsItsStoredTypes) {
   EXPECT_TRUE(ui.messages.empty()) << "no definition is read for stored types";
 }
 
+// A file is read in the grouped layout only when every line of it has that
+// layout, and a type is taken only when it is one.
+TEST(LinkFile, TheGroupedLayoutIsTakenOnlyForAWholeFileOfIt) {
+  TempDir dir;
+  ScriptedUI ui;
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> links;
+  } cases[] = {
+      {"a first parent name that starts with a bracket",
+       "[A.DBF F1 B.DBF F2 LT_ONEMANY\r\nX.DBF F3 Y.DBF F4 LT_ONEMANY\r\n",
+       {"[A.DBF F1 B.DBF F2 LT_MANYMANY", "X.DBF F3 Y.DBF F4 LT_MANYMANY"}},
+      {"a current line after a group", "[P.DBF F\r\nC.DBF G LT_ONEONE\r\nA.DBF B C.DBF D\r\n",
+       {"A.DBF B C.DBF D LT_MANYMANY"}},
+      {"a stored word that is no link type", "[P.DBF F\r\nC.DBF G LT_BOGUS\r\n", {}},
+      {"a child line without a type", "[P.DBF F\r\n\r\nC.DBF G\r\n",
+       {"P.DBF F C.DBF G LT_MANYMANY"}},
+      {"groups throughout", "[P.DBF F\r\nC.DBF G LT_ONEONE\r\n[Q.DBF H\r\nD.DBF I LT_NONE\r\n",
+       {"P.DBF F C.DBF G LT_ONEONE", "Q.DBF H D.DBF I LT_NONE"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll("L.lnk", c.bytes);
+    LinkList links;
+    links.Load("L.lnk", true);
+    EXPECT_EQ(Lines(links), c.links);
+  }
+}
+
 TEST(LinkFile, MissingAndDamagedFiles) {
   TempDir dir;
   ScriptedUI ui;
