@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/messages.h"
+#include "dataaccess/file_locks.h"
 #include "dataaccess/restructure_journal.h"
 #include "dataaccess/strings_dataaccess.h"
 #include "common/text_rules.h"
@@ -124,6 +125,9 @@ DataFile::DataFile(const std::string& library, const std::string& path, bool wit
       DataAccessWarning(kStrUnableToReconfigure, owner_);
       last_error_ = TQ_ERR_INVALID_DATA;
       return;
+    case Recovery::Busy:
+      Fail("LockFile", TQ_ERR_LOCKED);
+      return;
   }
   if (std::int32_t rc = driver_.GetFileCaps(&caps_)) {
     Fail("GetFileCaps", rc);
@@ -239,6 +243,9 @@ bool DataFile::PrepareMemoFile() {
 
 bool DataFile::OpenIndexes() {
   indexes_.clear();
+  // Checking and rebuilding the indexes is a change: nobody reads meanwhile.
+  const LockScope lock(*this, true);
+  if (!lock.Held()) return false;
   bool created = false;
   int position = 0;
   AuxDocument doc;
@@ -405,12 +412,54 @@ bool DataFile::RemoveField(std::string_view name) {
 
 // ---- Files ------------------------------------------------------------------
 
+// ---- Sharing the file ---------------------------------------------------------
+
+int DataFile::lock_wait_ms_ = 10000;
+
+bool DataFile::Lock(bool exclusive) {
+  if (lock_depth_ > 0 && (lock_exclusive_ || !exclusive)) {
+    ++lock_depth_;
+    return true;
+  }
+  // A file that is not there has nothing to share; opening it fails on its own.
+  if (!platform::FileExists(path_)) {
+    ++lock_depth_;
+    return true;
+  }
+  if (!lock_.Lock(path_, kDataAccessLockByte, exclusive, lock_wait_ms_)) {
+    if (lock_depth_ == 0) lock_.Unlock();
+    return Fail("LockFile", TQ_ERR_LOCKED);
+  }
+  lock_exclusive_ = exclusive;
+  ++lock_depth_;
+  return true;
+}
+
+void DataFile::Unlock() {
+  if (lock_depth_ > 0 && --lock_depth_ == 0) {
+    lock_.Unlock();
+    lock_exclusive_ = false;
+  }
+}
+
+DataFile::LockScope::LockScope(DataFile& file, bool exclusive)
+    : file_(file), held_(file.Lock(exclusive)) {}
+
+DataFile::LockScope::~LockScope() {
+  if (held_) file_.Unlock();
+}
+
 bool DataFile::OpenFile(bool write) {
   if (batch_ && (batch_ == 2 || !write)) return true;
+  if (!Lock(write)) return false;
   const auto mode = write ? platform::File::ReadWrite : platform::File::ReadOnly;
-  if (!data_file_.Open(path_, mode)) return Fail("ReOpenDataFile", OpenFailure(path_));
+  if (!data_file_.Open(path_, mode)) {
+    Unlock();
+    return Fail("ReOpenDataFile", OpenFailure(path_));
+  }
   if (has_memo_ && separate_memo_ && !memo_file_.Open(memo_path_, mode)) {
     data_file_.Close();
+    Unlock();
     return Fail("ReOpenMemoFile", OpenFailure(memo_path_));
   }
   open_for_write_ = write;
@@ -419,6 +468,10 @@ bool DataFile::OpenFile(bool write) {
 
 bool DataFile::CloseFile() {
   if (batch_) return true;
+  const struct Release {
+    DataFile& f;
+    ~Release() { f.Unlock(); }
+  } release{*this};
   bool ok = true;
   if (!data_file_.Close()) ok = Fail("CloseFile", TQ_ERR_WRITE_FAULT);
   if (!memo_file_.Close()) {
@@ -602,6 +655,8 @@ bool DataFile::CheckIndexes() {
 }
 
 bool DataFile::ReIndex() {
+  const LockScope lock(*this, true);
+  if (!lock.Held()) return false;
   const std::int32_t count = RecordCount();
   if (count < 0) return false;
   const Order order = order_;
@@ -761,6 +816,9 @@ void DataFile::BlankRecord() {
 
 bool DataFile::Append(bool deleted_mark) {
   if (!Usable() || record_length_ <= 0 || !header_data_) return false;
+  // The record and its keys under one lock: no reader sees one without the other.
+  const LockScope lock(*this, true);
+  if (!lock.Held()) return false;
   if (!OpenFile(true)) return false;
   bool ok = true;
   if (has_memo_) {

@@ -21,6 +21,7 @@
 #include "dataaccess/file_access_driver.h"
 #include "dataaccess/index_handle.h"
 #include "datafile/key_filter.h"
+#include "platform/fs.h"
 
 namespace tq {
 
@@ -152,7 +153,26 @@ class DataFile {
   // errors here); true when none had one.
   bool CheckIndexes();
 
+  // How long an operation waits for another program's lock on the file
+  // before it says "File is Locked by Another User" and fails.
+  static void SetLockWait(int milliseconds) { lock_wait_ms_ = milliseconds; }
+
  private:
+  // The file's lock (dataaccess/file_locks.h), counted: shared while records
+  // are read, exclusive while records or indexes change.
+  bool Lock(bool exclusive);
+  void Unlock();
+  class LockScope {
+   public:
+    LockScope(DataFile& file, bool exclusive);
+    ~LockScope();
+    bool Held() const { return held_; }
+
+   private:
+    DataFile& file_;
+    bool held_;
+  };
+
   struct Node;
   bool OpenFile(bool write);
   bool CloseFile();
@@ -200,6 +220,10 @@ class DataFile {
   CachedFile data_file_;
   CachedFile memo_file_;
   int batch_ = 0;                      // 0 none, 1 read, 2 read-write
+  platform::RangeLock lock_;
+  int lock_depth_ = 0;
+  bool lock_exclusive_ = false;
+  static int lock_wait_ms_;
   bool open_for_write_ = false;
 };
 

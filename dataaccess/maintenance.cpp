@@ -7,6 +7,7 @@
 #include "common/filecopy.h"
 #include "common/paths.h"
 #include "common/messages.h"
+#include "dataaccess/file_locks.h"
 #include "dataaccess/restructure_journal.h"
 #include "dataaccess/strings_dataaccess.h"
 #include "common/text_rules.h"
@@ -178,6 +179,10 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
   journal.added = absent;
   journal.reserved = reserved;
   if (!WriteJournal(path, journal)) return unable();
+  // Held while this runs, so that no other program takes the journal for
+  // one of a killed restructure; the system lets it go however this ends.
+  platform::RangeLock alive;
+  alive.Lock(JournalName(path), kJournalLockByte, true, 0);
 
   // 5. The data file anew, with empty index files.
   if (!edited.ReCreate()) return restore();

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/filecopy.h"
+#include "dataaccess/file_locks.h"
 #include "platform/fs.h"
 
 namespace tq {
@@ -113,6 +114,10 @@ bool RestructureIsUnderWay(const std::string& data_path) {
 Recovery RecoverRestructure(const std::string& data_path) {
   if (!platform::FileExists(JournalName(data_path)) || RestructureIsUnderWay(data_path))
     return Recovery::None;
+  platform::RangeLock alive;
+  if (!alive.Lock(JournalName(data_path), kJournalLockByte, true, 0)) {
+    return platform::FileExists(JournalName(data_path)) ? Recovery::Busy : Recovery::None;
+  }
   RestructureJournal journal;
   if (!ReadJournal(data_path, journal)) return Recovery::Failed;
   for (const RestructureJournal::Copy& c : journal.copies)

@@ -51,8 +51,10 @@ enum class Recovery {
   None,       // no journal, or this process's own restructure
   Restored,   // the copies are back and the journal is gone
   Failed,     // a copy could not be put back: the journal stays
+  Busy,       // the restructure is alive in another program (its journal is locked)
 };
-// What the opener of a data file does first.
+// What the opener of a data file does first. The journal's lock
+// (kJournalLockByte) tells a restructure still running from one killed.
 Recovery RecoverRestructure(const std::string& data_path);
 
 }  // namespace tq

@@ -87,6 +87,32 @@ class File {
   int fd_ = -1;
 };
 
+// An advisory lock on one byte of a file, shared or exclusive, held through
+// a handle of its own: other programs (and other locks of this one) that
+// take the same byte wait for it or are refused. The byte may lie beyond
+// the end of the file. The lock goes with Unlock, the destructor, or the
+// end of the program however it ends.
+class RangeLock {
+ public:
+  RangeLock() = default;
+  ~RangeLock() { Unlock(); }
+  RangeLock(const RangeLock&) = delete;
+  RangeLock& operator=(const RangeLock&) = delete;
+
+  // Takes the lock, waiting up to `wait_ms` (0: only trying). Held already,
+  // the lock is changed to the mode asked for. False when the file cannot
+  // be opened or the lock not taken in time.
+  bool Lock(const std::string& name, std::int64_t offset, bool exclusive, int wait_ms);
+  void Unlock();
+  bool Held() const { return held_; }
+
+ private:
+  bool TryLock(bool exclusive);
+  std::intptr_t handle_ = -1;
+  std::int64_t offset_ = 0;
+  bool held_ = false;
+};
+
 // Copies `from` onto `to` (created or truncated) in blocks of `block` bytes.
 // Answers false when either file cannot be opened or a transfer fails, and
 // when both names are the same file (which is left untouched).

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace tq::platform {
@@ -244,6 +246,50 @@ bool File::Truncate(std::int64_t size) {
 void File::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+}
+
+// ---- Range locks -------------------------------------------------------------
+
+// Locks of the open file description: two handles of one program conflict
+// as two programs do, and closing another handle of the file drops nothing.
+bool RangeLock::TryLock(bool exclusive) {
+  struct flock fl {};
+  fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(offset_);
+  fl.l_len = 1;
+#ifdef F_OFD_SETLK
+  return ::fcntl(static_cast<int>(handle_), F_OFD_SETLK, &fl) == 0;
+#else
+  return ::fcntl(static_cast<int>(handle_), F_SETLK, &fl) == 0;
+#endif
+}
+
+bool RangeLock::Lock(const std::string& name, std::int64_t offset, bool exclusive, int wait_ms) {
+  if (handle_ < 0) {
+    const std::string native = NativePath(name);
+    int fd = ::open(native.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && !exclusive) fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    handle_ = fd;
+    offset_ = offset;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  while (!TryLock(exclusive)) {
+    if (std::chrono::steady_clock::now() >= until) {
+      if (!held_) Unlock();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  held_ = true;
+  return true;
+}
+
+void RangeLock::Unlock() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));   // the lock goes with it
+  handle_ = -1;
+  held_ = false;
 }
 
 }  // namespace tq::platform

@@ -177,4 +177,52 @@ void File::Close() {
   fd_ = -1;
 }
 
+// ---- Range locks -------------------------------------------------------------
+
+bool RangeLock::TryLock(bool exclusive) {
+  const HANDLE h = reinterpret_cast<HANDLE>(handle_);
+  OVERLAPPED ov{};
+  ov.Offset = static_cast<DWORD>(offset_ & 0xFFFFFFFF);
+  ov.OffsetHigh = static_cast<DWORD>(offset_ >> 32);
+  if (held_) {
+    // A lock changes its mode by being let go and taken again.
+    ::UnlockFileEx(h, 0, 1, 0, &ov);
+    held_ = false;
+  }
+  const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+  return ::LockFileEx(h, flags, 0, 1, 0, &ov) != 0;
+}
+
+bool RangeLock::Lock(const std::string& name, std::int64_t offset, bool exclusive, int wait_ms) {
+  if (handle_ == -1) {
+    HANDLE h = ::CreateFileA(NativePath(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE && !exclusive) {
+      h = ::CreateFileA(NativePath(name).c_str(), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    if (h == INVALID_HANDLE_VALUE) return false;
+    handle_ = reinterpret_cast<std::intptr_t>(h);
+    offset_ = offset;
+  }
+  const ULONGLONG until = ::GetTickCount64() + static_cast<ULONGLONG>(wait_ms);
+  while (!TryLock(exclusive)) {
+    if (::GetTickCount64() >= until) {
+      Unlock();
+      return false;
+    }
+    ::Sleep(20);
+  }
+  held_ = true;
+  return true;
+}
+
+void RangeLock::Unlock() {
+  if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));   // the lock goes with it
+  handle_ = -1;
+  held_ = false;
+}
+
 }  // namespace tq::platform

@@ -12,6 +12,12 @@
 
 #include "support/test_support.h"
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 using namespace tq::platform;
 using tq::test::ReadAll;
@@ -326,3 +332,50 @@ TEST(MakeTempName, FalseWhenNoNameIsLeft) {
   EXPECT_FALSE(MakeTempName("NOXS", name));
   EXPECT_FALSE(MakeTempName("nodir/CPXXXXXX", name));
 }
+
+TEST(RangeLock, SharedLocksMeetAnExclusiveOneStandsAlone) {
+  TempDir t;
+  WriteAll("D", "data");
+  constexpr std::int64_t kByte = 0x7FFF0000;   // beyond the end of the file
+  RangeLock a, b, c;
+  ASSERT_TRUE(a.Lock("D", kByte, false, 0));
+  EXPECT_TRUE(b.Lock("D", kByte, false, 0)) << "two readers";
+  EXPECT_FALSE(c.Lock("D", kByte, true, 0)) << "a writer while they read";
+  EXPECT_FALSE(c.Lock("D", kByte, true, 60)) << "and after waiting a little";
+  EXPECT_FALSE(c.Held());
+  EXPECT_TRUE(c.Lock("D", kByte + 1, true, 0)) << "another byte is another lock";
+  c.Unlock();
+  b.Unlock();
+  EXPECT_TRUE(a.Lock("D", kByte, true, 0)) << "the last reader becomes the writer";
+  EXPECT_FALSE(b.Lock("D", kByte, false, 0));
+  a.Unlock();
+  EXPECT_TRUE(b.Lock("D", kByte, false, 0));
+  EXPECT_FALSE(c.Lock("MISSING", kByte, false, 0));
+  EXPECT_EQ(ReadAll("D"), "data");
+}
+
+#ifndef _WIN32
+TEST(RangeLock, TheLockOfAProgramThatEndsGoesWithIt) {
+  TempDir t;
+  WriteAll("D", "data");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    RangeLock held;
+    if (!held.Lock("D", 100, true, 0)) _exit(1);
+    char one = 1;
+    if (write(ready[1], &one, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  char got = 0;
+  ASSERT_EQ(read(ready[0], &got, 1), 1);
+  RangeLock mine;
+  EXPECT_FALSE(mine.Lock("D", 100, false, 0));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_TRUE(mine.Lock("D", 100, true, 2000));
+  close(ready[0]);
+  close(ready[1]);
+}
+#endif
