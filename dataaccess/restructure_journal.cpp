@@ -3,7 +3,6 @@
 #include <mutex>
 #include <set>
 
-#include "common/filecopy.h"
 #include "dataaccess/file_locks.h"
 #include "platform/fs.h"
 
@@ -125,7 +124,7 @@ Recovery RecoverRestructure(const std::string& data_path) {
   // Every original back first; the journal goes only when all are whole,
   // the copies only after it.
   for (const RestructureJournal::Copy& c : journal.copies)
-    if (!CopyFileOnto(c.copy, c.original)) return Recovery::Failed;
+    if (!platform::CopyFileBytes(c.copy, c.original, 1 << 16)) return Recovery::Failed;
   for (const std::string& a : journal.added) platform::RemoveFile(a);
   if (!RemoveJournal(data_path)) return Recovery::Failed;
   for (const RestructureJournal::Copy& c : journal.copies) platform::RemoveFile(c.copy);

@@ -10,7 +10,8 @@
 // journal and the copies: the table then holds its old records again.
 //
 // The names are stored as full paths, so that a program started in another
-// folder finds them.
+// folder finds them. Built on the platform layer alone: the run-time library
+// of generated applications compiles this file as it stands.
 #include <string>
 #include <vector>
 

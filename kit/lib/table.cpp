@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dataaccess/file_locks.h"
+#include "dataaccess/restructure_journal.h"
 #include "locks.h"
 #include "notify.h"
 #include "picture.h"
@@ -112,6 +114,19 @@ bool Table::Open(LockService* locks) {
   if (driver_.GetFileCaps(&caps_) != TQ_OK)
     return Fail("GetFileCaps", TQ_ERR_INVALID_FUNCTION);
   if (file_.empty() || file_.size() >= TQ_MAX_PATH) return Fail("CreateFile", TQ_ERR_BAD_POINTER);
+  // A restructure that was cut short is undone before anything is read.
+  switch (tq::RecoverRestructure(file_)) {
+    case tq::Recovery::None:
+      break;
+    case tq::Recovery::Restored:
+      Show(Box::Warning, file_,
+           "Restructure Of " + file_ + " Was Interrupted - Its Records Are Restored");
+      break;
+    case tq::Recovery::Failed:
+      return Fail("ReOpenDataFile", TQ_ERR_INVALID_DATA);
+    case tq::Recovery::Busy:
+      return Fail("ReOpenDataFile", TQ_ERR_LOCKED);
+  }
   if (!tq::platform::FileExists(file_)) {
     // A data file handed out without records comes as its template file.
     const std::string model = Companion(file_, 'K');
@@ -195,11 +210,27 @@ void Table::Close() {
   open_ = false;
 }
 
+Table::AccessLock::AccessLock(Table& table) : table_(table) {
+  if (table_.access_depth_++ > 0) {
+    held_ = true;
+    return;
+  }
+  held_ = table_.access_.Lock(table_.file_, tq::kDataAccessLockByte, true, kAccessWaitMs);
+  if (!held_) table_.access_depth_ = 0;
+}
+
+Table::AccessLock::~AccessLock() {
+  if (held_ && --table_.access_depth_ == 0) table_.access_.Unlock();
+}
+
 bool Table::OpenIndexes() {
   CloseIndexes();
   bool any = false;
   for (const Field& f : fields_) any = any || f.indexed;
   if (!any) return true;
+  // Checking and rebuilding the indexes is a change: the file alone.
+  const AccessLock access(*this);
+  if (!access.Held()) return Fail("CreateIndex", TQ_ERR_LOCKED);
   bool fresh_any = false;
   Record blank = Blank();
   for (std::size_t pos = 0; pos < fields_.size(); ++pos) {
@@ -408,6 +439,8 @@ bool Table::Append(Record& r) {
   if (!open_ || !driver_.Entries().WriteRecord) return false;
   FileLock lock(locks_, number_, true);
   if (!lock.Held()) return Fail("WriteRecord", TQ_ERR_LOCKED);
+  const AccessLock access(*this);
+  if (!access.Held()) return Fail("WriteRecord", TQ_ERR_LOCKED);
   r.raw.resize(static_cast<std::size_t>(record_length_) + 1, ' ');
   r.raw.back() = '\0';
   if (!WriteMemos(r, nullptr)) return false;
@@ -427,6 +460,8 @@ bool Table::Rewrite(const Record& before, Record& after) {
   if (!open_ || before.number < 1 || !driver_.Entries().WriteRecord) return false;
   FileLock lock(locks_, number_, true);
   if (!lock.Held()) return Fail("WriteRecord", TQ_ERR_LOCKED);
+  const AccessLock access(*this);
+  if (!access.Held()) return Fail("WriteRecord", TQ_ERR_LOCKED);
   after.number = before.number;
   after.deleted = before.deleted;
   after.raw.resize(static_cast<std::size_t>(record_length_) + 1, ' ');
@@ -468,6 +503,8 @@ bool Table::Delete(Record& r) {
   if (!open_ || r.number < 1 || r.deleted || !driver_.Entries().DeleteRecord) return false;
   FileLock lock(locks_, number_, true);
   if (!lock.Held()) return Fail("DeleteRecord", TQ_ERR_LOCKED);
+  const AccessLock access(*this);
+  if (!access.Held()) return Fail("DeleteRecord", TQ_ERR_LOCKED);
   std::int32_t n = r.number;
   std::int32_t deleted = 1;
   std::vector<char> buffer = r.raw;
@@ -485,6 +522,8 @@ bool Table::Undelete(Record& r) {
   if (!open_ || r.number < 1 || !r.deleted || !driver_.Entries().UndeleteRecord) return false;
   FileLock lock(locks_, number_, true);
   if (!lock.Held()) return Fail("UndeleteRecord", TQ_ERR_LOCKED);
+  const AccessLock access(*this);
+  if (!access.Held()) return Fail("UndeleteRecord", TQ_ERR_LOCKED);
   std::int32_t n = r.number;
   std::int32_t deleted = 0;
   std::vector<char> buffer = r.raw;
@@ -622,6 +661,8 @@ bool Table::Reindex() {
   if (indexes_.empty()) return true;
   FileLock lock(locks_, number_, true);
   if (!lock.Held()) return Fail("ReIndex", TQ_ERR_LOCKED);
+  const AccessLock access(*this);
+  if (!access.Held()) return Fail("ReIndex", TQ_ERR_LOCKED);
   for (Index& ix : indexes_) ix.handle->ClearKeyFile();
   const std::int32_t count = Count();
   for (std::size_t i = 0; i < indexes_.size(); ++i) DeclareRecords(i, count);

@@ -16,6 +16,7 @@
 #include "dataaccess/field_values.h"
 #include "dataaccess/file_access_driver.h"
 #include "dataaccess/index_handle.h"
+#include "platform/fs.h"
 
 namespace tqkit {
 
@@ -168,6 +169,22 @@ class Table {
   LockService* locks_ = nullptr;
   bool open_ = false;
   bool rebuilding_ = false;   // Pack: the indexes are remade right after opening
+  // The data file's own lock (dataaccess/file_locks.h), which tqdata and the
+  // designer take too: exclusive while records or indexes change, counted so
+  // that one operation inside another takes it once.
+  class AccessLock {
+   public:
+    explicit AccessLock(Table& table);
+    ~AccessLock();
+    bool Held() const { return held_; }
+
+   private:
+    Table& table_;
+    bool held_ = false;
+  };
+  static constexpr unsigned kAccessWaitMs = 10000;
+  tq::platform::RangeLock access_;
+  int access_depth_ = 0;
   tq::FileAccessDriver driver_;
   FileCaps caps_{};
   tq::DriverFile data_;

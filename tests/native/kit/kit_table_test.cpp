@@ -11,6 +11,8 @@
 #include "kit/lib/catalog.h"
 #include "kit/lib/csv.h"
 #include "kit/lib/notify.h"
+#include "dataaccess/restructure_journal.h"
+#include "platform/fs.h"
 #include "native/kit/kit_test_support.h"
 
 namespace tqkit {
@@ -197,6 +199,35 @@ TEST_P(KitTable, AMissingDataFileIsMadeFromItsTemplate) {
   EXPECT_TRUE(fs::exists(name_));
   EXPECT_EQ(t.Fields().size(), 6u);
   EXPECT_EQ(t.Count(), 0);
+}
+
+// A generated application that opens a file whose restructure was killed
+// puts the old records back first, and says so.
+TEST_P(KitTable, AnInterruptedRestructureIsUndoneByTheApplication) {
+  {
+    Catalog c;
+    Table& t = Open(c);
+    for (const char* id : {"1", "2", "3"}) {
+      Record r = Person(t, id, "Ann", "20200101");
+      ASSERT_TRUE(t.Append(r));
+    }
+  }
+  ASSERT_TRUE(tq::platform::CopyFileBytes(name_, "COPYP" + std::string(GetParam().extension)));
+  // The file re-created empty for the new structure, then killed.
+  ASSERT_TRUE(tq::platform::RemoveFile(name_));
+  Make(name_);
+  tq::RestructureJournal j;
+  j.copies = {{name_, "COPYP" + std::string(GetParam().extension)}};
+  ASSERT_TRUE(tq::WriteJournal(name_, j));
+  recorder_.shown.clear();
+  Catalog c;
+  Table& t = Open(c);
+  EXPECT_EQ(t.Count(), 3);
+  ASSERT_EQ(recorder_.shown.size(), 1u);
+  EXPECT_NE(recorder_.shown[0].find("Was Interrupted"), std::string::npos) << recorder_.shown[0];
+  EXPECT_FALSE(tq::platform::FileExists(tq::JournalName(name_)));
+  EXPECT_EQ(Column(t, "ID"), (std::vector<std::string>{"1", "2", "3"}));
+  ExpectAllIndexesRight(t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, KitTable,
