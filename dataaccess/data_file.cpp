@@ -619,8 +619,8 @@ bool DataFile::AddKeys(std::int32_t record) {
     // The record is in the file already: the index matches it once this
     // key is in.
     index.handle->DeclareRecords(count_);
-    std::int32_t rc = index.handle->AddKey(key.c_str(), record);
-    if (rc == TQ_OK) rc = index.handle->GetKeyError();
+    // (Keys collected for a bulk build report their errors from CheckIndexes.)
+    const std::int32_t rc = index.handle->AddKey(key.c_str(), record);
     if (rc != TQ_OK) {
       ShowIndexError(rc);
       index.handle->SetKeyError(0);
