@@ -246,6 +246,8 @@ bool DataFile::OpenIndexes() {
   // Checking and rebuilding the indexes is a change: nobody reads meanwhile.
   const LockScope lock(*this, true);
   if (!lock.Held()) return false;
+  // The count the indexes must match, read under the lock.
+  const std::int32_t records = RecordCount();
   bool created = false;
   int position = 0;
   AuxDocument doc;
@@ -294,7 +296,7 @@ bool DataFile::OpenIndexes() {
     // (a kill between the data file and its indexes, a file of an older
     // engine, a structural lie), is rebuilt before anyone reads it.
     if (!fresh && error == 0) {
-      const std::int32_t verdict = entry.handle->Check(count_, true);
+      const std::int32_t verdict = entry.handle->Check(records, true);
       if (verdict != TQ_OK) {
         DataAccessWarning(kStrIndexRebuilt, entry.file_name, owner_);
         entry.handle->SetKeyError(0);
