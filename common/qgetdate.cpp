@@ -3,7 +3,12 @@
 #include <ctime>
 
 extern "C" int Q_GETDATE(unsigned char* year, unsigned char* month, unsigned char* day) {
-  std::time_t now = std::time(nullptr);
+  return tq::QDateOf(std::time(nullptr), year, month, day);
+}
+
+namespace tq {
+
+int QDateOf(std::time_t now, unsigned char* year, unsigned char* month, unsigned char* day) {
   std::tm local{};
 #ifdef _WIN32
   // The Windows run-time keeps this result per thread.
@@ -17,3 +22,5 @@ extern "C" int Q_GETDATE(unsigned char* year, unsigned char* month, unsigned cha
   *day = static_cast<unsigned char>(local.tm_mday);
   return 1;
 }
+
+}  // namespace tq

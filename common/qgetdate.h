@@ -1,4 +1,6 @@
 #pragma once
+#include <ctime>
+
 // Today's date for modules the program loads, exported by name from the
 // Windows program. The calling convention is plain C (cdecl): a module binds
 // it by name and calls it through a pointer of type QGetDateFunction.
@@ -20,3 +22,10 @@ TQ_PROGRAM_EXPORT int Q_GETDATE(unsigned char* year, unsigned char* month, unsig
 typedef int (*QGetDateFunction)(unsigned char* year, unsigned char* month, unsigned char* day);
 
 }  // extern "C"
+
+namespace tq {
+
+// What Q_GETDATE stores, for the local date of the moment `now`.
+int QDateOf(std::time_t now, unsigned char* year, unsigned char* month, unsigned char* day);
+
+}  // namespace tq

@@ -30,4 +30,32 @@ TEST(QGetDate, StoresTodayAsYearSince1900MonthAndDay) {
   EXPECT_EQ(got, before);
 }
 
+// Given dates, from the local time of a moment: the year as its distance
+// from 1900 in eight bits, the month from 1.
+TEST(QGetDate, StoresTheLocalDateOfAGivenMoment) {
+  const struct {
+    int year, month, day, hour, minute;
+    unsigned char stored_year;
+  } cases[] = {
+      {1999, 12, 31, 23, 59, 99}, {2000, 1, 1, 0, 0, 100}, {2024, 2, 29, 12, 0, 124},
+      {2027, 1, 2, 18, 45, 127},  {2100, 3, 1, 6, 30, 200},
+  };
+  for (const auto& c : cases) {
+    std::tm local{};
+    local.tm_year = c.year - 1900;
+    local.tm_mon = c.month - 1;
+    local.tm_mday = c.day;
+    local.tm_hour = c.hour;
+    local.tm_min = c.minute;
+    local.tm_isdst = -1;
+    const std::time_t moment = std::mktime(&local);
+    ASSERT_NE(moment, static_cast<std::time_t>(-1)) << c.year;
+    unsigned char year = 0, month = 0, day = 0;
+    EXPECT_EQ(tq::QDateOf(moment, &year, &month, &day), 1);
+    EXPECT_EQ(year, c.stored_year) << c.year;
+    EXPECT_EQ(month, c.month) << c.year;
+    EXPECT_EQ(day, c.day) << c.year;
+  }
+}
+
 }  // namespace

@@ -75,6 +75,23 @@ std::string Block(const std::string& content) {
 
 // ---- An independent reader: what makes a file a plain dBASE III PLUS table -
 
+// The moment the running test began (set by the fixture).
+std::time_t& TestBeganAt() {
+  static std::time_t began = std::time(nullptr);
+  return began;
+}
+std::time_t TestBegan() { return TestBeganAt(); }
+
+std::tm LocalDay(std::time_t moment) {
+  std::tm day{};
+#ifdef _WIN32
+  if (const std::tm* t = std::localtime(&moment)) day = *t;
+#else
+  localtime_r(&moment, &day);
+#endif
+  return day;
+}
+
 std::vector<std::string> DbaseProblems(const std::string& f) {
   std::vector<std::string> problems;
   auto u8 = [&](std::size_t i) { return static_cast<std::uint8_t>(f[i]); };
@@ -88,11 +105,14 @@ std::vector<std::string> DbaseProblems(const std::string& f) {
   if (header > f.size() || u8(header - 1) != 0x0D) return {"no terminator at H - 1"};
   for (std::size_t i = 12; i < 32; ++i)
     if (f[i] != '\0') problems.push_back("header byte " + std::to_string(i) + " not zero");
-  std::time_t now = std::time(nullptr);
-  std::tm* today = std::localtime(&now);
-  if (u8(1) != today->tm_year || u8(2) != today->tm_mon + 1 || u8(3) != today->tm_mday) {
-    problems.push_back("the update date is not today");
+  // The update date is the day the test wrote the file: the day it began
+  // or, across midnight, the day it is now.
+  bool dated = false;
+  for (std::time_t moment : {TestBegan(), std::time(nullptr)}) {
+    const std::tm day = LocalDay(moment);
+    dated = dated || (u8(1) == day.tm_year && u8(2) == day.tm_mon + 1 && u8(3) == day.tm_mday);
   }
+  if (!dated) problems.push_back("the update date is not the day of the test");
   bool memo = false;
   std::size_t sum = 1;
   std::vector<std::pair<char, std::size_t>> fields;
@@ -145,6 +165,7 @@ std::vector<std::string> DbaseProblems(const std::string& f) {
 
 class QxbFormat : public ::testing::Test {
  protected:
+  QxbFormat() { TestBeganAt() = std::time(nullptr); }
   DriverSession s{"QXB.DLL"};
   FileAccessDriver& d() { return s.driver(); }
   std::string WriteMemo(DriverFile& memo, const std::string& text) {
