@@ -93,7 +93,7 @@ TEST_F(GuiDesktops, UnsavedChangesAskBeforeASecondDesktopOpens) {
 
   Command(24330);
   ASSERT_TRUE(WaitLog("box 208 QuestionCancel 2: DeskTop  " + first + "  Has Changed ... Update?"));
-  Sleep(300);
+  ASSERT_TRUE(Settled()) << "the command has run to its end";
   EXPECT_TRUE(IsWindow(desktop)) << "Cancel keeps the first desktop";
   EXPECT_EQ(Caption(desktop), "Tarquil Desktop  --  " + first);
 

@@ -231,6 +231,12 @@ class TarquilTest : public ::testing::Test {
     return panel;
   }
   void Command(int id) const { PostMessageA(frame_, WM_COMMAND, id, 0); }
+  // Waits until the program is back in its message loop, done with what
+  // was posted to it before: a message sent now is answered only then.
+  bool Settled(DWORD ms = 10000) const {
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutA(frame_, WM_NULL, 0, 0, SMTO_NORMAL, ms, &answer) != 0;
+  }
   // Presses a button of a dialog (or of the frame's children).
   static void Click(HWND dlg, int id) {
     PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),

@@ -10,7 +10,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "generator/tqgen_command.h"
 #include "gui_harness.h"
@@ -26,6 +28,8 @@ using tq::test::WriteAll;
 constexpr int kWindowsCombo = 1080, kWindowsButton = 2530;
 constexpr int kPlaceList = 102, kCaptionBox = 105, kFieldList = 120;
 constexpr int kPlaceText = 4, kPlaceField = 9;
+constexpr UINT kQueryModified = WM_USER + 1;   // to the status line
+constexpr UINT kClientSave = 0x630D;           // to a designer: save
 
 class GuiWindowDesigner : public TarquilTest {
  protected:
@@ -182,6 +186,68 @@ TEST_F(GuiWindowDesigner, PlacedAndMovedItemsAreSavedIntoTheWindowFile) {
   EXPECT_EQ(tq::RunTqgen({"--ini", Ini(), "--source", kit_, Project("SALES.TQN")}), 0);
 }
 
+// While a menu of the frame is open, the arrow keys are the menu's: the
+// current item stays where it is and the window is not marked modified.
+TEST_F(GuiWindowDesigner, KeysGoToAnOpenMenuAndNotToTheCurrentItem) {
+  SetUpProject();
+  OpenOrders();
+  const int items = ItemWindows(design_);
+  Arm(bar_, kPlaceText);
+  PostMessageA(design_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 25));
+  ASSERT_TRUE(WaitFor([&] { return ItemWindows(design_) == items + 1; }));
+  HWND text = ItemAt(design_, 310, 30);
+  ASSERT_NE(text, nullptr);
+  PostMessageA(text, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(6, 6));
+  PostMessageA(design_, WM_LBUTTONUP, 0, MAKELPARAM(306, 31));
+  ASSERT_TRUE(WaitFor([&] { return (GetWindowLongA(text, GWL_STYLE) & WS_THICKFRAME) != 0; }));
+  // Saved, so that a change would show as the modified mark.
+  const auto modified = [&] { return SendMessageA(StatusLine(), kQueryModified, 0, 0) != 0; };
+  ASSERT_TRUE(Settled());
+  ASSERT_TRUE(modified()) << "the new text made a change";
+  SendMessageA(FindWindowExA(child_, nullptr, "Q_WindowDesigner", nullptr), kClientSave, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !modified(); })) << Log();
+  RECT before{};
+  GetWindowRect(text, &before);
+
+  SetForegroundWindow(frame_);
+  const auto press = [](std::initializer_list<WORD> keys) {
+    std::vector<INPUT> in;
+    for (WORD k : keys) {
+      INPUT i{};
+      i.type = INPUT_KEYBOARD;
+      i.ki.wVk = k;
+      in.push_back(i);
+    }
+    for (auto k = keys.end(); k != keys.begin();) {
+      INPUT i{};
+      i.type = INPUT_KEYBOARD;
+      i.ki.wVk = *--k;
+      i.ki.dwFlags = KEYEVENTF_KEYUP;
+      in.push_back(i);
+    }
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+  };
+  // Alt+F opens the File menu; the status line tells what is selected.
+  press({VK_MENU, 'F'});
+  std::string opened;
+  ASSERT_TRUE(WaitFor([&] { return !(opened = TextOf(StatusLine())).empty(); })) << "no menu open";
+  press({VK_DOWN});
+  ASSERT_TRUE(WaitFor([&] { return TextOf(StatusLine()) != opened; })) << "Down reached the menu";
+  press({VK_DOWN});
+  press({VK_ESCAPE});
+  press({VK_ESCAPE});
+  ASSERT_TRUE(WaitFor([&] { return TextOf(StatusLine()).empty(); })) << TextOf(StatusLine());
+  ASSERT_TRUE(Settled());
+  RECT after{};
+  GetWindowRect(text, &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_FALSE(modified());
+  PostMessageA(child_, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(child_); })) << Log();
+  EXPECT_EQ(End(), 0u) << Log();
+}
+
 }  // namespace
 }  // namespace tq::gui
 
@@ -252,7 +318,7 @@ TEST_F(GuiWindowDesigner, ClosingWithChangesAsksFirstAndCancelKeepsTheWindow) {
   EXPECT_TRUE(WaitFor([&] { return Focus() == GetDlgItem(bar_, kCaptionBox); }));
   PostMessageA(child_, WM_CLOSE, 0, 0);
   ASSERT_TRUE(WaitLog("box 696")) << Log();
-  Sleep(500);
+  ASSERT_TRUE(Settled()) << "the close has run to its end";
   EXPECT_TRUE(IsWindow(child_)) << "Cancel keeps the designer open";
   PostMessageA(child_, WM_CLOSE, 0, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(child_); })) << Log();

@@ -18,6 +18,7 @@
 #include "windowdesign/style_lines.h"
 #include "winui/brush_paint.h"
 #include "windowdesign/ui/item_settings_view.h"
+#include "shell/core/frame_rules.h"
 #include "winui/designer_client.h"
 #include "winui/win32_text.h"
 
@@ -971,7 +972,9 @@ bool Designer::Key(WPARAM key, LPARAM info) {
 }
 
 LRESULT CALLBACK KeyHook(int code, WPARAM wparam, LPARAM lparam) {
-  if (code == HC_ACTION && !(lparam & (1L << 31))) {
+  // While the frame runs a modal command or a menu is browsed, the keys are
+  // the menu's.
+  if (code == HC_ACTION && !(lparam & (1L << 31)) && tq::shell::ModalCommandFlag() == 0) {
     for (Designer* d : g_designers) {
       if (!d->Active()) continue;
       if (d->Key(wparam, lparam)) return 1;
