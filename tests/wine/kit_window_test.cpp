@@ -386,6 +386,61 @@ TEST_F(KitWindow, TypedValuesGoThroughTheirPicturesIntoTheDataFile) {
   EXPECT_TRUE(recorder_.shown.empty()) << recorder_.shown.front();
 }
 
+// A key pressed on the keyboard, and what the frame's message loop makes
+// of it until the program has nothing left to do.
+void PressKey(HWND, WPARAM key) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = static_cast<WORD>(key);
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+  // The key has come once its key-up has been taken from the queue.
+  for (bool up = false; !up;) {
+    MSG msg;
+    if (!GetMessageA(&msg, nullptr, 0, 0)) break;
+    up = msg.message == WM_KEYUP && msg.wParam == key;
+    if (tqkit::win::FrameMessage(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// Enter in a dropped list closes the list and keeps what was chosen; only
+// Enter with no list open saves the record.
+TEST_F(KitWindow, EnterClosesADroppedListAndSavesOnlyWhenNoListIsOpen) {
+  MakeTheFrame();
+  HWND w = Open(InitCUSTOMERS, "Customers", 1);
+  ASSERT_NE(w, nullptr);
+  Type(GetDlgItem(w, ID_NAME), "ann");
+  HWND state = GetDlgItem(w, ID_STATE);
+  SetForegroundWindow(frame_);
+  SetFocus(state);
+  SendMessageA(state, CB_SHOWDROPDOWN, TRUE, 0);
+  Pump();
+  ASSERT_TRUE(SendMessageA(state, CB_GETDROPPEDSTATE, 0, 0));
+  const LRESULT ny = SendMessageA(state, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>("NY"));
+  ASSERT_GE(ny, 0);
+  // Down to NY in the open list.
+  while (SendMessageA(state, CB_GETCURSEL, 0, 0) != ny) {
+    const LRESULT before = SendMessageA(state, CB_GETCURSEL, 0, 0);
+    PressKey(state, VK_DOWN);
+    Pump();
+    ASSERT_NE(SendMessageA(state, CB_GETCURSEL, 0, 0), before) << "Down moves in the list";
+  }
+  PressKey(state, VK_RETURN);
+  Pump();
+  EXPECT_FALSE(SendMessageA(state, CB_GETDROPPEDSTATE, 0, 0)) << "Enter closes the list";
+  EXPECT_EQ(Text(state), "NY") << "and keeps the choice";
+  EXPECT_EQ(Customers().Count(), 0) << "without saving the record";
+
+  PressKey(state, VK_RETURN);
+  Pump();
+  ASSERT_EQ(Customers().Count(), 1) << "Enter with no list open saves";
+  EXPECT_EQ(Column(Customers(), "STATE"), std::vector<std::string>{"NY"});
+  EXPECT_EQ(Column(Customers(), "NAME"), std::vector<std::string>{"Ann"});
+}
+
 TEST_F(KitWindow, AFailingValidationKeepsTheRecordUnsavedAndTheFieldInFocus) {
   MakeTheFrame();
   HWND w = Open(InitCUSTOMERS, "Customers", 1);

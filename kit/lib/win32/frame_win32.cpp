@@ -365,29 +365,45 @@ int RunFrame(const FrameSetup& setup) {
   if (catalog.Locks().Shared()) SetTimer(frame, kRefreshTimer, 2000, nullptr);
   MSG msg{};
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    HWND client = g_frame.client;
-    if (client && TranslateMDISysAccel(client, &msg)) continue;
-    HWND active = ActiveChild();
-    if (active && DataWindowOf(active) && (msg.hwnd == active || IsChild(active, msg.hwnd))) {
-      if (msg.message == WM_KEYDOWN) {
-        const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-        int id = 0;
-        if (msg.wParam == VK_NEXT) id = ctrl ? kGoLast : kGoNext;
-        if (msg.wParam == VK_PRIOR) id = ctrl ? kGoFirst : kGoPrevious;
-        if (ctrl && msg.wParam == VK_HOME) id = kGoFirst;
-        if (ctrl && msg.wParam == VK_END) id = kGoLast;
-        if (id) {
-          SendMessageA(active, kCommand, static_cast<WPARAM>(id), 0);
-          continue;
-        }
-      }
-      if (IsDialogMessageA(active, &msg)) continue;
-    }
+    if (FrameMessage(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   CloseFiles();
   return static_cast<int>(msg.wParam);
+}
+
+bool FrameMessage(MSG& msg) {
+  HWND client = g_frame.client;
+  if (client && TranslateMDISysAccel(client, &msg)) return true;
+  HWND active = ActiveChild();
+  if (!active || !DataWindowOf(active) || (msg.hwnd != active && !IsChild(active, msg.hwnd)))
+    return false;
+  if (msg.message == WM_KEYDOWN) {
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    int id = 0;
+    if (msg.wParam == VK_NEXT) id = ctrl ? kGoLast : kGoNext;
+    if (msg.wParam == VK_PRIOR) id = ctrl ? kGoFirst : kGoPrevious;
+    if (ctrl && msg.wParam == VK_HOME) id = kGoFirst;
+    if (ctrl && msg.wParam == VK_END) id = kGoLast;
+    if (id) {
+      SendMessageA(active, kCommand, static_cast<WPARAM>(id), 0);
+      return true;
+    }
+    // Enter and Escape while a list is dropped are the list's: it closes,
+    // keeping the choice (or, for Escape, dropping it). Enter saves the
+    // record only when no list is open.
+    // (The key comes to the combo box or to the edit inside it.)
+    if (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) {
+      for (HWND w = msg.hwnd; w && w != active; w = GetParent(w)) {
+        if (!SendMessageA(w, CB_GETDROPPEDSTATE, 0, 0)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+        return true;
+      }
+    }
+  }
+  return IsDialogMessageA(active, &msg) != FALSE;
 }
 
 }  // namespace tqkit::win

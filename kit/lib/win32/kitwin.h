@@ -103,6 +103,10 @@ struct FrameSetup {
 int RunFrame(const FrameSetup& setup);
 // Makes the frame without running the loop (tests drive it with messages).
 HWND MakeFrame(const FrameSetup& setup);
+// What the frame's message loop does with a message before it is
+// translated and dispatched: the MDI keys, the record keys and the
+// dialog keys of the active data window. True when it has been handled.
+bool FrameMessage(MSG& msg);
 void CloseFiles();
 
 // The user's security level: the highest level whose stored hash (the keys
