@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in a prefix under the build tree, on the
-# current X display or, when there is none, on a private virtual one.
+# display of the test session that TQ_WINE_SESSION names (wine-session.sh),
+# else on the current X display or, when there is none, on a private
+# virtual one.
 #   wine-run.sh PROGRAM.exe [ARGS...]
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,6 +12,9 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 for t in wine Xvfb; do command -v $t >/dev/null || { echo "wine-run: missing $t (run scripts/install-deps.sh)" >&2; exit 2; }; done
 
+if [ -n "${TQ_WINE_SESSION:-}" ] && [ -z "${TQ_PRIVATE_DISPLAY:-}" ] && [ -s "$TQ_WINE_SESSION/display" ]; then
+  export DISPLAY=$(cat "$TQ_WINE_SESSION/display")
+fi
 xpid=""
 cleanup() { [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; }
 trap cleanup EXIT
