@@ -1,9 +1,11 @@
 #include "datadesign/data_file_design.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/filecopy.h"
 #include "common/paths.h"
+#include "common/text_rules.h"
 #include "dataaccess/strings_dataaccess.h"
 #include "datafile/aux_file.h"
 #include "platform/fs.h"
@@ -45,6 +47,7 @@ bool DataFileDesign::Open(const std::string& data_path, const std::string& deskt
   }
   driver_ = *entry;
   path_ = data_path;
+  desktop_path_ = desktop_path;
   new_ = !platform::FileExists(path_);
   if (!new_ && platform::FileSize(path_) == 0) {
     platform::RemoveFile(path_);
@@ -96,6 +99,129 @@ bool DataFileDesign::Accept(int wireless_flag) {
   WriteTemplateFile(*file_);
   AuxFile::SetWirelessFlag(path_, wireless_flag, owner_);
   SetChanged(false);
+  return true;
+}
+
+std::vector<std::string> DataFileDesign::OwnFiles() {
+  std::vector<std::string> names = {path_};
+  for (const std::string& c : CompanionFileNames(driver_.library, path_)) names.push_back(c);
+  if (file_ && !file_->MemoFileName().empty()) names.push_back(file_->MemoFileName());
+  const auto add_indexes = [&](const DataFile& f) {
+    for (const FieldInfo& field : f.Fields())
+      if (field.indexed) names.push_back(f.IndexFileName(field));
+  };
+  if (file_) add_indexes(*file_);
+  if (platform::FileExists(path_)) {
+    DataFile disk(driver_.library, path_, false, owner_);
+    if (disk.Usable()) add_indexes(disk);
+  }
+  names.push_back(AuxFile::AuxiliaryName(path_));
+  const std::string tpl = TemplateFileName(path_);
+  names.push_back(tpl);
+  for (const std::string& c : CompanionFileNames(driver_.library, tpl)) names.push_back(c);
+  std::vector<std::string> out;
+  for (const std::string& n : names) {
+    if (n.empty() || !platform::FileExists(n)) continue;
+    bool seen = false;
+    for (const std::string& o : out) seen = seen || textrules::EqualsNoCase(o, n);
+    if (!seen) out.push_back(n);
+  }
+  return out;
+}
+
+bool DataFileDesign::AcceptAs(const std::string& new_path, int wireless_flag) {
+  if (!file_) return false;
+  if (new_path.empty() || textrules::EqualsNoCase(new_path, path_)) return Accept(wireless_flag);
+  const std::optional<DriverEntry> entry = DriverForFile(new_path);
+  if (!entry || !textrules::EqualsNoCase(entry->library, driver_.library)) {
+    DataAccessWarning(kStrNoDllEntry, new_path, owner_);
+    return false;
+  }
+  // A file of the design under the new name: the old base name at the
+  // start of its file name becomes the new one ("CUST_NAME.QXI" of
+  // CUST.DBF is "RENAMED_NAME.QXI" of RENAMED.DBF).
+  const std::string old_base = BareName(path_);
+  const std::string new_stem = PathWithoutExtension(new_path);
+  const auto renamed = [&](const std::string& own) {
+    const std::string name = NameWithExtension(own);
+    return new_stem + name.substr(std::min(old_base.size(), name.size()));
+  };
+  // What lies under the opened name before the design is written, the
+  // definitions as the designer found them (their backup).
+  struct Kept {
+    std::string name, copy;
+  };
+  std::vector<Kept> kept;
+  const auto drop_copies = [&] {
+    for (const Kept& k : kept) platform::RemoveFile(k.copy);
+  };
+  const std::string aux = AuxFile::AuxiliaryName(path_);
+  for (const std::string& own : OwnFiles()) {
+    if (textrules::EqualsNoCase(own, aux)) continue;
+    Kept k{own, ""};
+    if (!platform::MakeTempName("aucXXXXXXX", k.copy) || !CopyFileOnto(own, k.copy)) {
+      if (!k.copy.empty()) platform::RemoveFile(k.copy);
+      drop_copies();
+      DataAccessWarning(kStrTempFileNotCreated, owner_);
+      return false;
+    }
+    kept.push_back(k);
+  }
+  const bool was_new = new_ && !written_;
+  const bool was_changed = changed_;
+  // The design is written under the opened name, as OK does; a design
+  // without changes is written too, so that the new name gets its files.
+  changed_ = true;
+  if (!Accept(wireless_flag)) {
+    changed_ = was_changed;
+    drop_copies();
+    return false;
+  }
+  // Copied to the new name, then the opened name back as it was.
+  std::vector<std::string> made;
+  bool ok = true;
+  const std::vector<std::string> accepted = OwnFiles();
+  for (const std::string& own : accepted) {
+    const std::string to = renamed(own);
+    if (!CopyFileOnto(own, to)) {
+      ok = false;
+      break;
+    }
+    made.push_back(to);
+  }
+  for (const std::string& own : accepted) {
+    bool before = false;
+    for (const Kept& k : kept) before = before || textrules::EqualsNoCase(k.name, own);
+    if (!before && !textrules::EqualsNoCase(own, aux)) platform::RemoveFile(own);
+  }
+  for (const Kept& k : kept) CopyFileOnto(k.copy, k.name);
+  drop_copies();
+  for (const Backup& b : backups_) {
+    if (!textrules::EqualsNoCase(b.original, aux)) continue;
+    if (!b.copy.empty())
+      CopyFileOnto(b.copy, b.original);
+    else if (b.absent)
+      platform::RemoveFile(b.original);
+  }
+  if (was_new) platform::RemoveFile(path_);
+  if (!ok) {
+    for (const std::string& m : made) platform::RemoveFile(m);
+    ShowOperationFailed("CopyFile");
+    return false;
+  }
+  // The design goes on with the new file; the link file's backup is kept.
+  std::vector<Backup> links;
+  for (Backup& b : backups_)
+    if (!textrules::EqualsNoCase(b.original, aux)) links.push_back(b);
+  for (Backup& b : backups_)
+    if (textrules::EqualsNoCase(b.original, aux) && !b.copy.empty()) platform::RemoveFile(b.copy);
+  backups_.clear();
+  file_.reset();
+  delete_on_close_ = false;
+  const std::string desktop = desktop_path_;
+  if (!Open(new_path, "", owner_)) return false;
+  desktop_path_ = desktop;
+  for (Backup& b : links) backups_.push_back(b);
   return true;
 }
 

@@ -47,6 +47,15 @@ class DataFileDesign {
   // the template file and stores the wireless flag. False keeps the designer
   // open (the question answered No, or a failed restructure).
   bool Accept(int wireless_flag);
+  // Save As, then OK: the accepted design goes under `new_path` (a data
+  // file of the same type): the data file with its records, memo, companion
+  // and index files, definitions and template, each named as the file's
+  // own with the new base name in place of the old one. The files under the
+  // opened name stay as they were before the design. Then the design goes
+  // on with the new file. False as Accept, or when a file cannot be copied
+  // (nothing is left under the new name then), or for another file type
+  // ("No DLL Entry For ... %s").
+  bool AcceptAs(const std::string& new_path, int wireless_flag);
   // Puts the backups back over the auxiliary file and the link file.
   void Cancel();
   // Deletes the backups, destroys the DataFile and deletes a new file that
@@ -61,10 +70,15 @@ class DataFileDesign {
   };
   void MakeBackup(const std::string& original);
   bool StructureDiffers();
+  // Every file that belongs to the data file under its current name and
+  // exists: data, memo, companion and index files (of the fields on disk
+  // and of the design), definitions, template.
+  std::vector<std::string> OwnFiles();
 
   std::unique_ptr<DataFile> file_;
   DriverEntry driver_;
   std::string path_;
+  std::string desktop_path_;
   Owner owner_ = 0;
   bool new_ = false;
   bool written_ = false;

@@ -179,7 +179,12 @@ void DataFileDesigner::SetWireless(bool on, Owner owner) {
   wireless_ = now;
 }
 
-bool DataFileDesigner::Accept() { return design_.Accept(wireless_ ? 1 : 0); }
+bool DataFileDesigner::Accept() {
+  // After Save As the design goes under the new name.
+  if (!current_path_.empty() && current_path_ != OpenedPath())
+    return design_.AcceptAs(current_path_, wireless_ ? 1 : 0);
+  return design_.Accept(wireless_ ? 1 : 0);
+}
 
 void DataFileDesigner::Cancel() { design_.Cancel(); }
 

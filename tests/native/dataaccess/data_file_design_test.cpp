@@ -3,6 +3,7 @@
 // closing; and that a failed restructure gives back every byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "datadesign/data_file_design.h"
@@ -172,6 +173,58 @@ TEST_P(DesignTest, RestructureCarriesTheRecordsIntoTheNewStructure) {
   EXPECT_EQ(after.IndexOf("CITY"), 1);
   EXPECT_EQ(after.IndexOf("BORN"), -1);
   EXPECT_EQ(Records(lib(), TemplateFileName(path)).size(), 0u);
+}
+
+// Save As, then OK: the design, records and all, goes under the new name,
+// every file of the data file named anew; the files under the opened name
+// stay as they were, byte for byte; the design goes on with the new file.
+TEST_P(DesignTest, AcceptUnderANewNameLeavesTheOpenedFilesAsTheyWere) {
+  const std::string path = Name("CUST");
+  Make(lib(), path, CustomerFields(), kCustomers);
+  ASSERT_TRUE(AuxFile::AppendDefaultBlock(path, "NAME", "char", 20, "20X", true));
+  ASSERT_TRUE(AuxFile::SetPrimaryField(path, "NAME"));
+  const auto before = Folder();
+  DataFileDesign design;
+  ASSERT_TRUE(design.Open(path, ""));
+  // A new indexed field, its block written as the field dialog does.
+  ASSERT_TRUE(design.File()->AppendField(Field("CITY", TQ_FT_CHAR, 10, 0, true)));
+  ASSERT_TRUE(AuxFile::AppendDefaultBlock(path, "CITY", "char", 10, "10X", true));
+  design.SetChanged(true);
+  ui_.answers = {kYes};   // the file holds records: restructure
+  const std::string renamed = Name("RENAMED");
+  ASSERT_TRUE(design.AcceptAs(renamed, 1));
+  EXPECT_EQ(design.Path(), renamed);
+  EXPECT_FALSE(design.Changed());
+  design.Close();
+
+  for (const auto& [name, bytes] : before) EXPECT_EQ(test::ReadAll(name), bytes) << name;
+  EXPECT_FALSE(AnyCopyLeft());
+  std::vector<std::string> added;
+  for (const std::string& n : FileNames()) {
+    bool old = false;
+    for (const auto& b : before) old = old || b.first == n;
+    if (!old) added.push_back(n);
+  }
+  for (const std::string& n : added) EXPECT_EQ(n.rfind("RENAMED", 0), 0u) << n;
+  EXPECT_TRUE(std::find(added.begin(), added.end(), AuxFile::AuxiliaryName(renamed)) != added.end());
+
+  const std::vector<std::vector<std::string>> want = {
+      {"Ann", "-3.00", "20240229", "", ""},
+      {"Zed", "12.50", "19991231", "memo of Zed", ""},
+  };
+  EXPECT_EQ(Records(lib(), renamed, "NAME"), want);
+  DataFile after(lib(), renamed, true);
+  ASSERT_TRUE(after.Usable());
+  EXPECT_GE(after.IndexOf("CITY"), 0);
+  FieldDefinition city;
+  EXPECT_EQ(AuxFile::LookUpFieldDefinition(renamed, "CITY", city), AuxFile::Lookup::Found);
+  EXPECT_EQ(AuxFile::WirelessFlag(renamed), 1);
+  DataFile tpl(lib(), TemplateFileName(renamed), false);
+  ASSERT_TRUE(tpl.Usable());
+  EXPECT_EQ(tpl.FieldCount(), 5);
+  EXPECT_EQ(tpl.RecordCount(), 0);
+  // The opened file: its structure and records as before.
+  EXPECT_EQ(DataFile(lib(), path, false).FieldCount(), 4);
 }
 
 TEST_P(DesignTest, FailedImportGivesBackEveryByte) {

@@ -390,6 +390,33 @@ TEST_F(DesignerTest, WirelessNeedsAnIndexedUniqueFieldAndReachesTheFileOnAccept)
   EXPECT_TRUE(again.Wireless());
 }
 
+// Save As, then OK: data file, definitions, template and companions under
+// the new name; nothing of the design under the opened one.
+TEST_F(DesignerTest, SaveAsThenOkWritesTheDesignUnderTheNewName) {
+  MakeCustomers();
+  ASSERT_TRUE(AuxFile::AppendDefaultBlock(path_, "CUSTNO", "numeric", 6, "6#", true));
+  ASSERT_TRUE(AuxFile::SetPrimaryField(path_, "CUSTNO"));
+  const auto before = Folder();
+  DataFileDesigner d;
+  ASSERT_TRUE(d.Open(path_, ""));
+  d.SetWireless(true);
+  ASSERT_TRUE(d.Wireless());
+  d.SetPath("RENAMED.DBF");
+  ASSERT_TRUE(d.Accept());
+  EXPECT_EQ(d.OpenedPath(), "RENAMED.DBF") << "the design goes on with the new file";
+  d.Close();
+  for (const auto& [name, bytes] : before) EXPECT_EQ(test::ReadAll(name), bytes) << name;
+  EXPECT_FALSE(platform::FileExists("CUST.KBF"));
+  for (const char* name : {"RENAMED.DBF", "RENAMED.ABF", "RENAMED.KBF", "RENAMED.DQX"})
+    EXPECT_TRUE(platform::FileExists(name)) << name;
+  EXPECT_EQ(AuxFile::WirelessFlag("RENAMED.DBF"), 1);
+  EXPECT_EQ(AuxFile::WirelessFlag(path_), 0);
+  DataFile renamed("QXB.DLL", "RENAMED.DBF", true);
+  ASSERT_TRUE(renamed.Usable());
+  EXPECT_EQ(renamed.FieldCount(), 2);
+  EXPECT_GE(renamed.IndexOf("CUSTNO"), 0);
+}
+
 TEST_F(DesignerTest, CancelPutsTheAuxiliaryFileBack) {
   MakeCustomers();
   ASSERT_TRUE(AuxFile::AppendDefaultBlock(path_, "CUSTNO", "numeric", 6, "6#", true));
