@@ -39,8 +39,12 @@ case "$1" in
       wineboot -i >/dev/null 2>&1
       wineserver -w 2>/dev/null
     fi
-    # The server stays up between the programs of the run.
+    # The server stays up between the programs of the run, and so do the
+    # programs Wine starts beside the first one (services, desktop): they
+    # start here, apart from any test's output, which CTest would otherwise
+    # wait on until they end.
     setsid wineserver -p >/dev/null 2>&1 < /dev/null
+    setsid wineboot >/dev/null 2>&1 < /dev/null
     echo "$disp" > "$dir/display"
     echo "wine-session: display $disp, prefix $WINEPREFIX"
     ;;

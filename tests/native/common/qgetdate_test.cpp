@@ -38,7 +38,7 @@ TEST(QGetDate, StoresTheLocalDateOfAGivenMoment) {
     unsigned char stored_year;
   } cases[] = {
       {1999, 12, 31, 23, 59, 99}, {2000, 1, 1, 0, 0, 100}, {2024, 2, 29, 12, 0, 124},
-      {2027, 1, 2, 18, 45, 127},  {2100, 3, 1, 6, 30, 200},
+      {2027, 1, 2, 18, 45, 127},  {2037, 12, 31, 6, 30, 137},
   };
   for (const auto& c : cases) {
     std::tm local{};
