@@ -2,9 +2,10 @@
 // Wine's browser bridge. The test names a stand-in for the host's browser
 // in the prefix's bridge settings (a shell script that writes down what it
 // was asked to open) and checks which page of the guide beside the program
-// it received: the contents for Help > Index, the window designer's page
-// for F1 in the designer, the Directories topic for F1 in that dialog; and
-// with no browser to start, the box that says where the guide is.
+// it received: the contents for Help > Index, the toolbar's "?" and
+// Shift+F1 in the frame, the window designer's page for F1 in the designer,
+// the Directories topic for F1 and Shift+F1 in that dialog; and with no
+// browser to start, the box that says where the guide is.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,17 @@ class GuiHelp : public TarquilTest {
   std::string Asked() const { return dir_.file("asked.txt"); }
   bool WaitAsked(const std::string& line) const {
     return WaitFor([&] { return ReadAll(Asked()).find(line + "\n") != std::string::npos; });
+  }
+  // Shift down, F1 down and up, Shift up, as the keyboard sends them.
+  static void PressShiftF1() {
+    INPUT keys[4] = {};
+    const WORD codes[4] = {VK_SHIFT, VK_F1, VK_F1, VK_SHIFT};
+    for (int i = 0; i < 4; ++i) {
+      keys[i].type = INPUT_KEYBOARD;
+      keys[i].ki.wVk = codes[i];
+      keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, keys, sizeof(INPUT));
   }
   // The address the bridge hands on for a page of the guide beside the program.
   static std::string PageAddress(const std::string& page) {
@@ -74,6 +86,12 @@ TEST_F(GuiHelp, F1InADialogOpensThatDialogsTopic) {
   PostMessageA(GetDlgItem(dialog, 110), WM_KEYDOWN, VK_F1, 0);
   EXPECT_TRUE(WaitAsked(PageAddress("topics/directories.html"))) << ReadAll(Asked()) << Log();
   EXPECT_TRUE(IsWindow(dialog));
+
+  // Shift+F1 typed on the keyboard, with the dialog in front.
+  fs::remove(Asked());
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == dialog; })) << Log();
+  PressShiftF1();
+  EXPECT_TRUE(WaitAsked(PageAddress("topics/directories.html"))) << ReadAll(Asked()) << Log();
   Click(dialog, IDCANCEL);
   EXPECT_EQ(End(), 0u);
 }
@@ -109,6 +127,13 @@ TEST_F(GuiHelp, F1InTheWindowDesignerOpensItsPage) {
   ASSERT_NE(bar, nullptr);
   PostMessageA(GetDlgItem(bar, 102), WM_KEYDOWN, VK_F1, 0);
   EXPECT_TRUE(WaitAsked(PageAddress("window-designer.html"))) << ReadAll(Asked()) << Log();
+
+  // Shift+F1 typed in the designer is the Help menu's Index, as the menu says.
+  fs::remove(Asked());
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == frame_; })) << Log();
+  PressShiftF1();
+  EXPECT_TRUE(WaitAsked(PageAddress("index.html"))) << ReadAll(Asked()) << Log();
+  EXPECT_EQ(ReadAll(Asked()), PageAddress("index.html") + "\n");
   program_.Kill();
   std::error_code ec;
   fs::remove_all(project, ec);
