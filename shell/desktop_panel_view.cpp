@@ -1,5 +1,6 @@
 #include "shell/desktop_panel_view.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "shell/editor_window.h"
 #include "shell/main_frame.h"
 #include "shell/options_view.h"
+#include "winui/key_hook.h"
 #include "winui/win32_text.h"
 
 namespace tq::shell {
@@ -50,9 +52,6 @@ int FieldOfButton(int id) {
 
 using tq::win32::WindowText;
 
-class PanelView;
-PanelView* g_hooked = nullptr;   // the panel whose keyboard hook is installed
-
 class PanelView : public DesktopPanel, public PanelHost {
  public:
   PanelView(HWND desktop_window, HINSTANCE instance, std::string base_name)
@@ -82,19 +81,14 @@ class PanelView : public DesktopPanel, public PanelHost {
   // PanelHost
   void InstallHook() override {
     if (!active_ || !dlg_) return;
-    if (!hook_) {
-      hook_ = SetWindowsHookExA(WH_KEYBOARD, KeyHook, nullptr, GetCurrentThreadId());
-      g_hooked = this;
-    }
+    if (!hook_) hook_ = std::make_unique<tq::win32::KeyHookEntry>([this](WPARAM k, LPARAM i) { return Key(k, i); });
     restore_focus_ = true;
     if (depth_ == 0) RestoreFocus();
   }
   void RemoveHook() override {
     if (!hook_) return;
     if (HWND f = GetFocus(); f && dlg_ && IsChild(dlg_, f)) focus_ = f;
-    UnhookWindowsHookEx(hook_);
-    hook_ = nullptr;
-    if (g_hooked == this) g_hooked = nullptr;
+    hook_.reset();
   }
   void ModifiedChanged(bool modified) override {
     SendMessageA(desktop_window_, kChildSetModified, modified ? 1 : 0, 0);
@@ -327,12 +321,11 @@ class PanelView : public DesktopPanel, public PanelHost {
     syncing_ = false;
   }
 
-  // The panel's keyboard hook: Tab, Shift+Tab, Enter and the Alt letters
-  // of the steps and actions, unless a modal command of the frame runs.
-  static LRESULT CALLBACK KeyHook(int code, WPARAM wparam, LPARAM lparam) {
-    PanelView* self = g_hooked;
-    if (code != HC_ACTION || !self || !self->dlg_ || (lparam & 0x80000000) != 0)
-      return CallNextHookEx(nullptr, code, wparam, lparam);
+  // The panel's keys: Tab, Shift+Tab, Enter and the Alt letters of the
+  // steps and actions, unless a modal command of the frame runs.
+  bool Key(WPARAM wparam, LPARAM lparam) {
+    PanelView* self = this;
+    if (!self->dlg_) return false;
     const bool alt = (lparam & (1 << 29)) != 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const KeyAction a =
@@ -340,24 +333,24 @@ class PanelView : public DesktopPanel, public PanelHost {
     switch (a.kind) {
       case KeyAction::kNextControl:
         PostMessageA(self->dlg_, WM_NEXTDLGCTL, 0, FALSE);
-        return 1;
+        return true;
       case KeyAction::kPreviousControl:
         PostMessageA(self->dlg_, WM_NEXTDLGCTL, 1, FALSE);
-        return 1;
+        return true;
       case KeyAction::kDefaultCommand:
         PostMessageA(self->dlg_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(self->dlg_, IDOK)));
-        return 1;
+        return true;
       case KeyAction::kPressButton: {
         HWND button = GetDlgItem(self->dlg_, a.button);
         SetFocus(button);
         PostMessageA(self->dlg_, WM_COMMAND, MAKEWPARAM(a.button, BN_CLICKED),
                      reinterpret_cast<LPARAM>(button));
-        return 1;
+        return true;
       }
       case KeyAction::kPass: break;
     }
-    return CallNextHookEx(nullptr, code, wparam, lparam);
+    return false;
   }
 
   HWND desktop_window_;
@@ -366,7 +359,7 @@ class PanelView : public DesktopPanel, public PanelHost {
   Win32Designers designers_;
   HWND dlg_ = nullptr;
   std::optional<DesktopPanelModel> model_;
-  HHOOK hook_ = nullptr;
+  std::unique_ptr<tq::win32::KeyHookEntry> hook_;
   HWND focus_ = nullptr;
   bool restore_focus_ = false;
   bool active_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/bitmap.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -150,6 +151,67 @@ bool DesignSurface::Save(const std::string& path, Owner owner) {
   saved_caption_ = window_.caption;
   caption_changed_ = items_changed_ = false;
   return true;
+}
+
+bool DesignSurface::SaveAt(const std::string& path, int screen_x, int screen_y, Owner owner) {
+  ItemRect& rect = window_.rect;
+  const ItemRect place = rect;
+  rect.x = static_cast<std::int16_t>(screen_x);
+  rect.y = static_cast<std::int16_t>(screen_y);
+  const bool ok = Save(path, owner);
+  rect.x = place.x;
+  rect.y = place.y;
+  return ok;
+}
+
+DesignSurface::CloseStep DesignSurface::AskToClose(const std::string& path, Owner owner) const {
+  if (!Modified()) return CloseStep::Close;
+  switch (MessageQuestionCancel(kStrWindowModified, NameWithExtension(path).c_str(), owner)) {
+    case kCancel: return CloseStep::Stay;
+    case kYes: return CloseStep::SaveThenClose;
+    default: return CloseStep::Close;
+  }
+}
+
+bool DesignSurface::BitmapFileChanged(WindowItem& item, const std::string& old_file) {
+  if (item.Kind() != ItemKind::Bitmap || item.text == old_file) return false;
+  const std::unique_ptr<DibBitmap> bmp = ReadBitmapFile(item.text);
+  if (!bmp) return false;
+  item.rect.width = static_cast<std::int16_t>(bmp->Width() + kItemFrame);
+  item.rect.height = static_cast<std::int16_t>(bmp->Height() + kItemFrame);
+  AfterMove(item);
+  return true;
+}
+
+WindowDesignerKey DecideWindowDesignerKey(int key, bool alt, bool shift, bool has_current) {
+  using K = WindowDesignerKey;
+  if (alt) {
+    switch (key) {
+      case 'A': return {K::FocusControl, BarControl::Caption};
+      case 'C': return {K::PressControl, BarControl::Cancel};
+      case 'G': return {K::PressControl, BarControl::Grid};
+      case 'O': return {K::PressControl, BarControl::Ok};
+      case 'P': return {K::DropControl, BarControl::Place};
+      default: return {};
+    }
+  }
+  if (!has_current) {
+    switch (key) {
+      case kVkTab: return {K::NextBarControl, BarControl::None, shift};
+      case kVkReturn: return {K::PressBarButton};
+      default: return {};
+    }
+  }
+  switch (key) {
+    case kVkTab: return {K::SelectNextItem, BarControl::None, shift};
+    case kVkLeft: return {K::MoveItem, BarControl::None, false, -1, 0};
+    case kVkRight: return {K::MoveItem, BarControl::None, false, 1, 0};
+    case kVkUp: return {K::MoveItem, BarControl::None, false, 0, -1};
+    case kVkDown: return {K::MoveItem, BarControl::None, false, 0, 1};
+    case kVkReturn: return {K::OpenSettings};
+    case kVkDelete: return {K::DeleteItem};
+    default: return {};
+  }
 }
 
 void DesignSurface::ReadGridSettings() {

@@ -54,6 +54,44 @@ inline constexpr int kLabelWidth = 95;
 inline constexpr int kLabelHeight = 33;
 inline constexpr std::size_t kLabelTextMax = 100;
 
+// ---- the keyboard of the designer (its hook sees every key-down while it
+// is the active window).
+inline constexpr int kVkTab = 0x09;
+inline constexpr int kVkReturn = 0x0D;
+inline constexpr int kVkLeft = 0x25;
+inline constexpr int kVkUp = 0x26;
+inline constexpr int kVkRight = 0x27;
+inline constexpr int kVkDown = 0x28;
+inline constexpr int kVkDelete = 0x2E;
+
+// The controls of the bar that Alt keys reach.
+enum class BarControl { None, Caption, Cancel, Grid, Ok, Place };
+
+struct WindowDesignerKey {
+  enum Kind {
+    Pass,             // the key goes on as usual
+    FocusControl,     // `control` gets the focus (the caption edit)
+    PressControl,     // `control` gets the focus and is pressed
+    DropControl,      // `control` gets the focus and drops its list ("Place Item")
+    NextBarControl,   // the bar's next control (previous with `backward`)
+    PressBarButton,   // the bar's button that had the focus last is pressed
+    SelectNextItem,   // the next item (previous with `backward`)
+    MoveItem,         // the current item moves by (dx, dy) grid steps
+    OpenSettings,     // the current item's settings
+    DeleteItem,       // the current item goes
+  };
+  Kind kind = Pass;
+  BarControl control = BarControl::None;
+  bool backward = false;
+  int dx = 0, dy = 0;
+  friend bool operator==(const WindowDesignerKey&, const WindowDesignerKey&) = default;
+};
+
+// A key-down: Alt+A, C, G, O, P reach the bar's controls; without a current
+// item Tab walks the bar and Enter presses its button; with one, Tab walks
+// the items, the arrows move it, Enter opens its settings and Del deletes it.
+WindowDesignerKey DecideWindowDesignerKey(int key, bool alt, bool shift, bool has_current);
+
 // What the designer asks of the program around it.
 class DesignHost {
  public:
@@ -103,6 +141,23 @@ class DesignSurface {
   // Saves the file (the window's x and y being its place on the screen);
   // on success the grid values are stored and the modified state cleared.
   bool Save(const std::string& path, Owner owner = 0);
+  // Save as the designer makes it: the file is written with the window at
+  // its place on the screen (screen_x, screen_y), which is where the
+  // generated program opens it; the window under design keeps its place.
+  bool SaveAt(const std::string& path, int screen_x, int screen_y, Owner owner = 0);
+
+  // Closing with unsaved changes asks "Window  %s  Modified ... Update?"
+  // (696) with the file's name and extension: Yes saves first, No closes
+  // without saving, Cancel keeps the designer open. Without changes it
+  // closes at once.
+  enum class CloseStep { Close, SaveThenClose, Stay };
+  CloseStep AskToClose(const std::string& path, Owner owner = 0) const;
+
+  // After the settings of a bitmap item were accepted: a new bitmap file
+  // (its name differs from `old_file`) makes the item the bitmap's size
+  // plus its sizing frame. A file that cannot be read changes nothing.
+  // Answers whether the item was resized.
+  bool BitmapFileChanged(WindowItem& item, const std::string& old_file);
 
   // ---- grid.
   int grid_width = 10;

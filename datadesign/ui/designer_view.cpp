@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@
 #include "datadesign/ui/links_dialog_view.h"
 #include "datafile_designer_ids.h"
 #include "winui/designer_client.h"
-#include "shell/core/frame_rules.h"
+#include "winui/key_hook.h"
 
 namespace tq::ui {
 
@@ -27,10 +28,8 @@ namespace {
 tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
 
 class DesignerView;
-// The designers whose keyboard hook is installed; the hook serves the one
-// that holds the focus.
+// The open designers; the keys are for the one that holds the focus.
 std::vector<DesignerView*> g_views;
-HHOOK g_hook = nullptr;
 
 class DesignerView {
  public:
@@ -60,10 +59,6 @@ class DesignerView {
 
   ~DesignerView() {
     g_views.erase(std::remove(g_views.begin(), g_views.end(), this), g_views.end());
-    if (g_views.empty() && g_hook) {
-      UnhookWindowsHookEx(g_hook);
-      g_hook = nullptr;
-    }
     if (opened_) {
       // The MDI child is going: it hears no more of the changed mark.
       designer_.SetChangedListener(nullptr);
@@ -100,7 +95,7 @@ class DesignerView {
     ShowFields();
     CheckDlgButton(dlg_, IDC_DF_WIRELESS, designer_.Wireless() ? BST_CHECKED : BST_UNCHECKED);
     g_views.push_back(this);
-    if (!g_hook) g_hook = SetWindowsHookExA(WH_KEYBOARD, KeyHook, nullptr, GetCurrentThreadId());
+    hook_ = std::make_unique<tq::win32::KeyHookEntry>([this](WPARAM k, LPARAM i) { return Key(k, i); });
   }
 
   void ShowFields() {
@@ -243,15 +238,15 @@ class DesignerView {
 
   // Tab and Shift+Tab move the focus, Enter presses the focused control
   // (Edit Field from the field list), Alt and a letter presses a control.
-  static LRESULT CALLBACK KeyHook(int code, WPARAM wparam, LPARAM lparam) {
-    DesignerView* v = code == HC_ACTION && (lparam & 0x80000000) == 0 ? Focused() : nullptr;
-    if (!v || tq::shell::ModalCommandFlag() != 0) return CallNextHookEx(nullptr, code, wparam, lparam);
+  bool Key(WPARAM wparam, LPARAM lparam) {
+    DesignerView* v = Focused();
+    if (v != this) return false;
     const bool alt = (lparam & (1 << 29)) != 0;
     HWND dlg = v->dlg_;
     int press = 0;
     if (!alt && wparam == VK_TAB) {
       PostMessageA(dlg, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, FALSE);
-      return 1;
+      return true;
     }
     if (!alt && wparam == VK_RETURN) {
       HWND focus = GetFocus();
@@ -271,18 +266,19 @@ class DesignerView {
         case 'I':
           PostMessageA(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dlg, IDC_DF_FIELDS)),
                        TRUE);
-          return 1;
+          return true;
         default: break;
       }
     }
-    if (!press) return CallNextHookEx(nullptr, code, wparam, lparam);
+    if (!press) return false;
     HWND control = GetDlgItem(dlg, press);
     if (control && IsWindowEnabled(control))
       PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(press, BN_CLICKED), reinterpret_cast<LPARAM>(control));
-    return 1;
+    return true;
   }
 
   HWND parent_;
+  std::unique_ptr<tq::win32::KeyHookEntry> hook_;
   HWND dlg_ = nullptr;
   tq::DataFileDesigner designer_;
   bool opened_ = false;

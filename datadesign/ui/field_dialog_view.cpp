@@ -11,6 +11,7 @@
 #include "datafile_designer_ids.h"
 #include "formula/ui/formula_builder_view.h"
 #include "winui/colour_views.h"
+#include "winui/win32_combo.h"
 
 namespace tq::ui {
 
@@ -238,7 +239,11 @@ class FieldDialogView {
         if (code == EN_CHANGE) model_.SetKeySize(ControlText(dlg_, id));
         return;
       case IDC_FD_KEY_FILTER:
-        if (code == CBN_SELCHANGE) KeyFilterChosen(ComboChoice(id));
+        // A segmented key opens a dialog: the shared rule of drop-down lists.
+        tq::win32::ComboChoice(GetDlgItem(dlg_, id), static_cast<WORD>(code), [&](int) {
+          KeyFilterChosen(ComboChoice(id));
+          return true;
+        });
         if (code == CBN_EDITCHANGE) model_.SetKeyFilter(ControlText(dlg_, id));
         return;
       case IDC_FD_KEY_FILTER_BTN:
@@ -288,10 +293,12 @@ class FieldDialogView {
         model_.HelpTextButton(OwnerOf(dlg_));
         return;
       case IDC_FD_COLOUR:
-        if (code == CBN_SELCHANGE) {
-          model_.ChooseColour(ComboIndex(id), chooser_, OwnerOf(dlg_));
+        // "Fore..." and "Back..." open the colour chooser.
+        if (tq::win32::ComboChoice(GetDlgItem(dlg_, id), static_cast<WORD>(code), [&](int index) {
+              model_.ChooseColour(index, chooser_, OwnerOf(dlg_));
+              return true;
+            }))
           InvalidateRect(GetDlgItem(dlg_, id), nullptr, TRUE);
-        }
         return;
       case IDC_FD_EDIT_SECURITY:
         if (code == CBN_SELCHANGE) model_.SetEditSecurity(ComboIndex(id));
@@ -300,13 +307,15 @@ class FieldDialogView {
         if (code == CBN_SELCHANGE) model_.SetDisplaySecurity(ComboIndex(id));
         return;
       case IDC_FD_ADJUST_FILE:
-        if (code == CBN_SELCHANGE) {
-          const bool drop = model_.ChooseAdjustFile(ComboIndex(id), OwnerOf(dlg_));
+        // "Browse ..." opens a file dialog: the shared rule of drop-down lists.
+        tq::win32::ComboChoice(GetDlgItem(dlg_, id), static_cast<WORD>(code), [&](int index) {
+          const bool drop = model_.ChooseAdjustFile(index, OwnerOf(dlg_));
           syncing_ = true;
           ShowAdjust();
           syncing_ = false;
           if (drop) SendDlgItemMessageA(dlg_, IDC_FD_ADJUST_FIELD, CB_SHOWDROPDOWN, TRUE, 0);
-        }
+          return true;
+        });
         return;
       case IDC_FD_ADJUST_FIELD:
         if (code == CBN_SELCHANGE) model_.SetAdjustField(ComboChoice(id));

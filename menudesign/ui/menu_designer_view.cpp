@@ -5,6 +5,7 @@
 #include "menudesign/ui/menu_designer_view.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,10 +16,10 @@
 #include "menu_designer_ids.h"
 #include "menudesign/menu_designer.h"
 #include "menudesign/ui/action_dialog_view.h"
-#include "shell/core/frame_rules.h"
 #include "winui/brush_paint.h"
 #include "winui/colour_views.h"
 #include "winui/designer_client.h"
+#include "winui/key_hook.h"
 
 namespace tq::ui {
 namespace {
@@ -52,8 +53,6 @@ constexpr int kBarHeight = 40;
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
-class MenuDesignerView;
-MenuDesignerView* g_hooked = nullptr;   // the designer whose keyboard hook is installed
 
 // ---- the item dialogs
 
@@ -406,16 +405,9 @@ class MenuDesignerView : public tq::MenuDesignerHost {
   // ---- the keyboard hook
 
   void InstallHook() {
-    if (hook_) return;
-    hook_ = SetWindowsHookExA(WH_KEYBOARD, KeyHook, nullptr, GetCurrentThreadId());
-    g_hooked = this;
+    if (!hook_) hook_ = std::make_unique<tq::win32::KeyHookEntry>([this](WPARAM k, LPARAM i) { return Key(k, i); });
   }
-  void RemoveHook() {
-    if (!hook_) return;
-    UnhookWindowsHookEx(hook_);
-    hook_ = nullptr;
-    if (g_hooked == this) g_hooked = nullptr;
-  }
+  void RemoveHook() { hook_.reset(); }
 
   // The bar control with the focus (the edit part of a combo counts as the
   // combo); 0 when the focus is not on the bar.
@@ -457,11 +449,9 @@ class MenuDesignerView : public tq::MenuDesignerHost {
     return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0;
   }
 
-  static LRESULT CALLBACK KeyHook(int code, WPARAM wparam, LPARAM lparam) {
-    MenuDesignerView* self = g_hooked;
-    if (code != HC_ACTION || !self || !self->model_ || (lparam & 0x80000000) != 0 ||
-        tq::shell::ModalCommandFlag() != 0 || self->depth_ > 0)
-      return CallNextHookEx(nullptr, code, wparam, lparam);
+  bool Key(WPARAM wparam, LPARAM lparam) {
+    MenuDesignerView* self = this;
+    if (!self->model_ || self->depth_ > 0) return false;
     const bool alt = (lparam & (1 << 29)) != 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const int key = static_cast<int>(wparam);
@@ -479,10 +469,9 @@ class MenuDesignerView : public tq::MenuDesignerHost {
     }
     if (a.kind == tq::DesignerKeyAction::Press && !alt) {
       self->PressFocused(a.control);
-      return 1;
+      return true;
     }
-    if (self->Act(a)) return 1;
-    return CallNextHookEx(nullptr, code, wparam, lparam);
+    return self->Act(a);
   }
 
   // ---- window procedures
@@ -616,7 +605,7 @@ class MenuDesignerView : public tq::MenuDesignerHost {
   HWND bar_ = nullptr;
   HWND preview_ = nullptr;
   HMENU menu_ = nullptr;
-  HHOOK hook_ = nullptr;
+  std::unique_ptr<tq::win32::KeyHookEntry> hook_;
   std::optional<tq::MenuDesignerModel> model_;
   std::map<HMENU, int> keys_;
   unsigned shown_version_ = ~0u;

@@ -231,3 +231,83 @@ TEST_F(GuiDataFileDesigner, ImportFieldsAndLinksOpenTheirDialogs) {
 
 }  // namespace
 }  // namespace tq::gui
+
+namespace tq::gui {
+namespace {
+
+// The Adjust File list of the field dialog follows the rule of drop-down
+// lists: arrows through the dropped list choose nothing, not even
+// "Browse..." (whose choice opens a file dialog); the list closing on an
+// entry chooses it.
+TEST_F(GuiDataFileDesigner, ArrowsThroughTheDroppedAdjustFileListOpenNoDialog) {
+  constexpr int kAdjustFile = 127, kAdjustField = 128;
+  SetUpProject();
+  HWND panel = OpenDesktopPanel((project_ / "SALES.TQN").string(), project_.string());
+  ASSERT_NE(panel, nullptr);
+  int items = -1;
+  ASSERT_TRUE(WaitFor([&] { return (items = Find(panel, kDataFilesCombo, "ITEMS.TQB")) >= 0; }));
+  Pick(panel, kDataFilesCombo, items);
+  Click(panel, kDataFilesButton);
+  HWND child = WaitChild("DATAFILE");
+  ASSERT_NE(child, nullptr);
+  HWND designer = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (designer = FindWindowExA(child, nullptr, "#32770", nullptr)) != nullptr; }));
+  Pick(designer, kFields, 0);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(designer, kEditField)) != FALSE; }));
+  Click(designer, kEditField);
+  HWND field = WaitDialog("Edit Field  -  ITEMS.TQB");
+  ASSERT_NE(field, nullptr) << Log();
+
+  HWND adjust = GetDlgItem(field, kAdjustFile);
+  HWND adjust_field = GetDlgItem(field, kAdjustField);
+  const int count = Count(field, kAdjustFile, CB_GETCOUNT);
+  ASSERT_GE(count, 3) << "the project's files, None and Browse...";
+  ASSERT_EQ(Find(field, kAdjustFile, "Browse..."), count - 1);
+  const auto selected = [&] { return static_cast<int>(SendMessageA(adjust, CB_GETCURSEL, 0, 0)); };
+  const auto dropped = [](HWND combo) { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  const auto arrow_to = [&](int index) {
+    const WPARAM key = index > selected() ? VK_DOWN : VK_UP;
+    while (selected() != index) {
+      const int before = selected();
+      PostMessageA(adjust, WM_KEYDOWN, key, 0);
+      if (!WaitFor([&] { return selected() != before; })) return false;
+    }
+    return true;
+  };
+
+  SendMessageA(adjust, CB_SETCURSEL, 0, 0);
+  SendMessageA(adjust, CB_SHOWDROPDOWN, TRUE, 0);
+  ASSERT_TRUE(WaitFor([&] { return dropped(adjust); }));
+  ASSERT_TRUE(arrow_to(count - 1)) << selected();
+  // Each arrow's notification has been handled once the selection moved.
+  EXPECT_FALSE(LogHas("Select Adjust File")) << Log();
+  EXPECT_TRUE(dropped(adjust));
+  EXPECT_EQ(Count(field, kAdjustField, CB_GETCOUNT), 0) << "no file chosen yet";
+
+  // Back on the first file, Enter closes the list on it: chosen, and its
+  // fields are offered in the dropped Adjust Field list.
+  ASSERT_TRUE(arrow_to(0));
+  PostMessageA(adjust, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(WaitFor([&] { return !dropped(adjust); }));
+  ASSERT_TRUE(WaitFor([&] { return Count(field, kAdjustField, CB_GETCOUNT) > 0 && dropped(adjust_field); }))
+      << Log();
+  SendMessageA(adjust_field, CB_SHOWDROPDOWN, FALSE, 0);
+  EXPECT_FALSE(LogHas("Select Adjust File")) << Log();
+
+  // The list closing on "Browse..." chooses it: the file dialog comes (the
+  // script cancels it).
+  SendMessageA(adjust, CB_SHOWDROPDOWN, TRUE, 0);
+  ASSERT_TRUE(WaitFor([&] { return dropped(adjust); }));
+  ASSERT_TRUE(arrow_to(Find(field, kAdjustFile, "Browse...")));
+  PostMessageA(adjust, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(WaitLog("file open Select Adjust File")) << Log();
+
+  Click(field, IDCANCEL);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(field); }));
+  Click(designer, IDCANCEL);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(child); })) << Log();
+  EXPECT_EQ(End(), 0u) << Log();
+}
+
+}  // namespace
+}  // namespace tq::gui

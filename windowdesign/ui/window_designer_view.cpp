@@ -18,8 +18,8 @@
 #include "windowdesign/style_lines.h"
 #include "winui/brush_paint.h"
 #include "windowdesign/ui/item_settings_view.h"
-#include "shell/core/frame_rules.h"
 #include "winui/designer_client.h"
+#include "winui/key_hook.h"
 #include "winui/win32_text.h"
 
 namespace tq::ui {
@@ -123,23 +123,11 @@ bool Win32DesignHost::ChooseField(const std::string& path, std::string& field) {
 // ---- the designer
 
 class Designer;
-std::vector<Designer*> g_designers;
-HHOOK g_hook = nullptr;
-LRESULT CALLBACK KeyHook(int code, WPARAM wparam, LPARAM lparam);
 
 class Designer {
  public:
   Designer(HWND parent, std::string file) : parent_(parent), file_(std::move(file)) {
     host_.owner = parent;
-    g_designers.push_back(this);
-    if (!g_hook) g_hook = SetWindowsHookExA(WH_KEYBOARD, KeyHook, nullptr, GetCurrentThreadId());
-  }
-  ~Designer() {
-    std::erase(g_designers, this);
-    if (g_designers.empty() && g_hook) {
-      UnhookWindowsHookEx(g_hook);
-      g_hook = nullptr;
-    }
   }
   Designer(const Designer&) = delete;
   Designer& operator=(const Designer&) = delete;
@@ -190,7 +178,8 @@ class Designer {
   bool close_decided_ = false;   // OK or Cancel of the bar closes without asking again
   HCURSOR cursor_ = nullptr;
   HWND last_bar_focus_ = nullptr;
-  friend LRESULT CALLBACK KeyHook(int, WPARAM, LPARAM);
+  // The keys while this designer is the active window.
+  tq::win32::KeyHookEntry hook_{[this](WPARAM k, LPARAM i) { return Active() && Key(k, i); }};
 };
 
 Designer* FromClient(HWND w) {
@@ -466,13 +455,7 @@ INT_PTR Designer::BarMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
           if (code == BN_CLICKED) {
             surface_.CancelItems();
             Changed();
-            if (surface_.Modified()) {
-              const int answer = tq::MessageQuestionCancel(tq::kStrWindowModified, tq::NameWithExtension(file_).c_str(),
-                                                           OwnerOf(parent_));
-              if (answer == tq::kCancel) break;
-              if (answer == tq::kYes && !Save()) break;
-            }
-            close_decided_ = true;
+            if (!MayClose()) break;
             Close();
           }
           break;
@@ -491,26 +474,19 @@ void Designer::Close() { PostMessageA(parent_, WM_CLOSE, 0, 0); }
 // Closing the window any other way (its close box, Close All, the frame's
 // exit) asks about unsaved changes as the bar's Cancel does.
 bool Designer::MayClose() {
-  if (close_decided_ || !surface_.Modified()) return true;
-  const int answer =
-      tq::MessageQuestionCancel(tq::kStrWindowModified, tq::NameWithExtension(file_).c_str(), OwnerOf(parent_));
-  if (answer == tq::kCancel) return false;
-  if (answer == tq::kYes && !Save()) return false;
+  if (close_decided_) return true;
+  const tq::DesignSurface::CloseStep step = surface_.AskToClose(file_, OwnerOf(parent_));
+  if (step == tq::DesignSurface::CloseStep::Stay) return false;
+  if (step == tq::DesignSurface::CloseStep::SaveThenClose && !Save()) return false;
   close_decided_ = true;
   return true;
 }
 
 bool Designer::Save() {
   // The generator places the window where it stands on the screen.
-  tq::ItemRect& rect = surface_.Window().rect;
-  const tq::ItemRect place = rect;
   RECT screen;
   GetWindowRect(design_, &screen);
-  rect.x = static_cast<std::int16_t>(screen.left);
-  rect.y = static_cast<std::int16_t>(screen.top);
-  const bool ok = surface_.Save(file_, OwnerOf(parent_));
-  rect.x = place.x;
-  rect.y = place.y;
+  const bool ok = surface_.SaveAt(file_, screen.left, screen.top, OwnerOf(parent_));
   Changed();
   return ok;
 }
@@ -572,13 +548,8 @@ void Designer::Settings(tq::WindowItem* item) {
       MapWindowPoints(nullptr, client_, reinterpret_cast<POINT*>(&design_rect_), 2);
       surface_.SetItemsChanged();
     }
-  } else if (ok && item->Kind() == tq::ItemKind::Bitmap && item->text != old_file) {
-    // A new bitmap file: the item takes the bitmap's size and its frame.
-    if (auto bmp = tq::ReadBitmapFile(item->text)) {
-      item->rect.width = static_cast<std::int16_t>(bmp->Width() + tq::kItemFrame);
-      item->rect.height = static_cast<std::int16_t>(bmp->Height() + tq::kItemFrame);
-      surface_.AfterMove(*item);
-    }
+  } else if (ok) {
+    surface_.BitmapFileChanged(*item, old_file);
   }
   if (ok && item) surface_.SetItemsChanged();
   tq::WindowItem* current = surface_.Current();
@@ -905,84 +876,69 @@ LRESULT Designer::ItemMessage(HWND w, tq::WindowItem* item, UINT msg, WPARAM wpa
 
 // ---- keys
 
+int BarId(tq::BarControl c) {
+  switch (c) {
+    case tq::BarControl::Caption: return IDC_WD_CAPTION;
+    case tq::BarControl::Cancel: return IDCANCEL;
+    case tq::BarControl::Grid: return IDC_WD_GRID;
+    case tq::BarControl::Ok: return IDOK;
+    case tq::BarControl::Place: return IDC_WD_PLACE;
+    case tq::BarControl::None: break;
+  }
+  return 0;
+}
+
 bool Designer::Key(WPARAM key, LPARAM info) {
-  const bool alt = (info & (1L << 29)) != 0;
-  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  using K = tq::WindowDesignerKey;
   tq::WindowItem* current = surface_.Current();
-  if (alt) {
-    int id = 0;
-    switch (key) {
-      case 'A': id = IDC_WD_CAPTION; break;
-      case 'C': id = IDCANCEL; break;
-      case 'G': id = IDC_WD_GRID; break;
-      case 'O': id = IDOK; break;
-      case 'P': id = IDC_WD_PLACE; break;
-      default: return false;
+  const K a = tq::DecideWindowDesignerKey(static_cast<int>(key), (info & (1L << 29)) != 0,
+                                          GetKeyState(VK_SHIFT) < 0, current != nullptr);
+  switch (a.kind) {
+    case K::Pass:
+      return false;
+    case K::FocusControl:
+    case K::PressControl:
+    case K::DropControl: {
+      HWND control = GetDlgItem(bar_, BarId(a.control));
+      SetFocus(control);
+      if (a.kind == K::DropControl)
+        PostMessageA(control, CB_SHOWDROPDOWN, TRUE, 0);
+      else if (a.kind == K::PressControl)
+        PostMessageA(control, BM_CLICK, 0, 0);
+      return true;
     }
-    HWND control = GetDlgItem(bar_, id);
-    SetFocus(control);
-    if (id == IDC_WD_PLACE)
-      PostMessageA(control, CB_SHOWDROPDOWN, TRUE, 0);
-    else if (id != IDC_WD_CAPTION)
-      PostMessageA(control, BM_CLICK, 0, 0);
-    return true;
-  }
-  if (!current) {
-    switch (key) {
-      case VK_TAB:
-        SendMessageA(bar_, WM_NEXTDLGCTL, shift ? 1 : 0, FALSE);
-        return true;
-      case VK_RETURN: {
-        HWND focus = last_bar_focus_;
-        char cls[16] = {};
-        if (focus) GetClassNameA(focus, cls, sizeof cls);
-        if (lstrcmpiA(cls, "Button") == 0) PostMessageA(focus, BM_CLICK, 0, 0);
-        return true;
-      }
-      default:
-        return false;
+    case K::NextBarControl:
+      SendMessageA(bar_, WM_NEXTDLGCTL, a.backward ? 1 : 0, FALSE);
+      return true;
+    case K::PressBarButton: {
+      HWND focus = last_bar_focus_;
+      char cls[16] = {};
+      if (focus) GetClassNameA(focus, cls, sizeof cls);
+      if (lstrcmpiA(cls, "Button") == 0) PostMessageA(focus, BM_CLICK, 0, 0);
+      return true;
     }
-  }
-  switch (key) {
-    case VK_TAB:
-      surface_.SelectNext(shift);
+    case K::SelectNextItem:
+      surface_.SelectNext(a.backward);
       ShowSelection(current);
       return true;
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-      surface_.MoveCurrent(key == VK_LEFT ? -1 : key == VK_RIGHT ? 1 : 0,
-                           key == VK_UP ? -1 : key == VK_DOWN ? 1 : 0);
+    case K::MoveItem:
+      surface_.MoveCurrent(a.dx, a.dy);
       PlaceItemWindow(*current);
       Changed();
       return true;
-    case VK_RETURN:
+    case K::OpenSettings:
       PostMessageA(client_, kOpenSettings, 0, 0);
       return true;
-    case VK_DELETE:
+    case K::DeleteItem:
       surface_.DeleteCurrent();
       BuildItems();
       InvalidateRect(design_, nullptr, TRUE);
       Changed();
       return true;
-    default:
-      return false;
   }
+  return false;
 }
 
-LRESULT CALLBACK KeyHook(int code, WPARAM wparam, LPARAM lparam) {
-  // While the frame runs a modal command or a menu is browsed, the keys are
-  // the menu's.
-  if (code == HC_ACTION && !(lparam & (1L << 31)) && tq::shell::ModalCommandFlag() == 0) {
-    for (Designer* d : g_designers) {
-      if (!d->Active()) continue;
-      if (d->Key(wparam, lparam)) return 1;
-      break;
-    }
-  }
-  return CallNextHookEx(g_hook, code, wparam, lparam);
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/settings.h"
+#include "common/string_numbers.h"
 #include "design_fixture.h"
 #include "windowdesign/style_lines.h"
 
@@ -294,6 +295,127 @@ TEST_F(DesignSurfaceTest, TheFieldSelectionNeedsAChoice) {
   EXPECT_EQ(select.Chosen(), "PAID");
   EXPECT_FALSE(select.Load(dir_.file("NONE.DBF")));
   EXPECT_EQ(ui_.Numbers().back(), 665);
+}
+
+TEST_F(DesignSurfaceTest, ClosingAsksOnlyAboutUnsavedChangesAndFollowsTheAnswer) {
+  using Step = DesignSurface::CloseStep;
+  EXPECT_EQ(surface_.AskToClose(dir_.file("ORDERS.TQW")), Step::Close);
+  EXPECT_TRUE(ui_.messages.empty()) << "nothing changed: no question";
+  const struct {
+    int answer;
+    Step step;
+  } cases[] = {{kYes, Step::SaveThenClose}, {kNo, Step::Close}, {kCancel, Step::Stay}};
+  surface_.SetCaption("Changed");
+  for (const auto& c : cases) {
+    ui_.messages.clear();
+    ui_.answers = {c.answer};
+    EXPECT_EQ(surface_.AskToClose(dir_.file("ORDERS.TQW")), c.step) << c.answer;
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].message.string_number, kStrWindowModified);
+    EXPECT_EQ(ui_.messages[0].message.text, "Window  ORDERS.TQW  Modified ... Update?");
+    EXPECT_EQ(ui_.messages[0].message.kind, BoxKind::QuestionCancel);
+  }
+}
+
+TEST_F(DesignSurfaceTest, SaveAtWritesTheScreenPlaceAndKeepsThePlaceUnderDesign) {
+  PlaceAt(kPlaceText, 25, 25);
+  const ItemRect before = surface_.Window().rect;
+  ASSERT_TRUE(surface_.SaveAt(dir_.file("ORDERS.TQW"), 312, 145));
+  EXPECT_EQ(surface_.Window().rect, before);
+  EXPECT_FALSE(surface_.Modified());
+  const std::string bytes = test::ReadAll(dir_.file("ORDERS.TQW"));
+  EXPECT_NE(bytes.find("\r\n312, 145, 500, 290\r\n"), std::string::npos) << bytes;
+}
+
+// A 24-bit bitmap file of the size given, all black.
+std::string BitmapBytes(int width, int height) {
+  const int row = (width * 3 + 3) / 4 * 4;
+  const std::uint32_t bits = static_cast<std::uint32_t>(row * height);
+  std::string b;
+  const auto put = [&b](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  b += "BM";
+  put(54 + bits, 4);
+  put(0, 4);
+  put(54, 4);
+  put(40, 4);
+  put(static_cast<std::uint32_t>(width), 4);
+  put(static_cast<std::uint32_t>(height), 4);
+  put(1, 2);
+  put(24, 2);
+  put(0, 4);
+  put(bits, 4);
+  for (int i = 0; i < 4; ++i) put(0, 4);   // resolution and colour counts
+  b += std::string(bits, '\0');
+  return b;
+}
+
+TEST_F(DesignSurfaceTest, ANewBitmapFileResizesItsItemToTheBitmapAndItsFrame) {
+  test::WriteAll(dir_.file("WIDE.BMP"), BitmapBytes(60, 20));
+  test::WriteAll(dir_.file("TINY.BMP"), BitmapBytes(3, 2));
+  test::WriteAll(dir_.file("BROKEN.BMP"), "BMnot a bitmap");
+  ui_.file_answers = {"LOGO.BMP"};
+  WindowItem* bitmap = PlaceAt(kPlaceBitmap, 10, 10);
+  ASSERT_NE(bitmap, nullptr);
+  WindowItem* text = PlaceAt(kPlaceText, 200, 10);
+  const ItemRect placed = bitmap->rect;
+  const struct {
+    const char* what;
+    std::string new_file, old_file;
+    bool resized;
+    std::int16_t width, height;
+  } cases[] = {
+      {"the same file", "LOGO.BMP", "LOGO.BMP", false, placed.width, placed.height},
+      {"a file that cannot be read", "BROKEN.BMP", "LOGO.BMP", false, placed.width, placed.height},
+      {"a new file", dir_.file("WIDE.BMP"), "LOGO.BMP", true, 68, 28},
+      {"a small bitmap still keeps the smallest size", dir_.file("TINY.BMP"), "LOGO.BMP", true,
+       kItemMinSize, kItemMinSize},
+  };
+  for (const auto& c : cases) {
+    bitmap->rect = placed;
+    bitmap->text = c.new_file;
+    EXPECT_EQ(surface_.BitmapFileChanged(*bitmap, c.old_file), c.resized) << c.what;
+    EXPECT_EQ(bitmap->rect.width, c.width) << c.what;
+    EXPECT_EQ(bitmap->rect.height, c.height) << c.what;
+    EXPECT_EQ(bitmap->rect.x, placed.x) << c.what;
+  }
+  text->text = "NEW.BMP";
+  EXPECT_FALSE(surface_.BitmapFileChanged(*text, "OLD.BMP")) << "only bitmaps";
+}
+
+TEST(WindowDesignerKeys, EveryKeyOfTheHook) {
+  using K = WindowDesignerKey;
+  const struct {
+    int key;
+    bool alt, shift, current;
+    K action;
+  } cases[] = {
+      {'A', true, false, false, {K::FocusControl, BarControl::Caption}},
+      {'C', true, false, true, {K::PressControl, BarControl::Cancel}},
+      {'G', true, false, false, {K::PressControl, BarControl::Grid}},
+      {'O', true, true, true, {K::PressControl, BarControl::Ok}},
+      {'P', true, false, false, {K::DropControl, BarControl::Place}},
+      {'X', true, false, true, {}},
+      {kVkTab, true, false, true, {}},
+      {kVkTab, false, false, false, {K::NextBarControl, BarControl::None, false}},
+      {kVkTab, false, true, false, {K::NextBarControl, BarControl::None, true}},
+      {kVkReturn, false, false, false, {K::PressBarButton}},
+      {kVkLeft, false, false, false, {}},
+      {kVkDelete, false, false, false, {}},
+      {kVkTab, false, false, true, {K::SelectNextItem, BarControl::None, false}},
+      {kVkTab, false, true, true, {K::SelectNextItem, BarControl::None, true}},
+      {kVkLeft, false, false, true, {K::MoveItem, BarControl::None, false, -1, 0}},
+      {kVkRight, false, true, true, {K::MoveItem, BarControl::None, false, 1, 0}},
+      {kVkUp, false, false, true, {K::MoveItem, BarControl::None, false, 0, -1}},
+      {kVkDown, false, false, true, {K::MoveItem, BarControl::None, false, 0, 1}},
+      {kVkReturn, false, false, true, {K::OpenSettings}},
+      {kVkDelete, false, false, true, {K::DeleteItem}},
+      {'A', false, false, true, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DecideWindowDesignerKey(c.key, c.alt, c.shift, c.current), c.action)
+        << "key " << c.key << " alt " << c.alt << " shift " << c.shift << " current " << c.current;
 }
 
 }  // namespace
