@@ -15,6 +15,7 @@
 #include "datadesign/ui/links_dialog_view.h"
 #include "datafile_designer_ids.h"
 #include "winui/designer_client.h"
+#include "winui/dialog_view.h"
 #include "winui/key_hook.h"
 
 namespace tq::ui {
@@ -31,7 +32,7 @@ class DesignerView;
 // The open designers; the keys are for the one that holds the focus.
 std::vector<DesignerView*> g_views;
 
-class DesignerView {
+class DesignerView : public tq::win32::DialogView<DesignerView> {
  public:
   explicit DesignerView(HWND parent) : parent_(parent) {}
 
@@ -69,25 +70,8 @@ class DesignerView {
     }
   }
 
-  static INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<DesignerView*>(GetWindowLongPtrA(dlg, DWLP_USER));
-    if (msg == WM_INITDIALOG) {
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      self = reinterpret_cast<DesignerView*>(lparam);
-      self->dlg_ = dlg;
-      self->Init();
-      return TRUE;
-    }
-    if (!self) return FALSE;
-    if (msg == WM_NCDESTROY) {
-      SetWindowLongPtrA(dlg, DWLP_USER, 0);
-      delete self;
-      return FALSE;
-    }
-    return self->Handle(msg, wparam, lparam);
-  }
-
  private:
+  friend DialogView;
   void Init() {
     SendDlgItemMessageA(dlg_, IDC_DF_FIELDS, CB_LIMITTEXT, tq::kMaxFieldText, 0);
     // Links need the desktop's link file: without a desktop there is none.
@@ -149,6 +133,11 @@ class DesignerView {
   }
 
   INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (msg == WM_NCDESTROY) {   // the view goes with its window
+      Release();
+      delete this;
+      return FALSE;
+    }
     switch (msg) {
       case tq::win32::kClientSave:
         Accept();
@@ -279,7 +268,6 @@ class DesignerView {
 
   HWND parent_;
   std::unique_ptr<tq::win32::KeyHookEntry> hook_;
-  HWND dlg_ = nullptr;
   tq::DataFileDesigner designer_;
   bool opened_ = false;
   bool syncing_ = false;

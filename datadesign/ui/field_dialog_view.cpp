@@ -11,6 +11,7 @@
 #include "datafile_designer_ids.h"
 #include "formula/ui/formula_builder_view.h"
 #include "winui/colour_views.h"
+#include "winui/dialog_view.h"
 #include "winui/win32_combo.h"
 
 namespace tq::ui {
@@ -24,23 +25,13 @@ namespace {
 
 tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
 
-class FieldDialogView {
+class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
  public:
   explicit FieldDialogView(tq::FieldDialogModel& model) : model_(model) {}
 
-  static INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<FieldDialogView*>(GetWindowLongPtrA(dlg, DWLP_USER));
-    if (msg == WM_INITDIALOG) {
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      self = reinterpret_cast<FieldDialogView*>(lparam);
-      self->dlg_ = dlg;
-      self->Init();
-      return TRUE;
-    }
-    return self ? self->Handle(msg, wparam, lparam) : FALSE;
-  }
 
  private:
+  friend DialogView;
   tq::FormulaRunner Formula() {
     HWND dlg = dlg_;
     const std::string file = model_.DataPath();
@@ -333,7 +324,6 @@ class FieldDialogView {
 
   tq::FieldDialogModel& model_;
   Win32ColourChooser chooser_;
-  HWND dlg_ = nullptr;
   bool syncing_ = false;
 };
 

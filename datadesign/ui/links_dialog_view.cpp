@@ -10,6 +10,7 @@
 #include "datadesign/links_dialog.h"
 #include "datadesign/ui/links_dialog_view.h"
 #include "links_dialog_ids.h"
+#include "winui/dialog_view.h"
 
 namespace tq::ui {
 
@@ -60,24 +61,13 @@ LRESULT CALLBACK ParentListProc(HWND w, UINT msg, WPARAM wparam, LPARAM lparam) 
   return r;
 }
 
-class LinksView {
+class LinksView : public tq::win32::DialogView<LinksView> {
  public:
   explicit LinksView(tq::LinksDialogModel& model) : model_(model) {}
 
-  static INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-    auto* self = reinterpret_cast<LinksView*>(GetWindowLongPtrA(dlg, DWLP_USER));
-    if (msg == WM_INITDIALOG) {
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      self = reinterpret_cast<LinksView*>(lparam);
-      self->dlg_ = dlg;
-      self->Init();
-      return TRUE;
-    }
-    if (!self) return FALSE;
-    return self->Handle(msg, wparam, lparam);
-  }
 
  private:
+  friend DialogView;
   tq::Owner Owner() const { return reinterpret_cast<tq::Owner>(dlg_); }
   HWND Item(int id) const { return GetDlgItem(dlg_, id); }
 
@@ -237,7 +227,6 @@ class LinksView {
   }
 
   tq::LinksDialogModel& model_;
-  HWND dlg_ = nullptr;
   bool syncing_ = false;
 };
 
