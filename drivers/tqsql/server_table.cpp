@@ -167,6 +167,19 @@ bool EnsureLayoutTable(Connection& db) {
       "PRIMARY KEY (tbl, pos))");
 }
 
+std::string FreeTableName(Connection& db, const std::string& wanted) {
+  for (int n = 1; n < 1000; ++n) {
+    const std::string name = n == 1 ? wanted : wanted + "_" + std::to_string(n);
+    if (!db.Execute("SELECT 1 FROM " + QuoteName(name) + " WHERE 1 = 0")) {
+      // 42P01: no such table (other servers: 42S02).
+      const std::string& state = db.state();
+      if (state == "42P01" || state == "42S02") return name;
+      return "";
+    }
+  }
+  return "";
+}
+
 std::int32_t ServerTable::Of(const Descriptor& d, ServerTable*& out) {
   static std::map<std::string, std::unique_ptr<ServerTable>> tables;
   const std::string key = d.connect + '\n' + d.table;
@@ -445,6 +458,15 @@ std::int32_t ServerTable::Define(const std::vector<Column>& columns, bool keep_r
   flag_.reset();
   count_.reset();
   const std::string table = QuoteName(name_);
+  if (!keep_rows) {
+    // A table that holds rows is never made anew (one another program made,
+    // say): its rows would go.
+    Statement probe(db);
+    if (probe.Prepare("SELECT 1 FROM " + table + " FETCH FIRST 1 ROWS ONLY") && probe.Execute() &&
+        probe.Fetch()) {
+      return TQ_ERR_INVALID_DATA;
+    }
+  }
   bool ok = db.Begin();
   if (ok && !keep_rows) {
     std::string create = "CREATE TABLE " + table +

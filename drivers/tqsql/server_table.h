@@ -88,5 +88,10 @@ class ServerTable {
 std::string SqlType(const Column& c);
 // Makes the layout table when the database has none yet.
 bool EnsureLayoutTable(Connection& db);
+// `wanted`, or when a table of that name exists already, the first of
+// wanted_2, wanted_3, ... that is free: a new file never takes (and so
+// never empties) a table that holds data, such as the one a restructure
+// reads from. Empty when the server cannot say.
+std::string FreeTableName(Connection& db, const std::string& wanted);
 
 }  // namespace tq::drv::sql

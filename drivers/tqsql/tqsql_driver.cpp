@@ -143,8 +143,12 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL WriteHeader(TqFile* file, const char* fi
   if (fresh) {
     d.kind = "DATA";
     d.connect = DefaultConnection();
-    d.table = TableNameFor(file_name ? file_name : "", ".TQS");
     if (d.connect.empty()) return TQ_ERR_WRITE_FAULT;
+    std::string error;
+    std::shared_ptr<Connection> db = Connection::Get(d.connect, error);
+    if (!db) return TQ_ERR_WRITE_FAULT;
+    d.table = FreeTableName(*db, TableNameFor(file_name ? file_name : "", ".TQS"));
+    if (d.table.empty()) return TQ_ERR_WRITE_FAULT;
   } else if (!ParseDescriptor(text, "DATA", d)) {
     return TQ_ERR_BAD_FORMAT;
   }
@@ -263,8 +267,11 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL MemoFileWriteHeader(TqFile* memo,
   std::string error;
   std::shared_ptr<Connection> db = Connection::Get(d.connect, error);
   if (!db) return TQ_ERR_WRITE_FAULT;
+  if (fresh) {
+    d.table = FreeTableName(*db, d.table);
+    if (d.table.empty()) return TQ_ERR_WRITE_FAULT;
+  }
   const std::string table = QuoteName(d.table);
-  if (fresh && !db->Execute("DROP TABLE IF EXISTS " + table)) return TQ_ERR_WRITE_FAULT;
   if (!db->Execute("CREATE TABLE IF NOT EXISTS " + table +
                    " (id integer NOT NULL PRIMARY KEY, body text NOT NULL)")) {
     return TQ_ERR_WRITE_FAULT;

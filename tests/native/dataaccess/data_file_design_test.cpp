@@ -16,6 +16,7 @@ namespace {
 
 class DesignTest : public DataFileTest, public ::testing::WithParamInterface<const char*> {
  protected:
+  void SetUp() override { TQ_SKIP_WITHOUT_SERVER(GetParam()); }
   std::string lib() const { return GetParam(); }
   std::string Name(const std::string& base) const { return base + ExtensionOf(GetParam()); }
 
@@ -42,7 +43,7 @@ class DesignTest : public DataFileTest, public ::testing::WithParamInterface<con
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Drivers, DesignTest, ::testing::Values("QXB.DLL", "TQC3.DLL"),
+INSTANTIATE_TEST_SUITE_P(Drivers, DesignTest, TQ_CONFORMANCE_DRIVERS,
                          [](const auto& param) {
                            std::string n = param.param;
                            return n.substr(0, n.find('.'));
@@ -273,6 +274,7 @@ TEST_P(DesignTest, FailedImportGivesBackEveryByte) {
     settings::ClearRegistry(i);
     settings::AddRegistryEntry(i, "XBASE", ".DBF", "QXB.DLL");
     settings::AddRegistryEntry(i, "TQC3", ".TQB", "TQC3.DLL");
+    settings::AddRegistryEntry(i, "SQL", ".TQS", "TQSQL.DLL");
     // The indexes hold every record again.
     std::vector<std::string> names;
     for (const auto& r : Records(lib(), path, "NAME")) names.push_back(r[0]);
