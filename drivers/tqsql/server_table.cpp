@@ -167,15 +167,24 @@ bool EnsureLayoutTable(Connection& db) {
       "PRIMARY KEY (tbl, pos))");
 }
 
+// Whether the database has a table of that name (0 no, 1 yes, -1 unknown),
+// from its catalog: a statement on a missing table is not tried.
+int TableExists(Connection& db, const std::string& name) {
+  Statement q(db);
+  if (!q.Prepare("SELECT 1 FROM information_schema.tables WHERE table_name = ?")) return -1;
+  q.SetText(1, name);
+  if (!q.Execute()) return -1;
+  const bool found = q.Fetch();
+  if (!q.state().empty()) return -1;
+  return found ? 1 : 0;
+}
+
 std::string FreeTableName(Connection& db, const std::string& wanted) {
   for (int n = 1; n < 1000; ++n) {
     const std::string name = n == 1 ? wanted : wanted + "_" + std::to_string(n);
-    if (!db.Execute("SELECT 1 FROM " + QuoteName(name) + " WHERE 1 = 0")) {
-      // 42P01: no such table (other servers: 42S02).
-      const std::string& state = db.state();
-      if (state == "42P01" || state == "42S02") return name;
-      return "";
-    }
+    const int exists = TableExists(db, name);
+    if (exists < 0) return "";
+    if (exists == 0) return name;
   }
   return "";
 }
@@ -461,9 +470,11 @@ std::int32_t ServerTable::Define(const std::vector<Column>& columns, bool keep_r
   if (!keep_rows) {
     // A table that holds rows is never made anew (one another program made,
     // say): its rows would go.
+    const int exists = TableExists(db, name_);
+    if (exists < 0) return TQ_ERR_WRITE_FAULT;
     Statement probe(db);
-    if (probe.Prepare("SELECT 1 FROM " + table + " FETCH FIRST 1 ROWS ONLY") && probe.Execute() &&
-        probe.Fetch()) {
+    if (exists > 0 && probe.Prepare("SELECT 1 FROM " + table + " FETCH FIRST 1 ROWS ONLY") &&
+        probe.Execute() && probe.Fetch()) {
       return TQ_ERR_INVALID_DATA;
     }
   }
