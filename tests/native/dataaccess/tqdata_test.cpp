@@ -355,6 +355,7 @@ namespace {
 // (the index rebuilt) or a message and a non-zero exit, never success on a
 // partial result.
 TEST_P(ToolTest, DamagedIndexesEndWithTheTruthOrAnError) {
+  if (drivertest::ServerDriver(lib())) GTEST_SKIP() << "the server keeps the index: no pages on disk";
   const std::string file = Name("CUST");
   ASSERT_EQ(Run(Create(file)), 0);
   test::WriteAll("IN.CSV", kCsv);
