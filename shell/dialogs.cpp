@@ -8,6 +8,7 @@
 #include "resource.h"
 #include "shell/application.h"
 #include "shell/core/frame_rules.h"
+#include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
 namespace tq::shell {
@@ -30,7 +31,7 @@ T* State(HWND dlg, UINT msg, LPARAM lparam) {
   return reinterpret_cast<T*>(GetWindowLongPtrA(dlg, DWLP_USER));
 }
 
-Owner OwnerOf(HWND w) { return reinterpret_cast<Owner>(w); }
+using tq::win32::OwnerOf;
 
 // ---- first run
 

@@ -7,6 +7,7 @@
 #include "shared_dialogs_ids.h"
 #include "winui/brush_paint.h"
 #include "winui/win32_combo.h"
+#include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
 namespace tq::ui {
@@ -24,7 +25,7 @@ static_assert(IDC_WB_HORIZONTAL == tq::kBrushHorizontalId);
 static_assert(IDC_WB_VERTICAL == tq::kBrushVerticalId);
 static_assert(IDC_WB_BITMAP == tq::kBrushBitmapId);
 
-tq::Owner OwnerOf(HWND window) { return reinterpret_cast<tq::Owner>(window); }
+using tq::win32::OwnerOf;
 
 using tq::win32::ComboChoice;
 using tq::win32::ResetComboChoice;

@@ -17,6 +17,7 @@
 #include "winui/designer_client.h"
 #include "winui/dialog_view.h"
 #include "winui/key_hook.h"
+#include "winui/win32_owner.h"
 
 namespace tq::ui {
 
@@ -26,7 +27,7 @@ static_assert(IDC_DF_EDIT_FIELD == tq::kDesignerEditFieldId &&
 
 namespace {
 
-tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
+using tq::win32::OwnerOf;
 
 class DesignerView;
 // The open designers; the keys are for the one that holds the focus.

@@ -13,6 +13,7 @@
 #include "winui/colour_views.h"
 #include "winui/dialog_view.h"
 #include "winui/win32_combo.h"
+#include "winui/win32_owner.h"
 
 namespace tq::ui {
 
@@ -23,7 +24,7 @@ static_assert(IDC_FD_COLOUR == tq::kFieldColourId && IDC_FD_ON_DELETE == tq::kFi
 
 namespace {
 
-tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
+using tq::win32::OwnerOf;
 
 class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
  public:

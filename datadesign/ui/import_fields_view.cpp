@@ -7,6 +7,7 @@
 
 #include "datadesign/import_fields.h"
 #include "import_fields_ids.h"
+#include "winui/win32_owner.h"
 
 namespace tq::ui {
 
@@ -18,7 +19,7 @@ static_assert(IDC_IF_IMPORT == tq::kImportButtonId && IDCANCEL == tq::kImportDon
 
 namespace {
 
-tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
+using tq::win32::OwnerOf;
 
 // The rows marked in the list, in list order.
 std::vector<int> MarkedRows(HWND dlg) {

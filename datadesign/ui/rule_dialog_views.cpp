@@ -18,6 +18,7 @@
 #include "datafile/keys.h"
 #include "datafile_designer_ids.h"
 #include "window_designer_ids.h"
+#include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
 namespace tq::ui {
@@ -54,7 +55,7 @@ void FillList(HWND dlg, int id, const std::vector<std::string>& items) {
 
 namespace {
 
-tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
+using tq::win32::OwnerOf;
 
 bool IsSelected(HWND dlg, int id, int i) {
   return SendDlgItemMessageA(dlg, id, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
@@ -386,7 +387,7 @@ INT_PTR CALLBACK FieldChoiceProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lpara
   }
 }
 
-HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+using tq::win32::Instance;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "shared_dialogs_ids.h"
 #include "winui/win32_combo.h"
+#include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
 namespace tq::ui {
@@ -35,7 +36,7 @@ struct Builder {
   std::string result;
 };
 
-tq::Owner OwnerOf(HWND dialog) { return reinterpret_cast<tq::Owner>(dialog); }
+using tq::win32::OwnerOf;
 
 using tq::win32::WindowText;
 

@@ -4,6 +4,7 @@
 
 #include "formula/ui/formula_builder_view.h"
 #include "menu_designer_ids.h"
+#include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
 namespace tq::ui {
@@ -92,7 +93,7 @@ INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+using tq::win32::Instance;
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "winui/colour_views.h"
 #include "winui/designer_client.h"
 #include "winui/key_hook.h"
+#include "winui/win32_owner.h"
 
 namespace tq::ui {
 namespace {
@@ -51,7 +52,7 @@ constexpr UINT kBarCommandAfterMenu = WM_APP + 3;   // wParam: the bar's button
 constexpr UINT_PTR kVisibilityTimer = 1;
 constexpr int kBarHeight = 40;
 
-HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+using tq::win32::Instance;
 
 
 // ---- the item dialogs

@@ -16,6 +16,7 @@
 
 #if __has_include("menudesign/ui/action_dialog_view.h")
 #include "menudesign/ui/action_dialog_view.h"
+#include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 #define TQ_HAVE_ACTION_DIALOG 1
 #endif
@@ -36,7 +37,7 @@ struct Dialog {
   bool done = false;
 };
 
-tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
+using tq::win32::OwnerOf;
 
 std::string TextOf(HWND dlg, int id) { return tq::win32::ItemText(dlg, id); }
 

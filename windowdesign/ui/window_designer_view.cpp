@@ -20,6 +20,7 @@
 #include "windowdesign/ui/item_settings_view.h"
 #include "winui/designer_client.h"
 #include "winui/key_hook.h"
+#include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
 namespace tq::ui {
@@ -42,8 +43,8 @@ constexpr char kDesignClass[] = "TChildWindow";
 constexpr char kItemClass[] = "Q_Control";
 constexpr char kBarClass[] = "Q_TDialogWindow";
 
-tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
-HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+using tq::win32::OwnerOf;
+using tq::win32::Instance;
 
 using tq::win32::ItemText;
 
