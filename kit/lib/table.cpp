@@ -1,10 +1,11 @@
 #include "table.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/paths.h"
+#include "common/text_rules.h"
 #include "dataaccess/file_locks.h"
 #include "dataaccess/restructure_journal.h"
 #include "locks.h"
@@ -16,46 +17,16 @@ namespace tqkit {
 
 namespace {
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+bool SameName(std::string_view a, std::string_view b) { return tq::textrules::EqualsNoCase(a, b); }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
-
-// A companion of a data file: the first character of its extension
-// replaced (K for the template file).
-std::string Companion(const std::string& path, char first) {
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t cut = path.find_last_of("\\/:");
-  if (dot == std::string::npos || (cut != std::string::npos && dot < cut) || dot + 1 >= path.size())
-    return {};
-  std::string out = path;
-  out[dot + 1] = first;
-  return out;
-}
-
+// The extension of a data file's name, with its dot; empty without one.
 std::string Extension(const std::string& path) {
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t cut = path.find_last_of("\\/:");
-  if (dot == std::string::npos || (cut != std::string::npos && dot < cut)) return {};
-  return path.substr(dot);
-}
-
-std::string BaseName(const std::string& path) {
-  const std::size_t cut = path.find_last_of("\\/:");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
+  return path.substr(tq::PathWithoutExtension(path).size());
 }
 
 // The native driver's companion file: the base name with ".Q3C", in the
 // current directory.
-std::string NativeCompanion(const std::string& path) {
-  std::string base = BaseName(path);
-  const std::size_t dot = base.find_last_of('.');
-  return (dot == std::string::npos ? base : base.substr(0, dot)) + ".Q3C";
-}
+std::string NativeCompanion(const std::string& path) { return tq::BareName(path) + ".Q3C"; }
 
 std::string Padded(const char* text, int length) {
   std::string s(text, strnlen(text, static_cast<std::size_t>(length)));
@@ -129,7 +100,7 @@ bool Table::Open(LockService* locks) {
   }
   if (!tq::platform::FileExists(file_)) {
     // A data file handed out without records comes as its template file.
-    const std::string model = Companion(file_, 'K');
+    const std::string model = tq::CompanionName(file_, 'K');
     if (model.empty() || !tq::platform::FileExists(model) ||
         !tq::platform::CopyFileBytes(model, file_)) {
       Show(Box::Error, AppCaption(), "Data File Not Found: " + file_);
