@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/paths.h"
+#include "common/text_rules.h"
 #include "common/ui.h"
 #include "dataaccess/bound_entry.h"
 
@@ -187,6 +189,21 @@ std::int32_t FileAccessDriver::GetMemoFileName(char* name) const {
 std::int32_t FileAccessDriver::GetIndexFileName(char* buffer, const char* data_file_name,
                                                 const char* field_name) const {
   return CallBound(entries_.GetIndexFileName, 0, buffer, data_file_name, field_name);
+}
+
+std::vector<std::string> CompanionFileNames(const std::string& library,
+                                            const std::string& data_path) {
+  const std::string driver = textrules::UpperCase(NameWithExtension(library));
+  if (driver == "TQC3.DLL") return {BareName(data_path) + ".Q3C"};
+  if (driver == "QXB.DLL") {
+    const std::size_t dot = PathWithoutExtension(data_path).size();
+    if (dot + 1 >= data_path.size()) {
+      return {PathWithoutExtension(data_path) + ".QX"};
+    }
+    const char first = data_path[dot + 1];
+    return {data_path.substr(0, dot + 2) + (first >= 'a' && first <= 'z' ? "qx" : "QX")};
+  }
+  return {};
 }
 
 // ---- Fields of a record buffer ---------------------------------------------

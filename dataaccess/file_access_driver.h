@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dataaccess/driver_abi.h"
 #include "dataaccess/field_values.h"
@@ -114,6 +115,13 @@ class FileAccessDriver {
   TqFileEntryPoints entries_{};
   TqFileExtensionPoints extensions_{};
 };
+
+// The files that a driver keeps beside a data file in its own format and
+// that belong to it as much as the memo file: for TQC3.DLL the companion
+// file (the name with ".Q3C", in the current directory), for QXB.DLL the
+// file that records the program's field types ("CUST.DBF": "CUST.DQX").
+std::vector<std::string> CompanionFileNames(const std::string& library,
+                                            const std::string& data_path);
 
 // The two most significant parts of the library's file version (major << 16
 // | minor): on Windows from its version resource (the module is found

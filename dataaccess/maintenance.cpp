@@ -17,13 +17,7 @@
 namespace tq {
 namespace {
 
-// The position of the extension's dot in the whole path (npos without an
-// extension), and the extension with its dot.
-std::size_t ExtensionDot(const std::string& path) {
-  const std::size_t dot = PathWithoutExtension(path).size();
-  return dot == path.size() ? std::string::npos : dot;
-}
-
+// The extension of a path, with its dot.
 std::string Extension(const std::string& path) {
   return path.substr(PathWithoutExtension(path).size());
 }
@@ -89,21 +83,6 @@ struct SetAside {
 };
 
 }  // namespace
-
-std::vector<std::string> CompanionFileNames(const std::string& library,
-                                            const std::string& data_path) {
-  const std::string driver = textrules::UpperCase(NameWithExtension(library));
-  if (driver == "TQC3.DLL") return {BareName(data_path) + ".Q3C"};
-  if (driver == "QXB.DLL") {
-    const std::size_t dot = ExtensionDot(data_path);
-    if (dot == std::string::npos || dot + 1 >= data_path.size()) {
-      return {PathWithoutExtension(data_path) + ".QX"};
-    }
-    const char first = data_path[dot + 1];
-    return {data_path.substr(0, dot + 2) + (first >= 'a' && first <= 'z' ? "qx" : "QX")};
-  }
-  return {};
-}
 
 bool Restructure(DataFile& edited, const RestructureOptions& options) {
   const std::string library = edited.LibraryName();

@@ -28,13 +28,6 @@ struct RestructureOptions {
   std::function<void()> pump;
 };
 
-// The files that a driver keeps beside a data file in its own format and
-// that belong to it as much as the memo file: for TQC3.DLL the companion
-// file (the name with ".Q3C", in the current directory), for QXB.DLL the
-// file that records the program's field types ("CUST.DBF": "CUST.DQX").
-std::vector<std::string> CompanionFileNames(const std::string& library,
-                                            const std::string& data_path);
-
 // Carries the records of the file on disk into the file re-created from the
 // field list of `edited`. "Unable To Reconfigure File" when the copies cannot
 // be made; false when the import program fails, in which case the data,

@@ -24,10 +24,6 @@ std::string Extension(const std::string& path) {
   return path.substr(tq::PathWithoutExtension(path).size());
 }
 
-// The native driver's companion file: the base name with ".Q3C", in the
-// current directory.
-std::string NativeCompanion(const std::string& path) { return tq::BareName(path) + ".Q3C"; }
-
 std::string Padded(const char* text, int length) {
   std::string s(text, strnlen(text, static_cast<std::size_t>(length)));
   s.resize(static_cast<std::size_t>(length), ' ');
@@ -715,7 +711,8 @@ bool Table::Pack() {
   if (!ok) {
     tq::platform::RemoveFile(temp);
     if (!temp_memo.empty()) tq::platform::RemoveFile(temp_memo);
-    if (caps_.flags & TQ_CAPS_COMPANION) tq::platform::RemoveFile(NativeCompanion(temp));
+    for (const std::string& companion : tq::CompanionFileNames(library_, temp))
+      tq::platform::RemoveFile(companion);
     return Fail("PackFile", TQ_ERR_WRITE_FAULT);
   }
   // The new files take the places of the old ones; then the indexes are
@@ -726,10 +723,12 @@ bool Table::Pack() {
   memo_.Close();
   ok = tq::platform::ReplaceFile(temp, file_);
   if (ok && separate_memo_) ok = tq::platform::ReplaceFile(temp_memo, memo_path_);
-  if (caps_.flags & TQ_CAPS_COMPANION) {
-    const std::string from = NativeCompanion(temp);
-    if (tq::platform::FileExists(from)) tq::platform::ReplaceFile(from, NativeCompanion(file_));
-  }
+  // The files the driver keeps beside the packed copy take the places of
+  // the old ones too.
+  const std::vector<std::string> companions = tq::CompanionFileNames(library_, file_);
+  const std::vector<std::string> made = tq::CompanionFileNames(library_, temp);
+  for (std::size_t i = 0; i < made.size() && i < companions.size(); ++i)
+    if (tq::platform::FileExists(made[i])) tq::platform::ReplaceFile(made[i], companions[i]);
   Close();
   if (!ok) ShowDriverError("PackFile", TQ_ERR_WRITE_FAULT);
   // The indexes are made again at once: no need to find them stale first.

@@ -138,6 +138,12 @@ TEST_P(KitTable, MemosSurviveRewritesAndPackingDropsDeletedRecords) {
   EXPECT_EQ(Column(t, "CITY"), (std::vector<std::string>{"Rome", ""}));
   ExpectAllIndexesRight(t);
   EXPECT_TRUE(recorder_.shown.empty()) << recorder_.shown.front();
+  // Nothing of the packed copy is left beside the files (its memo file, the
+  // driver's companion).
+  for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_NE(name.substr(0, 4), "PACK") << name;
+  }
 }
 
 TEST_P(KitTable, ExportedRecordsImportIntoAnotherFileAndDuplicatesAreRefused) {
