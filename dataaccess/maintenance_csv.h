@@ -1,12 +1,20 @@
 #pragma once
-// Records as CSV, for the people who keep the data (tqdata dump and load).
+// Records as CSV, for the people who keep the data: tqdata's dump and load
+// and a generated program's Export and Import write and read this one form.
 //
 // One record per line, fields separated by commas, lines ended by CR LF (a
 // reader also takes LF alone). A field holding a comma, a double quote, CR
-// or LF is quoted, a quote inside it doubled; a memo is always quoted, with
-// its line ends as they are. Values are plain text in the forms the files
-// store: dates YYYYMMDD, times HHMMSS, logicals T or F, numbers with a dot,
-// empty for a blank value.
+// or LF is quoted, a quote inside it doubled; a memo that is not empty is
+// always quoted, with its line ends as they are, and an empty one is an
+// empty field ("A,"). Values are plain text in the forms the files store:
+// dates YYYYMMDD, times HHMMSS, logicals T or F, numbers with a dot, empty
+// for a blank value.
+//
+// Reading: a quote opens a quoted field only as its first character; one
+// inside an unquoted field is part of it (the line ab"c,d holds the two
+// fields ab"c and d). A quoted field that is never closed is an error: no
+// record is made from its line, and the readers of whole files import
+// nothing.
 #include <istream>
 #include <string>
 #include <string_view>
