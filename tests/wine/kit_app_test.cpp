@@ -29,8 +29,7 @@ using tq::gui::Program;
 using tq::gui::TextOf;
 using tq::gui::WaitFor;
 
-constexpr int kCustomersCommand = 102;   // the first item of the sample's menu
-
+using tq::kittest::kCustomersCommand;
 using tq::kittest::BoxText;
 using tq::kittest::ChildWithText;
 
@@ -71,43 +70,15 @@ class KitApp : public ::testing::Test {
     app_ = dir_.path() / "app";
   }
 
-  struct Copy {
-    Program program;
-    HWND frame = nullptr;
-    HWND window = nullptr;   // the Customers window
-  };
-
-  bool Start(Copy& c) {
-    if (!c.program.Start((app_ / "SALES.exe").string(), "", app_.string())) return false;
-    return WaitFor([&] {
-      return (c.frame = FindTopWindow(c.program.id(), "TarquilFrame", "Corner Shop Sales")) !=
-             nullptr;
-    }, 30000);
-  }
-
-  bool OpenCustomers(Copy& c) {
-    PostMessageA(c.frame, WM_COMMAND, kCustomersCommand, 0);
-    return WaitFor([&] {
-      HWND client = FindWindowExA(c.frame, nullptr, "MDICLIENT", nullptr);
-      c.window = client ? FindWindowExA(client, nullptr, "Database", "Customers") : nullptr;
-      return c.window && ChildWithText(c.window, "TarquilEDIT", "Abbott Hardware");
-    });
-  }
+  using Copy = tq::kittest::SampleCopy;
+  bool Start(Copy& c) { return tq::kittest::StartSample(c, app_); }
+  static bool OpenCustomers(Copy& c) { return tq::kittest::OpenCustomers(c); }
 
   static HWND Name(const Copy& c) { return ChildWithText(c.window, "TarquilEDIT", "Abbott Hardware"); }
 
-  bool Close(Copy& c) {
-    PostMessageA(c.frame, WM_CLOSE, 0, 0);
-    return c.program.WaitForExit(20000) == 0;
-  }
-
+  static bool Close(Copy& c) { return tq::kittest::CloseSample(c); }
   std::string CustomerName(int record) {
-    tq::ScriptedUI ui;
-    tq::DataFile df("QXB.DLL", (app_ / "CUSTOMER.DBF").string(), false);
-    if (!df.ReadRecord(record)) return "<none>";
-    std::string v = df.Value(df.FieldIndex("NAME"));
-    while (!v.empty() && v.back() == ' ') v.pop_back();
-    return v;
+    return tq::kittest::CustomerName("QXB.DLL", app_ / "CUSTOMER.DBF", record);
   }
 
   static fs::path* project_;

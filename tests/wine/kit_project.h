@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ui.h"
+#include "dataaccess/data_file.h"
 #include "support/test_support.h"
 #include "wine/gui_harness.h"
 
@@ -84,6 +86,49 @@ inline std::string BoxText(HWND box) {
   std::string text;
   for (HWND c : Children(box, "Static")) text += gui::TextOf(c);
   return text;
+}
+
+constexpr int kCustomersCommand = 102;   // the first item of the sample's menu
+
+// A running copy of the built sample: its frame and its Customers window.
+struct SampleCopy {
+  gui::Program program;
+  HWND frame = nullptr;
+  HWND window = nullptr;
+};
+
+// Starts the sample built in `folder` there; true once its frame is shown.
+inline bool StartSample(SampleCopy& c, const fs::path& folder) {
+  if (!c.program.Start((folder / "SALES.exe").string(), "", folder.string())) return false;
+  return gui::WaitFor([&] {
+    return (c.frame = gui::FindTopWindow(c.program.id(), "TarquilFrame", "Corner Shop Sales")) !=
+           nullptr;
+  }, 30000);
+}
+
+// Opens the Customers window; true once it shows the first customer.
+inline bool OpenCustomers(SampleCopy& c) {
+  PostMessageA(c.frame, WM_COMMAND, kCustomersCommand, 0);
+  return gui::WaitFor([&] {
+    HWND client = FindWindowExA(c.frame, nullptr, "MDICLIENT", nullptr);
+    c.window = client ? FindWindowExA(client, nullptr, "Database", "Customers") : nullptr;
+    return c.window && ChildWithText(c.window, "TarquilEDIT", "Abbott Hardware");
+  });
+}
+
+inline bool CloseSample(SampleCopy& c) {
+  PostMessageA(c.frame, WM_CLOSE, 0, 0);
+  return c.program.WaitForExit(20000) == 0;
+}
+
+// The name of a customer as the data file holds it, read through `library`.
+inline std::string CustomerName(const std::string& library, const fs::path& file, int record) {
+  ScriptedUI ui;
+  DataFile df(library, file.string(), false);
+  if (!df.ReadRecord(record)) return "<none>";
+  std::string v = df.Value(df.FieldIndex("NAME"));
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  return v;
 }
 
 }  // namespace tq::kittest

@@ -30,8 +30,6 @@ using tq::gui::WaitFor;
 using tq::kittest::BoxText;
 using tq::kittest::ChildWithText;
 
-constexpr int kCustomersCommand = 102;   // the first item of the sample's menu
-
 // Every file of the project that names the customers' xBase file names the
 // server's file instead (a name of the same length).
 void PointAtTheServer(const fs::path& project) {
@@ -93,42 +91,13 @@ class KitServerApp : public ::testing::Test {
     fs::copy(*project_, dir_.path() / "second", fs::copy_options::recursive);
   }
 
-  struct Copy {
-    Program program;
-    HWND frame = nullptr;
-    HWND window = nullptr;   // the Customers window
-  };
-
-  bool Start(Copy& c, const fs::path& folder) {
-    if (!c.program.Start((folder / "SALES.exe").string(), "", folder.string())) return false;
-    return WaitFor([&] {
-      return (c.frame = FindTopWindow(c.program.id(), "TarquilFrame", "Corner Shop Sales")) !=
-             nullptr;
-    }, 30000);
-  }
-
+  using Copy = tq::kittest::SampleCopy;
+  static bool Start(Copy& c, const fs::path& folder) { return tq::kittest::StartSample(c, folder); }
   // The Customers window, showing the first customer read from the server.
-  bool OpenCustomers(Copy& c) {
-    PostMessageA(c.frame, WM_COMMAND, kCustomersCommand, 0);
-    return WaitFor([&] {
-      HWND client = FindWindowExA(c.frame, nullptr, "MDICLIENT", nullptr);
-      c.window = client ? FindWindowExA(client, nullptr, "Database", "Customers") : nullptr;
-      return c.window && ChildWithText(c.window, "TarquilEDIT", "Abbott Hardware");
-    });
-  }
-
-  bool Close(Copy& c) {
-    PostMessageA(c.frame, WM_CLOSE, 0, 0);
-    return c.program.WaitForExit(20000) == 0;
-  }
-
+  static bool OpenCustomers(Copy& c) { return tq::kittest::OpenCustomers(c); }
+  static bool Close(Copy& c) { return tq::kittest::CloseSample(c); }
   std::string CustomerName(int record) {
-    tq::ScriptedUI ui;
-    tq::DataFile df("TQSQL.DLL", (*project_ / "CUSTOMER.TQS").string(), false);
-    if (!df.ReadRecord(record)) return "<none>";
-    std::string v = df.Value(df.FieldIndex("NAME"));
-    while (!v.empty() && v.back() == ' ') v.pop_back();
-    return v;
+    return tq::kittest::CustomerName("TQSQL.DLL", *project_ / "CUSTOMER.TQS", record);
   }
 
   static fs::path* project_;
