@@ -31,21 +31,47 @@ std::string CsvLine(const std::vector<std::string>& fields, const std::vector<bo
   return line;
 }
 
+bool CsvReader::Fill() {
+  if (block_.size() != kBlock) block_.resize(kBlock);
+  const std::streamsize n = in_.rdbuf() ? in_.rdbuf()->sgetn(block_.data(), kBlock) : 0;
+  pos_ = 0;
+  len_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+  return len_ > 0;
+}
+
+// One pass over the characters with the state in three flags: inside
+// quotes, the field began with a quote, the line had anything at all. Text
+// without a comma, quote or line end is taken a run at a time.
 bool CsvReader::Next(std::vector<std::string>& fields) {
   for (;;) {
     fields.clear();
     error_.clear();
     line_ = next_line_;
     std::string field;
-    bool in_quotes = false, any = false, was_quoted = false;
-    int c;
-    while ((c = in_.get()) != std::char_traits<char>::eof()) {
+    bool in_quotes = false, any = false, was_quoted = false, at_end = false;
+    for (;;) {
+      if (pos_ == len_ && !Fill()) {
+        at_end = true;
+        break;
+      }
       any = true;
-      const char ch = static_cast<char>(c);
+      if (!in_quotes) {
+        // A run of plain characters.
+        const char* p = block_.data() + pos_;
+        const char* stop = block_.data() + len_;
+        const char* q = p;
+        while (q < stop && *q != ',' && *q != '"' && *q != '\r' && *q != '\n') ++q;
+        if (q > p) {
+          field.append(p, static_cast<std::size_t>(q - p));
+          pos_ += static_cast<std::size_t>(q - p);
+          continue;
+        }
+      }
+      const char ch = block_[pos_++];
       if (in_quotes) {
         if (ch == '"') {
-          if (in_.peek() == '"') {
-            in_.get();
+          if (Peek() == '"') {
+            ++pos_;
             field += '"';
           } else {
             in_quotes = false;
@@ -58,6 +84,8 @@ bool CsvReader::Next(std::vector<std::string>& fields) {
       }
       if (ch == '"' && field.empty() && !was_quoted) {
         in_quotes = was_quoted = true;
+      } else if (ch == '"') {
+        field += ch;
       } else if (ch == ',') {
         fields.push_back(std::move(field));
         field.clear();
@@ -65,11 +93,10 @@ bool CsvReader::Next(std::vector<std::string>& fields) {
       } else if (ch == '\n') {
         ++next_line_;
         break;
-      } else if (ch == '\r' &&
-                 (in_.peek() == '\n' || in_.peek() == std::char_traits<char>::eof())) {
-        // the LF ends the line
-      } else {
-        field += ch;
+      } else if (ch == '\r') {
+        // A CR before an LF or at the end belongs to the line end.
+        const int next = Peek();
+        if (next != '\n' && next != -1) field += ch;
       }
     }
     if (in_quotes) {
@@ -79,7 +106,7 @@ bool CsvReader::Next(std::vector<std::string>& fields) {
     if (!any) return false;
     // A line with nothing on it is no record.
     if (fields.empty() && field.empty() && !was_quoted) {
-      if (c == std::char_traits<char>::eof()) return false;
+      if (at_end) return false;
       continue;
     }
     fields.push_back(std::move(field));

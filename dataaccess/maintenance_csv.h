@@ -28,7 +28,7 @@ namespace tq {
 // would not need it.
 std::string CsvLine(const std::vector<std::string>& fields, const std::vector<bool>& quoted = {});
 
-// Reads CSV records one after the other.
+// Reads CSV records one after the other, from the stream's buffer in blocks.
 class CsvReader {
  public:
   explicit CsvReader(std::istream& in) : in_(in) {}
@@ -40,7 +40,15 @@ class CsvReader {
   const std::string& Error() const { return error_; }
 
  private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  // The next character, or -1 at the end; Peek leaves it where it is.
+  int Get() { return pos_ < len_ || Fill() ? static_cast<unsigned char>(block_[pos_++]) : -1; }
+  int Peek() { return pos_ < len_ || Fill() ? static_cast<unsigned char>(block_[pos_]) : -1; }
+  bool Fill();
+
   std::istream& in_;
+  std::string block_;
+  std::size_t pos_ = 0, len_ = 0;
   long line_ = 0;
   long next_line_ = 1;
   std::string error_;
