@@ -496,18 +496,37 @@ bool DataFile::BeginBatch(bool write) {
     }
   }
   batch_ = write ? 2 : 1;
+  // The keys of the appends go into the indexes together, at the end.
+  if (write)
+    for (DataFileIndex& index : indexes_) index.handle->Batch(true);
   return true;
 }
 
 bool DataFile::EndBatch() {
   if (!batch_) return true;
+  const bool wrote = batch_ == 2;
   bool ok = true;
-  if (batch_ == 2) {
+  if (wrote) {
     const std::int32_t rc = driver_.EndRecordBatch(data_file_.get());
     if (rc != TQ_OK) ok = Fail("EndRecordBatch", rc);
   }
   batch_ = 0;
-  return CloseFile() && ok;
+  // The records reach their file first, then their keys the indexes.
+  if (!CloseFile()) ok = false;
+  if (wrote) {
+    for (DataFileIndex& index : indexes_) {
+      std::int32_t rc = index.handle->Batch(false);
+      if (rc == TQ_OK) rc = index.handle->GetKeyError();
+      if (rc != TQ_OK) {
+        ShowIndexError(rc);
+        index.handle->SetKeyError(0);
+        index.handle->DeclareRecords(-1);   // found stale, and rebuilt, by the next open
+        last_error_ = rc;
+        ok = false;
+      }
+    }
+  }
+  return ok;
 }
 
 std::int32_t DataFile::RecordCount() {

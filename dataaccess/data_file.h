@@ -121,6 +121,10 @@ class DataFile {
   // ---- Records ----
   // Keeps the data and memo files open across record calls (read-write when
   // `write`) until EndBatch, which answers false when writing back failed.
+  // A writing batch also batches the keys of its appends: they go into the
+  // indexes, in key order, at EndBatch (or earlier, when an index is read),
+  // after the records have reached their file; an index error there is
+  // shown and answers false.
   bool BeginBatch(bool write);
   bool EndBatch();
 

@@ -42,8 +42,12 @@ class IndexHandle {
   // (driver_abi.h). A driver without them is taken at its word: Checks then
   // answers 0 and DeclareRecords does nothing.
   bool CanCheck() const { return extensions_.CheckKeyFile != nullptr; }
+  bool CanBatch() const { return extensions_.BatchKeys != nullptr; }
   void DeclareRecords(std::int32_t record_count);
   std::int32_t Check(std::int32_t record_count, bool deep);
+  // Starts or ends a batch of added keys (driver_abi.h); ending answers the
+  // error of its commit. Without the extension keys go in one at a time.
+  std::int32_t Batch(bool on);
 
  private:
   TqIndexEntryPoints entries_{};

@@ -139,6 +139,10 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL CheckKeyFile(TqIndex* index, int32_t rec
   return index ? index->engine.Check(record_count, deep != 0) : TQ_ERR_BAD_POINTER;
 }
 
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL BatchKeys(TqIndex* index, int32_t on) {
+  return index ? index->engine.SetBatch(on) : TQ_ERR_BAD_POINTER;
+}
+
 TQ_CHECK_ENTRY(RemoveMemo, TqRemoveMemoFn)
 TQ_CHECK_ENTRY(ReadMemo, TqReadMemoFn)
 TQ_CHECK_ENTRY(WriteMemo, TqWriteMemoFn)

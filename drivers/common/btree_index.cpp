@@ -42,6 +42,9 @@ constexpr std::uint8_t kFree = 3;
 constexpr std::uint32_t kMaxHeight = 32;
 constexpr std::size_t kMaxEntry = TQ_MAX_KEY_LENGTH + 8;
 constexpr std::size_t kDefaultCacheMib = 32;
+// A batch of at least the tree's entries divided by this makes a new tree
+// by the bulk build rather than going in one key at a time.
+constexpr std::uint32_t kBulkFraction = 8;
 constexpr std::size_t kMaxWriteRun = 64;                 // pages in one write
 constexpr std::size_t kCollectBytes = 8u << 20;          // per sorted run
 constexpr std::size_t kRunBuffer = 64u << 10;
@@ -325,6 +328,8 @@ void BTreeIndex::Open(const std::string& name, int key_length, int key_kind, boo
 
 void BTreeIndex::Close() {
   if (collecting_) FinishCollecting();
+  ApplyBatch();
+  batching_ = false;
   DiscardCollection();
   // A declaration that no change carried to the file yet (a stamp of -1
   // after a failed change, say) is written now.
@@ -357,6 +362,7 @@ void BTreeIndex::SetRecords(std::int64_t records) {
 std::int32_t BTreeIndex::Check(std::int64_t records, bool deep) {
   if (!file_.IsOpen()) return error_ ? error_ : TQ_ERR_INDEX_READ;
   if (collecting_ && !FinishCollecting()) return error_;
+  if (batch_pending_ && !ApplyBatch()) return error_;
   if (!ReadHeader(true)) return error_ = TQ_ERR_INDEX_READ;
   if ((disk_state_ & kReplaced) != 0 && !Reopen()) return error_;
   if ((disk_state_ & kDirty) != 0 || (disk_state_ & kStamped) == 0 || records < 0 ||
@@ -705,6 +711,7 @@ bool BTreeIndex::Begin() {
     return false;
   }
   if (collecting_ && !FinishCollecting()) return false;
+  if (batch_pending_ && !ApplyBatch()) return false;
   if (!ReadHeader(false)) {
     error_ = TQ_ERR_INDEX_READ;
     return false;
@@ -732,14 +739,7 @@ std::int32_t BTreeIndex::End(bool ok) {
     }
     if (!Commit()) return error_ = TQ_ERR_WRITE_FAULT;
   }
-  if (cache_.size() > cache_limit_) {
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> ages;
-    ages.reserve(cache_.size());
-    for (const auto& [no, page] : cache_) ages.emplace_back(page.used, no);
-    std::size_t drop = cache_.size() - cache_limit_ * 3 / 4;
-    std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(drop), ages.end());
-    for (std::size_t i = 0; i < drop; ++i) cache_.erase(ages[i].second);
-  }
+  TrimCache();
   return TQ_OK;
 }
 
@@ -1066,6 +1066,11 @@ std::int32_t BTreeIndex::Add(const char* key, std::int32_t record) {
   std::array<std::uint8_t, kMaxEntry> e;
   MakeEntry(key, record, ' ', e.data());
   if (collecting_) return Collect(e.data()) ? TQ_OK : error_;
+  if (batching_ && dupes_) {
+    // Kept for the commit of the batch; the file does not change until then.
+    batch_pending_ = true;
+    return Collect(e.data()) ? TQ_OK : error_;
+  }
   if (!Begin()) return error_;
   if (!dupes_) {
     std::array<std::uint8_t, kMaxEntry> probe = e;
@@ -1220,6 +1225,7 @@ std::int32_t BTreeIndex::Clear() {
   ++epoch_;
   DiscardCollection();
   collecting_ = false;
+  batch_pending_ = false;   // what the batch held goes with the rest
   if (!writable_) return error_ = TQ_ERR_WRITE_FAULT;
   // The file stays as it is until the new tree is built beside it.
   DropCache();
@@ -1237,7 +1243,112 @@ std::int32_t BTreeIndex::Error() {
 
 void BTreeIndex::SetDupes(bool on) {
   if (collecting_) FinishCollecting();
+  ApplyBatch();
   dupes_ = on;
+}
+
+// ---- Batches of added keys ---------------------------------------------------
+
+std::int32_t BTreeIndex::SetBatch(bool on) {
+  if (on) {
+    batching_ = true;
+    return TQ_OK;
+  }
+  const bool ok = ApplyBatch();
+  batching_ = false;
+  return ok ? TQ_OK : (error_ ? error_ : TQ_ERR_WRITE_FAULT);
+}
+
+// The keys of the batch go into the tree in key order. Few against the
+// tree: one by one, each page written once, with one commit (the dirty
+// header, the pages, the clean header); pages written on the way, when the
+// cache fills, go under the dirty mark. Many: the tree's own entries and the
+// batch's, merged, make a new tree by the bulk build beside the index,
+// which then replaces it in one rename.
+bool BTreeIndex::ApplyBatch() {
+  if (!batch_pending_) return true;
+  batch_pending_ = false;
+  std::size_t count = pending_count_;
+  for (const auto& run : runs_) count += run.second;
+  fault_ = false;
+  if (!file_.IsOpen() || !ReadHeader(false) ||
+      ((disk_state_ & kReplaced) != 0 && !Reopen())) {
+    DiscardCollection();
+    if (error_ == 0) error_ = TQ_ERR_INDEX_READ;
+    return false;
+  }
+  if (!writable_) {
+    DiscardCollection();
+    error_ = TQ_ERR_WRITE_FAULT;
+    return false;
+  }
+  ++epoch_;
+  if (count >= entries_ / kBulkFraction) {
+    // The tree's entries join the collection, leaf by leaf along the chain.
+    std::uint32_t leaf = entries_ == 0 ? 0 : Edge(true);
+    bool ok = entries_ == 0 || leaf != 0;
+    for (std::uint32_t hops = 0; ok && leaf != 0; ++hops) {
+      std::uint8_t* p = PageOfType(leaf, kLeaf);
+      ok = p != nullptr && hops <= pages_;
+      if (!ok) break;
+      const std::uint32_t n = PageCount(p);
+      for (std::uint32_t i = 0; ok && i < n; ++i) ok = Collect(EntryAt(p, i));
+      leaf = Get32(p + kNext);
+      if (cache_.size() > cache_limit_) DropCache();   // nothing in it is changed
+    }
+    if (!ok) {
+      DiscardCollection();
+      DropCache();
+      if (error_ == 0) error_ = TQ_ERR_INDEX_READ;
+      return false;
+    }
+    DropCache();
+    return FinishCollecting();
+  }
+  bool ok = true;
+  auto insert = [&](const std::uint8_t* e) {
+    if (!InsertEntry(e)) return false;
+    // A cache full of changed pages is written under the dirty mark.
+    if (cache_.size() > cache_limit_ && pages_dirty_) {
+      if ((!(disk_state_ & kDirty) && !WriteHeader(true)) || !FlushPages()) {
+        error_ = TQ_ERR_WRITE_FAULT;
+        return false;
+      }
+      TrimCache();
+    }
+    return true;
+  };
+  if (runs_.empty()) {
+    const std::vector<std::uint32_t> order = PendingOrder();
+    for (std::size_t i = 0; ok && i < order.size(); ++i)
+      ok = insert(pending_.data() + order[i] * leaf_entry_);
+  } else {
+    ok = pending_count_ == 0 || SpillRun();
+    if (ok) {
+      RunMerger merger(*this, *run_file_);
+      ok = merger.Start();
+      while (ok) {
+        const std::uint8_t* e = merger.Next();
+        if (!e) break;
+        ok = insert(e);
+      }
+      ok = ok && merger.ok();
+    }
+  }
+  DiscardCollection();
+  return End(ok) == TQ_OK;
+}
+
+void BTreeIndex::TrimCache() {
+  if (cache_.size() <= cache_limit_) return;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> ages;
+  ages.reserve(cache_.size());
+  for (const auto& [no, page] : cache_)
+    if (!page.dirty) ages.emplace_back(page.used, no);
+  const std::size_t drop = std::min(ages.size(), cache_.size() - cache_limit_ * 3 / 4);
+  std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(drop), ages.end());
+  for (std::size_t i = 0; i < drop; ++i) cache_.erase(ages[i].second);
+  ++epoch_;
 }
 
 // ---- Collecting keys after Clear ------------------------------------------

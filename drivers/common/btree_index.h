@@ -110,6 +110,17 @@ class BTreeIndex {
 
   std::uint32_t EntryCount() const { return entries_; }
 
+  // Batches of added keys: between SetBatch(true) and SetBatch(false), keys
+  // added to an index that takes duplicates are kept (in memory, in sorted
+  // runs beside the index when they do not fit) and go into the tree, in key
+  // order, at the commit: SetBatch(false), or any other call on the index
+  // (so that what it reads holds them), or Close. The file does not change
+  // before that, so a crash during a batch leaves the index as it was before,
+  // with its old stamp. A commit of many keys against the tree's size builds
+  // a new tree from both, merged, by the bulk build. Answers the error of
+  // the commit.
+  std::int32_t SetBatch(bool on);
+
   // The data file's record count that the entries match once the changes
   // that follow are committed, written with the next commit or by Close.
   // Negative: unknown, written at once, so that the index is found stale by
@@ -139,6 +150,8 @@ class BTreeIndex {
   class RunMerger;
 
   static std::size_t CacheLimit();
+  bool ApplyBatch();           // the keys of a batch into the tree; true when none
+  void TrimCache();            // unchanged pages out, to 3/4 of the limit
   bool Begin();                // finishes collecting, re-reads a changed header
   std::int32_t End(bool ok);   // writes changed pages, trims the cache
   bool ReadHeader(bool at_open);
@@ -234,6 +247,8 @@ class BTreeIndex {
   std::uint64_t epoch_ = 1;      // counts changes of the tree and of the cache
 
   bool collecting_ = false;
+  bool batching_ = false;        // SetBatch(true)
+  bool batch_pending_ = false;   // the collection holds keys of a batch
   std::vector<std::uint8_t> pending_;            // collected entries, unsorted
   std::size_t pending_count_ = 0;
   std::string run_file_name_;

@@ -350,6 +350,69 @@ TEST_P(IndexConformance, TwoHandlesOnOneFileSeeEachOthersChanges) {
   EXPECT_EQ(record, 10);
 }
 
+// Keys added in a batch: the file stays as it was until the commit, a read
+// on the same handle sees them, another handle sees them once committed, and
+// the tree holds what adding them one at a time gives. Batches small against
+// the tree go in key by key, large ones by a new bulk-built tree.
+TEST_P(IndexConformance, BatchedKeysGoInAtTheCommit) {
+  const std::vector<std::string> keys = RandomKeys(4000, 8, 11);
+  struct Case {
+    const char* what;
+    std::size_t before, batch;   // keys added one by one, then in the batch
+    bool read_in_between;
+  } cases[] = {
+      {"into an empty index", 0, 500, false},
+      {"large against the tree", 1000, 1500, false},
+      {"small against the tree", 3500, 120, false},
+      {"read before the commit", 3500, 120, true},
+  };
+  {
+    auto probe = Make("PROBE.IDX", 8, TQ_KEY_STRING, true);
+    if (!probe->CanBatch()) GTEST_SKIP() << "the driver puts keys in one at a time";
+    probe->Delete();
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto one = Make("ONE.IDX", 8, TQ_KEY_STRING, true);
+    auto batched = Make("BATCH.IDX", 8, TQ_KEY_STRING, true);
+    one->SetKeyDupes(true);
+    batched->SetKeyDupes(true);
+    for (std::size_t i = 0; i < c.before + c.batch; ++i)
+      ASSERT_EQ(one->AddKey(keys[i].c_str(), static_cast<std::int32_t>(i + 1)), 0);
+    for (std::size_t i = 0; i < c.before; ++i)
+      ASSERT_EQ(batched->AddKey(keys[i].c_str(), static_cast<std::int32_t>(i + 1)), 0);
+    const std::string file_before = ReadAll("BATCH.IDX");
+    ASSERT_EQ(batched->Batch(true), 0);
+    for (std::size_t i = c.before; i < c.before + c.batch; ++i)
+      ASSERT_EQ(batched->AddKey(keys[i].c_str(), static_cast<std::int32_t>(i + 1)), 0);
+    // The last key a second time: an entry is there once.
+    ASSERT_EQ(batched->AddKey(keys[c.before + c.batch - 1].c_str(),
+                              static_cast<std::int32_t>(c.before + c.batch)), 0);
+    EXPECT_EQ(ReadAll("BATCH.IDX"), file_before) << "nothing written before the commit";
+    {
+      auto other = Make("BATCH.IDX", 8, TQ_KEY_STRING, false);
+      EXPECT_EQ(Forward(*other).size(), c.before);
+    }
+    if (c.read_in_between) {
+      EXPECT_EQ(Forward(*batched).size(), c.before + c.batch);
+      ASSERT_EQ(batched->AddKey("ZZZZZZZZ", 99999), 0);   // still in the batch
+      ASSERT_EQ(one->AddKey("ZZZZZZZZ", 99999), 0);
+    }
+    ASSERT_EQ(batched->Batch(false), 0);
+    EXPECT_EQ(batched->GetKeyError(), 0);
+    auto other = Make("BATCH.IDX", 8, TQ_KEY_STRING, false);
+    EXPECT_EQ(Forward(*other), Forward(*one));
+    EXPECT_EQ(Backward(*other), Backward(*one));
+    std::int32_t record = 0;
+    EXPECT_TRUE(other->SearchKey(keys[c.before].c_str(), record));
+    EXPECT_EQ(keys[static_cast<std::size_t>(record) - 1].substr(0, keys[c.before].size()),
+              keys[c.before]);
+    batched->Delete();
+    one->Delete();
+    other->Delete();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, IndexConformance, TQ_CONFORMANCE_DRIVERS,
                          DriverTestName);
 
