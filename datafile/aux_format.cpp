@@ -298,12 +298,16 @@ std::vector<std::string> FieldDefinitionLines(const FieldDefinition& d) {
     tail += Clean(d.onAppend.substr(0, 24));
     tail += ',';
     tail += Clean(d.onDelete.substr(0, 24));
-    std::string head(kAdjust);
-    head += Clean(textrules::UpperCase(d.adjustFile));
-    head += ',';
-    head += Clean(textrules::UpperCase(d.adjustField));
-    if (head.size() + tail.size() > kMaxAuxLine) head.resize(kMaxAuxLine - tail.size());
-    lines.push_back(head + tail);
+    // The names share what is left; the file name gives way first, and the
+    // comma between them stays, so that each reads back as what it is.
+    std::string file = Clean(textrules::UpperCase(d.adjustFile));
+    std::string field = Clean(textrules::UpperCase(d.adjustField));
+    const std::size_t room = kMaxAuxLine - tail.size() - kAdjust.size() - 1;
+    if (file.size() + field.size() > room) {
+      file.resize(std::min(file.size(), room - std::min(field.size(), room / 2)));
+      field.resize(std::min(field.size(), room - file.size()));
+    }
+    lines.push_back(std::string(kAdjust) + file + ',' + field + tail);
   }
   lines.push_back(Join(kColor, {std::to_string(d.colorIndex), std::to_string(d.foreColor),
                                 std::to_string(d.backColor)}));

@@ -176,6 +176,22 @@ TEST(AuxFormat, WrittenLinesStayWithin161Characters) {
   EXPECT_EQ(r.validations.size(), 1u);
   EXPECT_EQ(r.selections, std::vector<std::string>{"line  break"});
   EXPECT_EQ(r.helpText, d.helpText);
+
+  // A file name longer than the whole line keeps the field apart from it.
+  for (const std::size_t file : {150u, 300u}) {
+    SCOPED_TRACE(file);
+    d.adjustFile = std::string(file, 'F');
+    d.adjustField = "G";
+    d.onAppend = "\xb0";
+    d.onDelete.clear();
+    const std::vector<std::string> once = FieldDefinitionLines(d);
+    const FieldDefinition back = ParseFieldDefinition(AuxBlock::FromTexts(once));
+    EXPECT_EQ(back.adjustField, "G");
+    EXPECT_EQ(back.onAppend, "\xb0");
+    EXPECT_EQ(back.adjustFile, std::string(back.adjustFile.size(), 'F'));
+    EXPECT_EQ(FieldDefinitionLines(back), once);
+    for (const std::string& l : once) EXPECT_LE(l.size(), kMaxAuxLine);
+  }
 }
 
 TEST(AuxFormat, PrimaryLines) {
