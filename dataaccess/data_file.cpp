@@ -497,9 +497,33 @@ bool DataFile::BeginBatch(bool write) {
   }
   batch_ = write ? 2 : 1;
   // The keys of the appends go into the indexes together, at the end.
-  if (write)
-    for (DataFileIndex& index : indexes_) index.handle->Batch(true);
+  if (write) {
+    for (DataFileIndex& index : indexes_) index.handle->Batch(1);
+    data_file_.KeepUndo();
+    memo_file_.KeepUndo();
+    batch_count_ = count_;
+  }
   return true;
+}
+
+bool DataFile::UndoBatch() {
+  if (batch_ != 2) return false;
+  batch_ = 0;
+  // The files as they were, their record count with them; the indexes
+  // never saw the batch's keys.
+  bool ok = data_file_.Undo();
+  if (memo_file_.IsOpen() && !memo_file_.Undo()) ok = false;
+  for (DataFileIndex& index : indexes_) index.handle->Batch(-1);
+  count_ = batch_count_;
+  current_ = 0;
+  if (!CloseFile()) ok = false;
+  if (!ok) {
+    // What could not be put back leaves the indexes unknown: rebuilt by the
+    // next open.
+    DeclareRecords(-1);
+    Fail("CloseFile", TQ_ERR_WRITE_FAULT);
+  }
+  return ok;
 }
 
 bool DataFile::EndBatch() {
@@ -515,7 +539,7 @@ bool DataFile::EndBatch() {
   if (!CloseFile()) ok = false;
   if (wrote) {
     for (DataFileIndex& index : indexes_) {
-      std::int32_t rc = index.handle->Batch(false);
+      std::int32_t rc = index.handle->Batch(0);
       if (rc == TQ_OK) rc = index.handle->GetKeyError();
       if (rc != TQ_OK) {
         ShowIndexError(rc);
@@ -812,7 +836,7 @@ std::string DataFile::Value(int field) const {
                             n->field->type);
 }
 
-bool DataFile::SetValue(int field, std::string_view value) {
+bool DataFile::SetValue(int field, std::string_view value, bool stored) {
   FieldNode* n = NodeAt(field);
   if (!n || !n->field) return false;
   if (n->field->type == TQ_FT_MEMO) {
@@ -821,7 +845,7 @@ bool DataFile::SetValue(int field, std::string_view value) {
   }
   std::int32_t rc = TQ_OK;
   if (driver_.StoreFieldValue(record_.data(), record_length_, n->offset, n->field->width,
-                              n->field->type, n->field->decimals, value, rc))
+                              n->field->type, n->field->decimals, value, rc, stored))
     return true;
   return rc != TQ_OK ? Fail("ProcessFieldWrite", rc) : false;
 }

@@ -127,6 +127,11 @@ class DataFile {
   // shown and answers false.
   bool BeginBatch(bool write);
   bool EndBatch();
+  // Ends a writing batch by undoing it: the data and memo files get back
+  // the bytes they had at BeginBatch (their record count with them) and the
+  // indexes never take the batch's keys. False when the files could not be
+  // put back (shown; the indexes are then rebuilt by the next open).
+  bool UndoBatch();
 
   std::int32_t CurrentRecord() const { return current_; }
   bool CurrentDeleted() const { return deleted_; }
@@ -142,9 +147,11 @@ class DataFile {
   // it); a memo field's value is its text.
   std::string Value(int field) const;
   // Stores a value into the record buffer (a memo's text into its buffer).
-  // Numbers are written with exactly the field's decimals. False when the
-  // value does not fit the field (a number too wide for it).
-  bool SetValue(int field, std::string_view value);
+  // Numbers are written with exactly the field's decimals; `stored` says a
+  // number is already in the field's stored form (as ValueFromCsv gives it)
+  // and is taken as it is. False when the value does not fit the field (a
+  // number too wide for it).
+  bool SetValue(int field, std::string_view value, bool stored = false);
   // A record of blanks, no memos, not deleted, no current record number.
   void BlankRecord();
   // Appends the record buffer as a new record (`deleted`: marked deleted,
@@ -221,6 +228,7 @@ class DataFile {
   std::int32_t index_error_ = 0;
   std::int32_t last_error_ = 0;
 
+  std::int32_t batch_count_ = 0;   // the record count when a writing batch began
   CachedFile data_file_;
   CachedFile memo_file_;
   int batch_ = 0;                      // 0 none, 1 read, 2 read-write

@@ -34,6 +34,7 @@ CachedFile::CachedFile(std::size_t capacity)
 CachedFile::~CachedFile() { Close(); }
 
 void CachedFile::Reset() {
+  DropUndo();
   pages_.clear();
   where_.clear();
   blocks_.clear();
@@ -107,6 +108,7 @@ bool CachedFile::WriteBack(std::size_t slot) {
   if (!first.dirty) return true;
   std::vector<Page*> run{&first};
   while (run.size() < kMaxRun && run.back()->valid == kPageSize) {
+    if (run.back()->number == 0) break;   // the first page goes on its own
     Page* next = Cached(run.back()->number + 1);
     if (!next || !next->dirty) break;
     run.push_back(next);
@@ -117,11 +119,12 @@ bool CachedFile::WriteBack(std::size_t slot) {
 bool CachedFile::Flush() {
   if (!file_.IsOpen()) return !failed_;
   // In file order, so that the file grows without holes; neighbours in one
-  // write.
+  // write; the first page last.
   std::vector<Page*> dirty;
   for (Page& p : pages_)
     if (p.dirty && p.number >= 0) dirty.push_back(&p);
   std::sort(dirty.begin(), dirty.end(), [](Page* a, Page* b) { return a->number < b->number; });
+  if (!dirty.empty() && dirty.front()->number == 0) std::rotate(dirty.begin(), dirty.begin() + 1, dirty.end());
   std::vector<Page*> run;
   for (Page* p : dirty) {
     if (!run.empty() && (run.size() == kMaxRun || run.back()->number + 1 != p->number ||
@@ -136,6 +139,7 @@ bool CachedFile::Flush() {
 }
 
 bool CachedFile::Close() {
+  DropUndo();
   if (!file_.IsOpen()) return true;
   const bool ok = Flush();
   file_.Close();
@@ -166,8 +170,9 @@ std::size_t CachedFile::TakeSlot() {
       continue;
     }
     if (p.number >= 0) {
-      // A page that cannot be written back stays, so that nothing is lost.
-      if (!WriteBack(slot)) return kNoSlot;
+      // The first page goes after every other changed one. A page that
+      // cannot be written back stays, so that nothing is lost.
+      if (p.number == 0 && p.dirty ? !Flush() : !WriteBack(slot)) return kNoSlot;
       Forget(p.number);
       p.number = -1;
     }
@@ -264,8 +269,16 @@ std::int32_t TQ_DRIVER_CALL CachedFile::WriteAt(void* self, std::int64_t offset,
     const std::int64_t at = offset + done;
     const auto in_page = static_cast<std::uint32_t>(at % kPageSize);
     const std::uint32_t n = std::min(count - done, kPageSize - in_page);
-    Page* p = f->Get(at / kPageSize, !(in_page == 0 && n == kPageSize));
+    const std::int64_t number = at / kPageSize;
+    const bool keep = f->undo_on_ && number * kPageSize < f->undo_size_ &&
+                      !f->undo_pages_.count(number);
+    Page* p = f->Get(number, keep || !(in_page == 0 && n == kPageSize));
     if (!p) return done ? static_cast<std::int32_t>(done) : -1;
+    if (keep) {
+      const auto old = static_cast<std::size_t>(
+          std::min<std::int64_t>(kPageSize, f->undo_size_ - number * kPageSize));
+      f->undo_pages_.emplace(number, std::string(p->bytes, old));
+    }
     std::memcpy(p->bytes + in_page, in + done, n);
     p->valid = std::max(p->valid, in_page + n);
     p->dirty = true;
@@ -283,6 +296,7 @@ std::int64_t TQ_DRIVER_CALL CachedFile::Size(void* self) {
 std::int32_t TQ_DRIVER_CALL CachedFile::Truncate(void* self, std::int64_t size) {
   auto* f = static_cast<CachedFile*>(self);
   if (!f->file_.IsOpen() || !f->writable_ || size < 0) return -1;
+  if (f->undo_on_ && size < f->undo_size_) f->undo_lost_ = true;
   // Pages past the new end go; the page that holds it keeps its start.
   for (Page& p : f->pages_) {
     if (p.number < 0) continue;
@@ -304,6 +318,41 @@ std::int32_t TQ_DRIVER_CALL CachedFile::Truncate(void* self, std::int64_t size) 
   f->disk_size_ = std::min(f->disk_size_, size);
   f->sequential_ = -1;
   return 0;
+}
+
+void CachedFile::KeepUndo() {
+  DropUndo();
+  undo_on_ = file_.IsOpen() && writable_;
+  undo_size_ = size_;
+}
+
+void CachedFile::DropUndo() {
+  undo_on_ = undo_lost_ = false;
+  undo_pages_.clear();
+}
+
+bool CachedFile::Undo() {
+  if (!undo_on_) return false;
+  bool ok = !undo_lost_ && !failed_;
+  const std::int64_t size = undo_size_;
+  // The pages past the old end go first, so that nothing of them is
+  // written back, then the old bytes come back and reach the file.
+  undo_on_ = false;
+  if (ok) ok = Truncate(this, size) == 0;
+  for (const auto& [number, bytes] : undo_pages_) {
+    if (!ok) break;
+    Page* p = Get(number, true);
+    if (!p) {
+      ok = false;
+      break;
+    }
+    std::memcpy(p->bytes, bytes.data(), bytes.size());
+    p->valid = std::max(p->valid, static_cast<std::uint32_t>(bytes.size()));
+    p->dirty = true;
+  }
+  ok = ok && Flush();
+  DropUndo();
+  return ok;
 }
 
 }  // namespace tq

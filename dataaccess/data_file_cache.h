@@ -10,12 +10,15 @@
 // cache holds at most `capacity` bytes of pages (DefaultCapacity unless
 // given), however large the file, taken only as they are used; it writes
 // changed pages back when they leave it (with their changed neighbours, in
-// one write), on Flush and on Close. Everything the driver does goes through
+// one write), on Flush and on Close; the first page, where the formats keep
+// their record count, goes last, so that the count on disk never covers
+// records that are not. Everything the driver does goes through
 // it, so what it reads is always what it wrote. A page that could not be
 // written back makes the next Flush or Close answer false.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dataaccess/driver_abi.h"
@@ -44,6 +47,15 @@ class CachedFile {
   bool Close();
   bool IsOpen() const { return file_.IsOpen(); }
   TqFile* get() { return &io_; }
+
+  // From KeepUndo on, the bytes the file had are kept for every page below
+  // its length then that is changed; Undo puts them back and cuts the file
+  // to that length again, so that the file is as it was (false when it could
+  // not be: a write failed, or the file was cut shorter on the way).
+  // DropUndo forgets them; Open, Create and Close do too.
+  void KeepUndo();
+  bool Undo();
+  void DropUndo();
 
  private:
   struct Page {
@@ -92,6 +104,10 @@ class CachedFile {
   // highest page used: four bytes a page.
   std::vector<std::uint32_t> where_;
   std::vector<std::unique_ptr<char[]>> blocks_;   // the pages' bytes, taken as needed
+  bool undo_on_ = false;
+  bool undo_lost_ = false;
+  std::int64_t undo_size_ = 0;
+  std::unordered_map<std::int64_t, std::string> undo_pages_;   // page: its bytes before
   std::vector<char> read_buffer_;    // what one read from the file brings
   std::vector<char> write_buffer_;   // neighbouring pages gathered for one write
   TqFile io_{};

@@ -305,10 +305,12 @@ typedef int32_t(TQ_DRIVER_CALL* TqSetKeyDupesFn)(TqIndex* index, int32_t flag);
  * change or matches another count, TQ_ERR_INDEX_READ (2122) when a page or
  * the tree is damaged. The caller rebuilds the index in the last two cases
  * and tells the user. */
-/* BatchKeys with `on` nonzero starts a batch: keys added to an index that
- * takes duplicates are kept and go into the index, in key order, when the
- * batch ends (BatchKeys with 0, which answers the error of that commit) or
- * any other call arrives; the index file does not change before. */
+/* BatchKeys with `on` 1 starts a batch: keys added to an index that takes
+ * duplicates are kept and go into the index, in key order, when the batch
+ * ends (BatchKeys with 0, which answers the error of that commit) or any
+ * other call arrives; the index file does not change before. With -1 the
+ * keys kept are dropped, with the record counts declared since the batch
+ * began (the caller undid its appends). */
 typedef int32_t(TQ_DRIVER_CALL* TqBatchKeysFn)(TqIndex* index, int32_t on);
 typedef int32_t(TQ_DRIVER_CALL* TqSetKeyRecordsFn)(TqIndex* index, int32_t record_count);
 typedef int32_t(TQ_DRIVER_CALL* TqCheckKeyFileFn)(TqIndex* index, int32_t record_count,

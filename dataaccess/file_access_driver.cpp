@@ -221,11 +221,11 @@ std::string FileAccessDriver::FieldValue(const char* record, std::int32_t record
 bool FileAccessDriver::StoreFieldValue(char* record, std::int32_t record_length,
                                        std::int32_t offset, int width, std::int32_t type,
                                        int decimals, std::string_view value,
-                                       std::int32_t& driver_error) const {
+                                       std::int32_t& driver_error, bool stored) const {
   driver_error = TQ_OK;
   if (width <= 0 || offset < 0 || offset + width > record_length) return false;
   std::string text;
-  if (type == TQ_FT_NUMERIC) {
+  if (type == TQ_FT_NUMERIC && !(stored && static_cast<int>(value.size()) == width)) {
     if (!FormatNumber(value, width, decimals, text)) return false;
   } else {
     text = value.substr(0, static_cast<std::size_t>(width));

@@ -95,10 +95,11 @@ class FileAccessDriver {
   // decimals (FormatNumber), other text cut to the width, then
   // ProcessFieldWrite. False when the value does not fit (a number too
   // wide) or the field lies outside the record, and when the driver refuses
-  // it (its code then in `driver_error`).
+  // it (its code then in `driver_error`). With `stored` a number of the
+  // field's width is taken as already formatted.
   bool StoreFieldValue(char* record, std::int32_t record_length, std::int32_t offset, int width,
                        std::int32_t type, int decimals, std::string_view value,
-                       std::int32_t& driver_error) const;
+                       std::int32_t& driver_error, bool stored = false) const;
   // The text of the memo a record's field refers to (ReadMemo into a buffer
   // of TQ_MEMO_BUFFER_SIZE); 0 or the driver's code, the text then empty.
   std::int32_t MemoText(TqFile* memo, const char* reference, int width, std::string& text) const;

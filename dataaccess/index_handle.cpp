@@ -104,9 +104,9 @@ std::int32_t IndexHandle::Check(std::int32_t record_count, bool deep) {
   return CallBound(extensions_.CheckKeyFile, TQ_OK, index_, record_count, deep ? 1 : 0);
 }
 
-std::int32_t IndexHandle::Batch(bool on) {
+std::int32_t IndexHandle::Batch(int mode) {
   if (!index_) return TQ_ERR_INVALID_FUNCTION;
-  return CallBound(extensions_.BatchKeys, TQ_OK, index_, on ? 1 : 0);
+  return CallBound(extensions_.BatchKeys, TQ_OK, index_, mode);
 }
 
 }  // namespace tq

@@ -45,9 +45,10 @@ class IndexHandle {
   bool CanBatch() const { return extensions_.BatchKeys != nullptr; }
   void DeclareRecords(std::int32_t record_count);
   std::int32_t Check(std::int32_t record_count, bool deep);
-  // Starts or ends a batch of added keys (driver_abi.h); ending answers the
-  // error of its commit. Without the extension keys go in one at a time.
-  std::int32_t Batch(bool on);
+  // Starts (1), commits (0) or drops (-1) a batch of added keys
+  // (driver_abi.h); a commit answers its error. Without the extension keys
+  // go in one at a time.
+  std::int32_t Batch(int mode);
 
  private:
   TqIndexEntryPoints entries_{};

@@ -1249,10 +1249,27 @@ void BTreeIndex::SetDupes(bool on) {
 
 // ---- Batches of added keys ---------------------------------------------------
 
-std::int32_t BTreeIndex::SetBatch(bool on) {
-  if (on) {
+std::int32_t BTreeIndex::SetBatch(int mode) {
+  if (mode > 0) {
     batching_ = true;
+    batch_applied_ = false;
+    batch_declared_ = declared_;
+    batch_declared_set_ = declared_set_;
     return TQ_OK;
+  }
+  if (mode < 0 && batching_) {
+    // Nothing of the batch reaches the file. When some of it did already
+    // (a read in between), the index is declared unknown: found stale, and
+    // rebuilt, by the next open.
+    if (batch_pending_) DiscardCollection();
+    batch_pending_ = batching_ = false;
+    if (batch_applied_) {
+      SetRecords(-1);
+    } else {
+      declared_ = batch_declared_;
+      declared_set_ = batch_declared_set_;
+    }
+    return error_;
   }
   const bool ok = ApplyBatch();
   batching_ = false;
@@ -1268,6 +1285,7 @@ std::int32_t BTreeIndex::SetBatch(bool on) {
 bool BTreeIndex::ApplyBatch() {
   if (!batch_pending_) return true;
   batch_pending_ = false;
+  batch_applied_ = true;
   std::size_t count = pending_count_;
   for (const auto& run : runs_) count += run.second;
   fault_ = false;

@@ -117,9 +117,11 @@ class BTreeIndex {
   // (so that what it reads holds them), or Close. The file does not change
   // before that, so a crash during a batch leaves the index as it was before,
   // with its old stamp. A commit of many keys against the tree's size builds
-  // a new tree from both, merged, by the bulk build. Answers the error of
-  // the commit.
-  std::int32_t SetBatch(bool on);
+  // a new tree from both, merged, by the bulk build. `mode`: 1 starts a
+  // batch, 0 commits it (answering the error of the commit), -1 drops what
+  // it holds (the appends were undone), with the declarations made since it
+  // began.
+  std::int32_t SetBatch(int mode);
 
   // The data file's record count that the entries match once the changes
   // that follow are committed, written with the next commit or by Close.
@@ -249,6 +251,9 @@ class BTreeIndex {
   bool collecting_ = false;
   bool batching_ = false;        // SetBatch(true)
   bool batch_pending_ = false;   // the collection holds keys of a batch
+  bool batch_applied_ = false;   // some of the batch reached the file
+  std::int64_t batch_declared_ = -1;   // the declaration when the batch began
+  bool batch_declared_set_ = false;
   std::vector<std::uint8_t> pending_;            // collected entries, unsorted
   std::size_t pending_count_ = 0;
   std::string run_file_name_;

@@ -488,59 +488,58 @@ int Load(const std::vector<std::string>& args) {
   const std::vector<FieldInfo> fields = df->Fields();
   std::vector<int> columns;   // the field of each column
 
-  // First the whole file is checked, so that a fault appends nothing.
-  long rows = 0;
-  {
-    std::ifstream in(tq::platform::NativePath(csv), std::ios::binary);
-    if (!in) return Failed("cannot read " + csv);
-    tq::CsvReader reader(in);
-    std::vector<std::string> row;
-    if (!reader.Next(row)) return Failed(csv + ": no header row");
-    for (const std::string& name : row) {
-      const int field = df->FieldIndex(name);
-      if (field < 0) return Failed(csv + ": " + args[0] + " has no field " + name);
-      for (int c : columns)
-        if (c == field) return Failed(csv + ": the column " + name + " stands twice");
-      columns.push_back(field);
-    }
-    std::string value, why;
-    while (reader.Next(row)) {
-      const std::string line = csv + " line " + std::to_string(reader.Line());
-      if (row.size() != columns.size())
-        return Failed(line + ": " + std::to_string(row.size()) + " values for " +
-                      std::to_string(columns.size()) + " columns");
-      for (std::size_t c = 0; c < row.size(); ++c) {
-        const FieldInfo& f = fields[static_cast<std::size_t>(columns[c])];
-        if (!tq::ValueFromCsv(f, row[c], value, why))
-          return Failed(line + ": " + f.name + ": " + why);
-      }
-      ++rows;
-    }
-    if (!reader.Error().empty())
-      return Failed(csv + " line " + std::to_string(reader.Line()) + ": " + reader.Error());
-  }
-
+  // One pass: each record is checked and appended as it is read. A fault
+  // anywhere undoes the whole load, so that nothing of a faulty file stays:
+  // the files get their bytes back (the record count, which goes to the disk
+  // last, with them) and the indexes never take the keys.
   std::ifstream in(tq::platform::NativePath(csv), std::ios::binary);
+  if (!in) return Failed("cannot read " + csv);
   tq::CsvReader reader(in);
   std::vector<std::string> row;
-  reader.Next(row);
+  if (!reader.Next(row)) return Failed(csv + ": no header row");
+  for (const std::string& name : row) {
+    const int field = df->FieldIndex(name);
+    if (field < 0) return Failed(csv + ": " + args[0] + " has no field " + name);
+    for (int c : columns)
+      if (c == field) return Failed(csv + ": the column " + name + " stands twice");
+    columns.push_back(field);
+  }
   if (!df->BeginBatch(true)) return 1;
+  std::string fault;   // what is wrong with the input
   bool ok = true;
   long appended = 0;
   std::string value, why;
   while (ok && reader.Next(row)) {
+    const auto where = [&] { return csv + " line " + std::to_string(reader.Line()); };
+    if (row.size() != columns.size()) {
+      fault = where() + ": " + std::to_string(row.size()) + " values for " +
+              std::to_string(columns.size()) + " columns";
+      break;
+    }
     df->BlankRecord();
-    for (std::size_t c = 0; c < row.size() && c < columns.size(); ++c) {
+    for (std::size_t c = 0; c < row.size(); ++c) {
       const FieldInfo& f = fields[static_cast<std::size_t>(columns[c])];
-      ok = tq::ValueFromCsv(f, row[c], value, why) && df->SetValue(columns[c], value);
+      if (!tq::ValueFromCsv(f, row[c], value, why)) {
+        fault = where() + ": " + f.name + ": " + why;
+        break;
+      }
+      // The value is in its stored form already: numbers are not formatted again.
+      ok = df->SetValue(columns[c], value, true);
       if (!ok) break;
     }
+    if (!fault.empty()) break;
     if (ok) ok = df->Append();
     if (ok) ++appended;
   }
+  if (fault.empty() && !reader.Error().empty())
+    fault = csv + " line " + std::to_string(reader.Line()) + ": " + reader.Error();
+  if (!fault.empty() || !ok) {
+    df->UndoBatch();
+    return fault.empty() ? 1 : Failed(fault);
+  }
   if (!df->EndBatch()) ok = false;
   if (!df->CheckIndexes()) ok = false;
-  std::fprintf(stderr, "tqdata: %ld of %ld records appended to %s\n", appended, rows,
+  std::fprintf(stderr, "tqdata: %ld of %ld records appended to %s\n", appended, appended,
                args[0].c_str());
   return ok ? 0 : 1;
 }

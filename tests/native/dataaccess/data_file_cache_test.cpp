@@ -130,6 +130,45 @@ TEST(CachedFile, FileOrderAndRandomReadsOverALargeFileGiveItsBytes) {
   EXPECT_EQ(test::ReadAll("RECORDS.BIN"), m.bytes());
 }
 
+// Whatever was written after KeepUndo (inside the file, past its end, with
+// pages written back on the way by flushes and by a full cache), Undo gives
+// the file its bytes back; a file cut shorter meanwhile cannot be put back.
+TEST(CachedFile, UndoPutsBackWhatTheFileHeld) {
+  test::TempDir dir;
+  std::mt19937 rng(5);
+  const std::string original = Pattern(rng, kSmallCache * kPage * 2 + 77);
+  for (const bool flush_on_the_way : {false, true}) {
+    SCOPED_TRACE(flush_on_the_way);
+    test::WriteAll("UNDO.BIN", original);
+    CachedFile f(kSmallCache * kPage);
+    ASSERT_TRUE(f.Open("UNDO.BIN", platform::File::ReadWrite));
+    CacheModel m(f);
+    m.Reset(original);
+    f.KeepUndo();
+    for (int step = 0; step < 400; ++step) {
+      const std::int64_t at = static_cast<std::int64_t>(rng() % (original.size() * 3 / 2));
+      m.Write(at, Pattern(rng, 1 + rng() % 700));
+      if (flush_on_the_way && step % 50 == 0) {
+        ASSERT_TRUE(f.Flush());
+      }
+      if (HasFatalFailure()) return;
+    }
+    m.Write(0, "HEAD");   // the first page, where a count would be
+    ASSERT_TRUE(f.Undo());
+    m.Reset(original);
+    m.CheckSize();
+    m.Read(0, 64);
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(test::ReadAll("UNDO.BIN"), original);
+  }
+  CachedFile f;
+  ASSERT_TRUE(f.Open("UNDO.BIN", platform::File::ReadWrite));
+  f.KeepUndo();
+  ASSERT_EQ(f.get()->truncate(f.get()->context, 10), 0);
+  EXPECT_FALSE(f.Undo());
+  EXPECT_TRUE(f.Close());
+}
+
 TEST(CachedFile, ReadOnlyFileRefusesWritesAndTruncation) {
   test::TempDir dir;
   test::WriteAll("RO.BIN", "unchanged");

@@ -175,6 +175,40 @@ TEST_P(ToolTest, LoadAppendsNothingFromAFaultyFile) {
   }
 }
 
+// A load is checked as it goes: a fault after thousands of good records
+// (with memos, written to the disk on the way) leaves the data, memo and
+// index files byte for byte as they were, and the next load works.
+TEST_P(ToolTest, AFaultLateInALoadLeavesEveryFileAsItWas) {
+  const std::string file = Name("CUST");
+  ASSERT_EQ(Run(Create(file)), 0);
+  test::WriteAll("IN.CSV", kCsv);
+  ASSERT_EQ(Run("tqdata load " + file + " IN.CSV"), 0);
+  const struct {
+    const char* what;
+    const char* last_line;
+  } cases[] = {
+      {"bad date", "Last,1,T,20241301,,\r\n"},
+      {"too few values", "Last,1\r\n"},
+      {"quote never closed", "Last,1,T,,,\"open\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string csv = "NAME,QTY,OK,BORN,AT,NOTE\r\n";
+    for (int i = 0; i < 3000; ++i)
+      csv += "N" + std::to_string(i) + "," + std::to_string(i % 97) + ",T,20200101,120000,\"" +
+             std::string(static_cast<std::size_t>(i % 700), 'm') + "\"\r\n";
+    csv += c.last_line;
+    test::WriteAll("BAD.CSV", csv);
+    const auto before = Folder();
+    EXPECT_EQ(Run("tqdata load " + file + " BAD.CSV"), 1);
+    EXPECT_EQ(Folder(), before);
+  }
+  ASSERT_EQ(Run("tqdata load " + file + " IN.CSV"), 0);
+  std::vector<std::string> names;
+  for (const auto& r : Records(lib(), file, "NAME")) names.push_back(r[0]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Ann", "Bob", "Bob", "Zed", "Zed"}));
+}
+
 TEST_P(ToolTest, CreateRefusesWhatItCannotMakeAndLeavesNothing) {
   const std::string file = Name("CUST");
   const char* fields[] = {
