@@ -1380,10 +1380,33 @@ bool BTreeIndex::Collect(const std::uint8_t* entry) {
 
 std::vector<std::uint32_t> BTreeIndex::PendingOrder() const {
   std::vector<std::uint32_t> order(pending_count_);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return CompareEntry(pending_.data() + a * leaf_entry_, pending_.data() + b * leaf_entry_) < 0;
+  const auto entry = [this](std::uint32_t i) { return pending_.data() + i * leaf_entry_; };
+  if (kind_ != TQ_KEY_STRING) {
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return CompareEntry(entry(a), entry(b)) < 0;
+    });
+    return order;
+  }
+  // Text keys order by their bytes: the first eight, as one number, decide
+  // most comparisons without touching the entries.
+  struct Item {
+    std::uint64_t prefix;
+    std::uint32_t at;
+  };
+  std::vector<Item> items(pending_count_);
+  const int head = std::min(key_length_, 8);
+  for (std::uint32_t i = 0; i < items.size(); ++i) {
+    const std::uint8_t* e = entry(i);
+    std::uint64_t prefix = 0;
+    for (int k = 0; k < 8; ++k) prefix = (prefix << 8) | (k < head ? e[k] : 0);
+    items[i] = {prefix, i};
+  }
+  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return CompareEntry(entry(a.at), entry(b.at)) < 0;
   });
+  for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].at;
   return order;
 }
 
