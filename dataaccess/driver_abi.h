@@ -318,8 +318,11 @@ typedef int32_t(TQ_DRIVER_CALL* TqCheckKeyFileFn)(TqIndex* index, int32_t record
 
 #define TQ_INDEX_EXTENSION_POINTS(X)  \
   X(SetKeyRecords, TqSetKeyRecordsFn) \
-  X(CheckKeyFile, TqCheckKeyFileFn)   \
-  X(BatchKeys, TqBatchKeysFn)
+  X(CheckKeyFile, TqCheckKeyFileFn)
+
+/* Batching is the engine of the file drivers' own; a driver without it
+ * takes keys one at a time. */
+#define TQ_INDEX_BATCH_POINTS(X) X(BatchKeys, TqBatchKeysFn)
 
 /* ---- File extensions ------------------------------------------------- */
 
@@ -396,6 +399,7 @@ typedef struct TqFileExtensionPoints {
 } TqFileExtensionPoints;
 typedef struct TqIndexExtensionPoints {
   TQ_INDEX_EXTENSION_POINTS(TQ_ENTRY_POINT_MEMBER)
+  TQ_INDEX_BATCH_POINTS(TQ_ENTRY_POINT_MEMBER)
 } TqIndexExtensionPoints;
 #undef TQ_ENTRY_POINT_MEMBER
 

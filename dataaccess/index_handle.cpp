@@ -29,6 +29,7 @@ IndexHandle::IndexHandle(const FileAccessDriver& driver) {
 #undef TQ_BIND_ENTRY
 #define TQ_BIND_EXTENSION(name, type) extensions_.name = AsFunction<type>(driver.BindOptional(#name));
   TQ_INDEX_EXTENSION_POINTS(TQ_BIND_EXTENSION)
+  TQ_INDEX_BATCH_POINTS(TQ_BIND_EXTENSION)
 #undef TQ_BIND_EXTENSION
 }
 
