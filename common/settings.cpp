@@ -272,12 +272,14 @@ bool AddRegistryEntry(int& index, const char* type, const char* ext, const char*
   return true;
 }
 
-void FirstRegistryEntry(int& index) {
+void FirstRegistryEntry(int& index, const std::vector<std::string>& more) {
   char value[kRegistrySize];
   platform::ProfileGetString(kRegistrySection, "DLL1", "", value, sizeof value, SettingsFile());
   if (value[0] == '\0') {
     std::string entry = LoadString(594) + " " + LoadString(595) + " " + LoadString(596);
     Write(kRegistrySection, "DLL1", entry.c_str());
+    int key = 1;
+    for (const std::string& m : more) Write(kRegistrySection, RegistryKey(++key).c_str(), m.c_str());
   }
   index = 0;
 }

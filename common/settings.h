@@ -12,6 +12,7 @@
 // call.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tq::settings {
 
@@ -113,8 +114,9 @@ void ClearRegistry(int& index);
 // read back as one word: such an entry is refused (false, index unchanged).
 bool AddRegistryEntry(int& index, const char* type, const char* ext, const char* driver);
 // Writes the default entry XBASE .DBF QXB.DLL when DLL1 is missing or empty,
-// and sets the index to 0.
-void FirstRegistryEntry(int& index);
+// followed by the entries of `more` (each "TYPE .EXT DRIVER") as DLL2
+// onwards, and sets the index to 0.
+void FirstRegistryEntry(int& index, const std::vector<std::string>& more = {});
 // Reads DLL<index+1>; false when it is missing or empty. Words missing from
 // the value come back empty.
 bool NextRegistryEntry(int& index, std::string& type, std::string& ext, std::string& driver);

@@ -32,7 +32,8 @@ int DefaultAnswer(BoxKind kind) {
 // which it reports a cancel; `taken` (when given) follows the position.
 class CountingMeter : public Meter {
  public:
-  CountingMeter(long stop_at, long* taken) : stop_at_(stop_at), taken_(taken) {}
+  CountingMeter(long stop_at, long* taken, Owner window = 0)
+      : stop_at_(stop_at), taken_(taken), window_(window) {}
   bool Step() override {
     ++position_;
     if (taken_) *taken_ = position_;
@@ -42,10 +43,12 @@ class CountingMeter : public Meter {
   void Cancel() override { cancelled_ = true; }
   bool Cancelled() const override { return cancelled_; }
   long Position() const override { return position_; }
+  Owner Window() const override { return window_; }
 
  private:
   long stop_at_;
   long* taken_;
+  Owner window_;
   long position_ = 0;
   bool cancelled_ = false;
 };
@@ -123,8 +126,39 @@ std::unique_ptr<Meter> ScriptedUI::OpenMeter(Owner, long steps, const std::strin
   meter_captions.push_back(caption);
   meter_steps_total = steps;
   meter_steps_taken = 0;
-  return std::make_unique<CountingMeter>(cancel_meter_at, &meter_steps_taken);
+  return std::make_unique<CountingMeter>(cancel_meter_at, &meter_steps_taken, meter_window);
 }
+
+BoxOwnerScope::BoxOwnerScope(Owner owner) : owner_(owner), inner_(&UI()) { SetUI(this); }
+
+BoxOwnerScope::~BoxOwnerScope() { SetUI(inner_); }
+
+int BoxOwnerScope::Show(const MessageRequest& m) {
+  if (m.owner || m.kind == BoxKind::SystemError) return inner_->Show(m);
+  MessageRequest owned = m;
+  owned.owner = owner_;
+  return inner_->Show(owned);
+}
+
+bool BoxOwnerScope::FileDialog(const FileDialogRequest& r, std::string& name) {
+  FileDialogRequest owned = r;
+  owned.owner = Own(r.owner);
+  return inner_->FileDialog(owned, name);
+}
+
+bool BoxOwnerScope::Input(Owner owner, const std::string& title, const std::string& prompt,
+                          std::string& text, std::size_t max_len) {
+  return inner_->Input(Own(owner), title, prompt, text, max_len);
+}
+
+void BoxOwnerScope::Beep() { inner_->Beep(); }
+
+std::unique_ptr<Meter> BoxOwnerScope::OpenMeter(Owner owner, long steps, const std::string& caption,
+                                                int kind) {
+  return inner_->OpenMeter(Own(owner), steps, caption, kind);
+}
+
+void BoxOwnerScope::WaitCursor(bool on) { inner_->WaitCursor(on); }
 
 std::vector<int> ScriptedUI::Numbers() const {
   std::vector<int> numbers;

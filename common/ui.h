@@ -55,6 +55,9 @@ class Meter {
   virtual void Cancel() = 0;
   virtual bool Cancelled() const = 0;
   virtual long Position() const = 0;
+  // The meter's window, 0 when it has none: the owner of the boxes shown
+  // while it is open (see BoxOwnerScope).
+  virtual Owner Window() const { return 0; }
 };
 
 class UserInterface {
@@ -92,6 +95,33 @@ class ConsoleUI : public UserInterface {
                                    int kind) override;
 };
 
+// While it lives, boxes asked for without an owner are owned by `owner` (a
+// progress meter's window, so that a box shown during its run stands in
+// front of it and can be answered); system-modal boxes keep none. It
+// installs itself in front of the interface in force and puts that back at
+// its end. An owner of 0 changes nothing.
+class BoxOwnerScope : public UserInterface {
+ public:
+  explicit BoxOwnerScope(Owner owner);
+  ~BoxOwnerScope() override;
+  BoxOwnerScope(const BoxOwnerScope&) = delete;
+  BoxOwnerScope& operator=(const BoxOwnerScope&) = delete;
+
+  int Show(const MessageRequest& m) override;
+  bool FileDialog(const FileDialogRequest& r, std::string& name) override;
+  bool Input(Owner owner, const std::string& title, const std::string& prompt,
+             std::string& text, std::size_t max_len) override;
+  void Beep() override;
+  std::unique_ptr<Meter> OpenMeter(Owner owner, long steps, const std::string& caption,
+                                   int kind) override;
+  void WaitCursor(bool on) override;
+
+ private:
+  Owner Own(Owner given) const { return given ? given : owner_; }
+  Owner owner_;
+  UserInterface* inner_;
+};
+
 // For tests: records everything shown and answers from a script.
 class ScriptedUI : public UserInterface {
  public:
@@ -114,6 +144,7 @@ class ScriptedUI : public UserInterface {
   std::vector<std::string> file_answers;   // an empty string cancels
   std::vector<std::string> input_answers;  // a value "\x18" cancels
   long cancel_meter_at = -1;               // step number at which the meter is cancelled
+  Owner meter_window = 0;                  // the window the meters opened here report
 
   ScriptedUI();                            // installs itself
   ~ScriptedUI() override;                  // reinstalls the UI it replaced

@@ -48,12 +48,36 @@ std::vector<std::string> LibraryCandidates(const std::string& name) {
   return names;
 }
 
+#ifdef _WIN32
+constexpr char kDirSeparator[] = "\\";
+#else
+constexpr char kDirSeparator[] = "/";
+#endif
+
 }  // namespace
+
+std::vector<DriverEntry> ShippedDrivers(const std::string& program_dir) {
+  static const DriverEntry kNative{"TARQUIL", ".TQB", "TQC3.DLL"};
+  std::vector<DriverEntry> shipped;
+  if (program_dir.empty()) return shipped;
+  std::string dir = program_dir;
+  if (dir.back() != '/' && dir.back() != '\\') dir += kDirSeparator;
+  for (const std::string& name : LibraryCandidates(dir + kNative.library)) {
+    if (platform::FileExists(name)) {
+      shipped.push_back(kNative);
+      break;
+    }
+  }
+  return shipped;
+}
 
 void DriverRegistry::Load() {
   entries_.clear();
   int index = 0;
-  settings::FirstRegistryEntry(index);
+  std::vector<std::string> shipped;
+  for (const DriverEntry& e : ShippedDrivers(platform::ProgramDirectory()))
+    shipped.push_back(e.type + " " + e.extension + " " + e.library);
+  settings::FirstRegistryEntry(index, shipped);
   DriverEntry e;
   while (settings::NextRegistryEntry(index, e.type, e.extension, e.library)) entries_.push_back(e);
 }
@@ -130,11 +154,10 @@ bool LibraryFileExists(const std::string& name) {
   }
 #ifdef _WIN32
   const char kPathSeparator = ';';
-  const std::string sep = "\\";
 #else
   const char kPathSeparator = ':';
-  const std::string sep = "/";
 #endif
+  const std::string sep = kDirSeparator;
   std::vector<std::string> dirs{platform::CurrentDirectory(), platform::ProgramDirectory()};
 #ifdef _WIN32
   std::string windows = Env("WINDIR");

@@ -27,7 +27,8 @@ struct DriverEntry {
 class DriverRegistry {
  public:
   // Reads DLL1, DLL2, ... until one is missing; when DLL1 is missing the
-  // default entry XBASE .DBF QXB.DLL is written first (and read).
+  // default entry XBASE .DBF QXB.DLL is written first, followed by the
+  // other drivers that ship beside the program (ShippedDrivers), and read.
   void Load();
   // Deletes the whole section and writes the entries as DLL1 onwards, in
   // list order.
@@ -59,6 +60,11 @@ class DriverRegistry {
  private:
   std::vector<DriverEntry> entries_;
 };
+
+// The entries, besides the default XBASE one, that a registry made for the
+// first time receives: one per driver shipped in `program_dir`, today
+// TARQUIL .TQB TQC3.DLL when that library is there.
+std::vector<DriverEntry> ShippedDrivers(const std::string& program_dir);
 
 // The registry and the default extension as the settings file has them now.
 DriverRegistry LoadDriverRegistry();

@@ -37,7 +37,8 @@ void ShowCannotOpen(const std::string& path) {
 // without caption; the run goes on.
 void WriteZeroFile(const char* name, std::size_t lead, std::int64_t records) {
   platform::File f;
-  if (!f.Create(name)) {
+  if (f.Create(name)) gen::CreatedFiles::Note(name);
+  if (!f.IsOpen()) {
     const int code = gen::LastOpenError();
     MessageRequest m;
     m.kind = BoxKind::Error;
@@ -59,12 +60,8 @@ void WriteZeroFile(const char* name, std::size_t lead, std::int64_t records) {
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadWhole(const std::string& name) {
-  platform::File f;
   std::string out;
-  if (!f.Open(name, platform::File::ReadOnly)) return out;
-  char block[4096];
-  long n;
-  while ((n = f.Read(block, sizeof block)) > 0) out.append(block, static_cast<std::size_t>(n));
+  platform::ReadFileBytes(name, out);
   return out;
 }
 
@@ -109,7 +106,8 @@ AppGenerator::AppGenerator(const std::string& name, DesktopFile& desktop, Owner 
       meter_parent_(meter_parent),
       source_dir_(options.source_dir.empty() ? std::string(settings::TarquilSource())
                                              : options.source_dir),
-      passes_(options.passes ? *options.passes : StandardPasses()) {}
+      passes_(options.passes ? *options.passes : StandardPasses()),
+      files_written_(options.files_written) {}
 
 AppGenerator::~AppGenerator() {
   // The item list is normally embedded in the frame file and deleted then;
@@ -273,11 +271,14 @@ bool AppGenerator::Generate() {
   wireless_option = desktop_.WirelessOption();
 
   // 2. The meter; closed when this function returns, whatever the way out.
+  // The boxes of the run belong to it, so that they stand in front of it.
+  gen::CreatedFiles created;
   meter_ = UI().OpenMeter(meter_parent_, kMeterSteps, kMeterCaption, 0);
   struct CloseMeter {
     std::unique_ptr<Meter>& meter;
     ~CloseMeter() { meter.reset(); }
   } close_meter{meter_};
+  BoxOwnerScope boxes(meter_ ? meter_->Window() : 0);
 
   // 3. The module definition file; a missing template does not stop the run.
   WriteModuleDefinition();
@@ -308,6 +309,11 @@ bool AppGenerator::Generate() {
 
   // 10. The lock files of a multi-user application.
   if (max_users != 1) WriteLockFiles(max_users);
+
+  // A data file that could not be declared leaves the program without it:
+  // the run has failed, although every file was written.
+  if (!undeclared_files.empty()) return false;
+  if (files_written_) *files_written_ = created.Written();
   return true;
 }
 

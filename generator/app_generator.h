@@ -91,6 +91,7 @@ const GenerationPasses& StandardPasses();
 struct GenerateOptions {
   std::string source_dir;                    // empty: the TarquilSource setting
   const GenerationPasses* passes = nullptr;  // null: StandardPasses()
+  std::size_t* files_written = nullptr;      // given: receives how many files the run wrote
 };
 
 // Runs the whole generation of application `name` (a file base name of at
@@ -172,6 +173,9 @@ class AppGenerator {
   std::vector<DeclaredFile> roots;
   std::vector<DeclaredFile> children;
   std::set<std::string> window_work_set;    // windows still to generate
+  // Data files that could not be declared (no driver entry): each is
+  // reported once, and the run fails at its end.
+  std::set<std::string> undeclared_files;
   std::vector<std::string> window_data_files;
   std::int16_t open_menu_level = 0;
 
@@ -189,6 +193,7 @@ class AppGenerator {
   Owner meter_parent_;
   std::string source_dir_;
   const GenerationPasses& passes_;
+  std::size_t* files_written_;
   std::unique_ptr<Meter> meter_;
 };
 

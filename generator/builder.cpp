@@ -1,7 +1,9 @@
 // Build invocation and error capture.
 #include "generator/builder.h"
 
+#include <cctype>
 #include <cstring>
+#include <vector>
 #include <utility>
 
 #include "common/messages.h"
@@ -29,6 +31,59 @@ BuildHooks DirectBuildHooks() {
   };
   h.run = [](const std::string& command) { platform::StartProgram(command, kShowNormal); };
   return h;
+}
+
+namespace {
+
+bool EndsWithNoCase(std::string_view word, std::string_view end) {
+  if (word.size() <= end.size()) return false;
+  word.remove_prefix(word.size() - end.size());
+  for (std::size_t i = 0; i < end.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(word[i])) != end[i]) return false;
+  return true;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+// The step one line of make output tells, or empty.
+std::string StepOfLine(std::string_view line) {
+  const std::vector<std::string_view> words = Words(line);
+  for (std::size_t i = 0; i + 1 < words.size(); ++i)
+    if (words[i] == "-o" && EndsWithNoCase(words[i + 1], ".exe")) return std::string(words[i + 1]);
+  for (auto w = words.rbegin(); w != words.rend(); ++w) {
+    std::string_view word = *w;
+    if (word.size() > 1 && word.front() == '"' && word.back() == '"') word = word.substr(1, word.size() - 2);
+    if (EndsWithNoCase(word, ".cpp") || EndsWithNoCase(word, ".c") || EndsWithNoCase(word, ".rc")) {
+      const std::size_t slash = word.find_last_of("\\/");
+      return std::string(slash == std::string_view::npos ? word : word.substr(slash + 1));
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string BuildStep(std::string_view messages) {
+  std::size_t end = messages.size();
+  while (end > 0) {
+    const std::size_t start = messages.rfind('\n', end - 1);
+    const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+    const std::string step = StepOfLine(messages.substr(from, end - from));
+    if (!step.empty()) return step;
+    if (start == std::string_view::npos) break;
+    end = start;
+  }
+  return "";
 }
 
 bool MessageFileHasErrors(const std::string& message_file) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/ui.h"
 
@@ -38,6 +39,12 @@ BuildHooks DirectBuildHooks();
 // most 99 characters, upper-cased, any piece holding "ERROR" or "FATAL"
 // counts. A file that cannot be opened holds no errors.
 bool MessageFileHasErrors(const std::string& message_file);
+
+// What a build is doing, from the messages its make tool has written so
+// far: the program being linked ("SALES.exe" from "... -o SALES.exe ...")
+// or the source being compiled (the last word of the last command line that
+// names a .cpp, .c or .rc file); empty when no line tells.
+std::string BuildStep(std::string_view messages);
 
 class Builder {
  public:

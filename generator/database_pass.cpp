@@ -140,6 +140,12 @@ bool WriteRecordLimits(AppGenerator& gen, std::int32_t max_records) {
   return out.Close();
 }
 
+// "No DLL Entry For ... %s", once per file and run; the file is kept as
+// undeclared, which fails the run.
+void ReportNoDriver(AppGenerator& gen, const std::string& file) {
+  if (gen.undeclared_files.insert(file).second) MessageWarning(kStrNoDllEntry, file.c_str());
+}
+
 }  // namespace
 
 std::string KeyFilterFunction(std::string_view description) {
@@ -163,14 +169,14 @@ bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records) {
   const DriverRegistry registry = LoadDriverRegistry();
 
   // Declares one side of a link unless it is declared already; a file
-  // without a driver is warned about at every link that names it.
+  // without a driver is reported once.
   const auto declare = [&](const std::string& file, const std::string& parent,
                            const std::string& parent_field, const std::string& link_field,
                            std::string_view type) {
     if (gen.FindDeclared(file)) return;
     const std::optional<std::string> library = LibraryFor(registry, file);
     if (!library) {
-      MessageWarning(kStrNoDllEntry, file.c_str());
+      ReportNoDriver(gen, file);
       return;
     }
     DeclareFile(gen, out, file, *library, parent, parent_field, link_field, type);
@@ -189,7 +195,7 @@ int FileNumber(AppGenerator& gen, const std::string& file) {
   if (const DeclaredFile* d = gen.FindDeclared(file)) return d->number;
   const std::optional<std::string> library = LibraryFor(LoadDriverRegistry(), file);
   if (!library) {
-    MessageWarning(kStrNoDllEntry, file.c_str());
+    ReportNoDriver(gen, file);
     return -1;
   }
   gen::OutputFile out;

@@ -18,15 +18,7 @@ namespace tq {
 namespace {
 
 // The whole file; false when it cannot be opened.
-bool ReadBytes(const std::string& name, std::string& out) {
-  platform::File f;
-  if (!f.Open(name, platform::File::ReadOnly)) return false;
-  out.clear();
-  char block[4096];
-  long n;
-  while ((n = f.Read(block, sizeof block)) > 0) out.append(block, static_cast<std::size_t>(n));
-  return true;
-}
+bool ReadBytes(const std::string& name, std::string& out) { return platform::ReadFileBytes(name, out); }
 
 bool WriteBytes(platform::File& f, const std::string& bytes) {
   return bytes.empty() || f.Write(bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
@@ -61,7 +53,8 @@ bool WriteProjectFile(const std::string& name, const BuildPlaces& places) {
   }
   const std::string target = name + ".prj";
   platform::File out;
-  if (!out.Create(target)) {
+  if (out.Create(target)) gen::CreatedFiles::Note(target);
+  if (!out.IsOpen()) {
     const int code = gen::LastOpenError();
     MessageWarning(kStrUnableToCreateFile, target.c_str());
     gen::ShowOpenError(code);
@@ -135,7 +128,8 @@ bool WriteMakefile(const std::string& name, const OutputNames& names, const Buil
   }
   const std::string target = name + ".MAK";
   platform::File out;
-  if (!out.Create(target)) {
+  if (out.Create(target)) gen::CreatedFiles::Note(target);
+  if (!out.IsOpen()) {
     MessageWarning(kStrUnableToOpenFile, target.c_str());
     return false;
   }

@@ -12,7 +12,26 @@ namespace tq::gen {
 
 namespace {
 constexpr std::size_t kFlushSize = 16384;
+CreatedFiles* collector = nullptr;
 }  // namespace
+
+CreatedFiles::CreatedFiles() : outer_(collector) { collector = this; }
+
+CreatedFiles::~CreatedFiles() { collector = outer_; }
+
+std::size_t CreatedFiles::Written() const {
+  std::size_t n = 0;
+  for (const std::string& name : names_)
+    if (platform::FileExists(name)) ++n;
+  return n;
+}
+
+void CreatedFiles::Note(const std::string& name) {
+  if (!collector) return;
+  for (const std::string& known : collector->names_)
+    if (known == name) return;
+  collector->names_.push_back(name);
+}
 
 OutputFile::~OutputFile() {
   if (file_.IsOpen()) Close();
@@ -23,7 +42,9 @@ bool OutputFile::Create(const std::string& name) {
   name_ = name;
   pending_.clear();
   failed_ = false;
-  return file_.Create(name);
+  if (!file_.Create(name)) return false;
+  CreatedFiles::Note(name);
+  return true;
 }
 
 bool OutputFile::Append(const std::string& name) {

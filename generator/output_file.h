@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/ui.h"
 #include "platform/fs.h"
@@ -42,6 +43,26 @@ class OutputFile {
   std::string name_;
   std::string pending_;
   bool failed_ = false;
+};
+
+// The files created during a generation run: while a collector lives, every
+// output file created (through OutputFile or noted by a writer that creates
+// its file itself) is counted once by name.
+class CreatedFiles {
+ public:
+  CreatedFiles();
+  ~CreatedFiles();
+  CreatedFiles(const CreatedFiles&) = delete;
+  CreatedFiles& operator=(const CreatedFiles&) = delete;
+  // The number of files created that still exist (a temporary file that was
+  // deleted again does not count).
+  std::size_t Written() const;
+  // Counts `name` with the living collector, if any.
+  static void Note(const std::string& name);
+
+ private:
+  std::vector<std::string> names_;
+  CreatedFiles* outer_;
 };
 
 // The MS-DOS error number (1 to 88, the numbers of the system-error texts)

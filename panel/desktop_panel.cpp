@@ -539,11 +539,18 @@ void DesktopPanelModel::Generate() {
   }
   if (ok) {
     bool generated;
+    std::size_t written = 0;
+    host_.ShowNote("");
     {
       WaitCursorOn wait;
-      generated = tq::Generate(BareName(name_), desktop_, window_);
+      GenerateOptions options;
+      options.files_written = &written;
+      generated = tq::Generate(BareName(name_), desktop_, window_, options);
     }
-    if (!generated) MessagePlain(kStrUnableToCreateApp);
+    if (!generated)
+      MessagePlain(kStrUnableToCreateApp);
+    else
+      host_.ShowNote(FormatString(kStrGenerated, BareName(name_), written));
   }
   host_.InstallHook();
 }
@@ -589,6 +596,13 @@ void DesktopPanelModel::Compile() {
     host_.SetWatchMode(kModeNone);
     host_.InstallHook();
   }
+}
+
+std::string DesktopPanelModel::CompileProgress() const {
+  if (!job_) return "";
+  std::string messages;
+  platform::ReadFileBytes(job_->MessageFile(), messages);
+  return FormatString(kStrCompiling, BareName(job_->BaseName()), BuildStep(messages));
 }
 
 void DesktopPanelModel::Run() {

@@ -106,6 +106,9 @@ class PanelHost : public DesignerHost {
   virtual unsigned StartProgram(const std::string& command, int show);
   // Opens the "Compile Errors" window on a message file.
   virtual void ShowErrors(const std::string& message_file) { (void)message_file; }
+  // A note where the user looks after an action (the status line): what a
+  // Generate wrote, how far a compile is; empty removes it.
+  virtual void ShowNote(const std::string& text) { (void)text; }
 };
 
 // A combo box of the panel: its list and the text of its edit field.
@@ -171,6 +174,10 @@ class DesktopPanelModel {
   bool DirectMode() const { return direct_; }
   bool InAction() const { return in_action_; }
   bool HasJob() const { return job_ != nullptr; }
+  // While a build runs: "Compiling %s ... %s" with the base name of what
+  // is built and the step its message file shows so far (BuildStep); empty
+  // when no build runs.
+  std::string CompileProgress() const;
 
   // ---- Notifications from the view
   // The text of the title edit or of a combo's edit field changed. The

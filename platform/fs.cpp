@@ -38,6 +38,16 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
+bool ReadFileBytes(const std::string& name, std::string& out) {
+  out.clear();
+  File f;
+  if (!f.Open(name, File::ReadOnly)) return false;
+  char block[4096];
+  long n;
+  while ((n = f.Read(block, sizeof block)) > 0) out.append(block, static_cast<std::size_t>(n));
+  return true;
+}
+
 bool CopyFileBytes(const std::string& from, const std::string& to, std::size_t block) {
   if (block == 0) block = 1;
   File in;

@@ -113,6 +113,10 @@ class RangeLock {
   bool held_ = false;
 };
 
+// The whole content of a file into `out`; false (and `out` empty) when it
+// cannot be opened.
+bool ReadFileBytes(const std::string& name, std::string& out);
+
 // Copies `from` onto `to` (created or truncated) in blocks of `block` bytes.
 // Answers false when either file cannot be opened or a transfer fails, and
 // when both names are the same file (which is left untouched).

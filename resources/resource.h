@@ -22,7 +22,7 @@
 #define CM_EDITUNDO          24325
 #define CM_FINDNEXT          24328
 
-// Settings: compilers (1609 to 1611 have no menu item), paths, editors
+// Settings: compilers (1609 and 1610 have no menu item), paths, editors
 #define CM_BORLANDC          1605
 #define CM_TURBOC            1606
 #define CM_MICROSOFTC        1607
@@ -93,6 +93,7 @@
 #define ID_FIRST_TURBO       2904
 #define ID_FIRST_MICROSOFT   2907
 #define ID_FIRST_VISUAL      2909
+#define ID_FIRST_OTHER       2908
 #define ID_FIRST_INTRO       2910
 #define ID_FIRST_LATER       2911
 

@@ -52,6 +52,10 @@ int FieldOfButton(int id) {
 
 using tq::win32::WindowText;
 
+// The timer that shows a running compile's progress in the status line.
+constexpr UINT_PTR kProgressTimer = 7;
+constexpr UINT kProgressMillis = 500;
+
 class PanelView : public DesktopPanel, public PanelHost {
  public:
   PanelView(HWND desktop_window, HINSTANCE instance, std::string base_name)
@@ -100,7 +104,16 @@ class PanelView : public DesktopPanel, public PanelHost {
     TaskWatcher* w = ProgramWatcher();
     if (!w) return false;
     w->SetWindow(reinterpret_cast<Owner>(dlg_));
-    return w->Start(command);
+    if (!w->Start(command)) return false;
+    // The status line follows a build until its end is reported.
+    if (model_->HasJob()) {
+      ShowNote(model_->CompileProgress());
+      SetTimer(dlg_, kProgressTimer, kProgressMillis, nullptr);
+    }
+    return true;
+  }
+  void ShowNote(const std::string& text) override {
+    if (MainFrame* frame = Frame()) frame->SetStatusNote(text);
   }
   void ShowErrors(const std::string& message_file) override {
     MainFrame* frame = Frame();
@@ -155,7 +168,13 @@ class PanelView : public DesktopPanel, public PanelHost {
           Call([this, &name] { model_->SaveAs(name); return FocusMove::None; });
         }
         return true;
+      case WM_TIMER:
+        if (wparam != kProgressTimer) return false;
+        if (model_->HasJob()) ShowNote(model_->CompileProgress());
+        return true;
       case kTaskEnded:
+        KillTimer(dlg_, kProgressTimer);
+        ShowNote("");
         Call([this, wparam, lparam] {
           return model_->OnJobEnded(static_cast<int>(wparam), static_cast<std::uint32_t>(lparam));
         });

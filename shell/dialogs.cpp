@@ -5,6 +5,7 @@
 
 #include "dataaccess/registry.h"
 #include "dataaccess/registry_dialog.h"
+#include "platform/win32/host_tools.h"
 #include "resource.h"
 #include "shell/application.h"
 #include "shell/core/frame_rules.h"
@@ -41,6 +42,8 @@ INT_PTR CALLBACK FirstRunProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) 
     case WM_INITDIALOG:
       LimitText(dlg, ID_FIRST_USER, kSettingsFieldMax);
       LimitText(dlg, ID_FIRST_COMPANY, kSettingsFieldMax);
+      if (const int button = FirstRunModel::ButtonOfCompiler(model->compiler))
+        CheckRadioButton(dlg, ID_FIRST_BORLAND, ID_FIRST_VISUAL, button);
       return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
@@ -48,7 +51,8 @@ INT_PTR CALLBACK FirstRunProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) 
           model->user_name = ItemText(dlg, ID_FIRST_USER);
           model->company_name = ItemText(dlg, ID_FIRST_COMPANY);
           model->compiler = 0;
-          for (int id : {ID_FIRST_BORLAND, ID_FIRST_TURBO, ID_FIRST_MICROSOFT, ID_FIRST_VISUAL})
+          for (int id : {ID_FIRST_BORLAND, ID_FIRST_TURBO, ID_FIRST_MICROSOFT, ID_FIRST_VISUAL,
+                         ID_FIRST_OTHER})
             if (IsDlgButtonChecked(dlg, id) == BST_CHECKED)
               model->compiler = FirstRunModel::CompilerOfButton(id);
           if (model->Ok(OwnerOf(dlg))) EndDialog(dlg, IDOK);
@@ -248,7 +252,7 @@ INT_PTR CALLBACK SplashProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
 }  // namespace
 
 bool RunFirstRunDialog(HINSTANCE instance, HWND owner) {
-  FirstRunModel model;
+  FirstRunModel model(platform::host::MingwCompilerFound());
   return DialogBoxParamA(instance, MAKEINTRESOURCEA(DLG_FIRST_RUN), owner, FirstRunProc,
                          reinterpret_cast<LPARAM>(&model)) == IDOK;
 }

@@ -39,6 +39,7 @@ class MainFrame : public DesktopHost {
   // The status text by string number (0: none), for instance for a field
   // of the desktop panel that has the focus.
   void SetStatusText(int number);
+  void SetStatusNote(const std::string& note) { status_.SetNote(note); }
 
   // While a script drives the program (GUI tests), the frame notes each
   // command it carries out in the script's log.

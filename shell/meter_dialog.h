@@ -64,6 +64,7 @@ class MeterDialog : public tq::Meter {
   void Cancel() override { cancelled_ = true; }
   bool Cancelled() const override { return cancelled_; }
   long Position() const override { return position_; }
+  tq::Owner Window() const override { return reinterpret_cast<tq::Owner>(dialog_); }
 
  private:
   static void StoreRecord(HWND dlg, MeterDialog* self) {

@@ -42,9 +42,17 @@ bool StatusLine::Create(HWND frame, HINSTANCE instance) {
 void StatusLine::SetText(int number) {
   if (number == number_) return;
   number_ = number;
+  if (number != 0) note_.clear();
   // The window text mirrors the field so that the status can be read from outside.
-  const std::string text(tq::StringText(number));
+  const std::string text = number != 0 ? std::string(tq::StringText(number)) : note_;
   SetWindowTextA(hwnd_, text.c_str());
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void StatusLine::SetNote(const std::string& note) {
+  note_ = note;
+  if (number_ != 0) return;
+  SetWindowTextA(hwnd_, note_.c_str());
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 

@@ -19,8 +19,12 @@ class StatusLine {
   HWND hwnd() const { return hwnd_; }
   int Height() const { return height_; }
 
-  // The string number shown in the text field; 0 shows nothing.
+  // The string number shown in the text field; 0 shows the note, if any.
+  // A number other than 0 removes the note.
   void SetText(int number);
+  // A note in the text field (what an action has done), shown while no
+  // numbered text is; empty for none.
+  void SetNote(const std::string& note);
   int Text() const { return number_; }
   void SetModified(bool modified);
   bool Modified() const { return modified_; }
@@ -36,6 +40,7 @@ class StatusLine {
   HWND hwnd_ = nullptr;
   int height_ = 0;
   int number_ = 0;
+  std::string note_;
   bool modified_ = false;
   std::string readout_;
 };

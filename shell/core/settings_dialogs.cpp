@@ -21,8 +21,19 @@ int FirstRunModel::CompilerOfButton(int control) {
     case kTurbo: return settings::kTurbo;
     case kMicrosoft: return settings::kMicrosoft;
     case kVisual: return settings::kVisual;
+    case kOther: return settings::kOtherCompiler;
     default: return 0;
   }
+}
+
+int FirstRunModel::ButtonOfCompiler(int code) {
+  for (int button : {kBorland, kTurbo, kMicrosoft, kVisual, kOther})
+    if (CompilerOfButton(button) == code) return button;
+  return 0;
+}
+
+int FirstRunModel::PreselectedCompiler(bool mingw_found) {
+  return mingw_found ? settings::kOtherCompiler : 0;
 }
 
 bool FirstRunModel::Ok(Owner owner) {

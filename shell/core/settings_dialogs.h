@@ -22,9 +22,18 @@ class FirstRunModel {
     kTurbo = 2904,
     kMicrosoft = 2907,
     kVisual = 2909,
+    kOther = 2908,    // the other compiler: mingw-w64 through MAKEFILE.OTH
   };
-  // The compiler code (1605 to 1608) of a compiler button, 0 for others.
+  // The compiler code (1605 to 1608, 1611) of a compiler button, 0 for others.
   static int CompilerOfButton(int control);
+  // The button of a compiler code, 0 for a code without one.
+  static int ButtonOfCompiler(int code);
+  // The compiler chosen when the dialog opens: the other compiler when a
+  // mingw-w64 compiler and its make were found, none otherwise.
+  static int PreselectedCompiler(bool mingw_found);
+
+  FirstRunModel() = default;
+  explicit FirstRunModel(bool mingw_found) : compiler(PreselectedCompiler(mingw_found)) {}
 
   std::string user_name;
   std::string company_name;

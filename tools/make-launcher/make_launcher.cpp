@@ -7,13 +7,16 @@
 // make's exit status in a marker file that this program waits for. On
 // Windows the mingw make is started with its output redirected and waited
 // for. The environment variable TARQUIL_MAKE names another make program.
-// The exit status is make's.
+// The exit status is make's. MAKE.EXE is a windowed program that shows no
+// window, so that starting it opens no console; what it has to say goes
+// into the output file.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 #include "launch_plan.h"
+#include "platform/win32/host_tools.h"
 
 namespace {
 
@@ -22,21 +25,9 @@ using tq::make_launcher::LaunchPlan;
 using tq::make_launcher::ParseCommandTail;
 using tq::make_launcher::ShellLine;
 
-using UnixNameFn = char*(CDECL*)(const WCHAR*);
-using DosNameFn = WCHAR*(CDECL*)(const char*);
-
-bool UnderWine() {
-  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
-
-std::wstring Wide(const std::string& s) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-  std::wstring w(n > 0 ? static_cast<std::size_t>(n) : 1, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
-  w.resize(w.size() - 1);
-  return w;
-}
+using tq::platform::host::DosName;
+using tq::platform::host::UnderWine;
+using tq::platform::host::UnixName;
 
 std::string EnvOr(const char* name, const char* fallback) {
   char value[MAX_PATH] = {};
@@ -54,32 +45,14 @@ bool Exists(const std::string& file) {
   return GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// The Linux name of a Windows file name; the name itself when Wine does not
-// know it.
-std::string UnixName(const std::string& dos) {
-  static const auto fn = reinterpret_cast<UnixNameFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-  if (!fn) return dos;
-  char* unix_name = fn(Wide(dos).c_str());
-  if (!unix_name) return dos;
-  std::string s = unix_name;
-  HeapFree(GetProcessHeap(), 0, unix_name);
-  return s;
-}
-
-// The Windows name of a Linux file name; empty when Wine gives none.
-std::string DosName(const char* unix_name) {
-  static const auto fn = reinterpret_cast<DosNameFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
-  if (!fn) return {};
-  WCHAR* dos = fn(unix_name);
-  if (!dos) return {};
-  const int n = WideCharToMultiByte(CP_ACP, 0, dos, -1, nullptr, 0, nullptr, nullptr);
-  std::string s(n > 0 ? static_cast<std::size_t>(n) : 1, '\0');
-  WideCharToMultiByte(CP_ACP, 0, dos, -1, s.data(), n, nullptr, nullptr);
-  s.resize(s.size() - 1);
-  HeapFree(GetProcessHeap(), 0, dos);
-  return s;
+// A failure of the launcher itself: written to the output file, where the
+// build's messages go (with "error", so that the scan counts the build as
+// failed), else to the standard error.
+void Fail(const LaunchPlan& plan, const std::string& text) {
+  const std::string line = "MAKE: error: " + text + "\r\n";
+  FILE* out = plan.output.empty() ? nullptr : std::fopen(plan.output.c_str(), "ab");
+  std::fputs(line.c_str(), out ? out : stderr);
+  if (out) std::fclose(out);
 }
 
 bool Start(std::string command, HANDLE output, PROCESS_INFORMATION& pi) {
@@ -91,15 +64,17 @@ bool Start(std::string command, HANDLE output, PROCESS_INFORMATION& pi) {
     si.hStdOutput = output;
     si.hStdError = output;
   }
-  return CreateProcessA(nullptr, command.data(), nullptr, nullptr, output ? TRUE : FALSE, 0,
-                        nullptr, nullptr, &si, &pi) != 0;
+  // The make and the compilers it runs are console programs: without a
+  // window of their own they print only into the output file.
+  return CreateProcessA(nullptr, command.data(), nullptr, nullptr, output ? TRUE : FALSE,
+                        CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi) != 0;
 }
 
 // The Linux make through the shell; waits for the marker.
 int RunUnderWine(const LaunchPlan& plan) {
   const std::string sh = DosName("/bin/sh");
   if (sh.empty()) {
-    std::fprintf(stderr, "MAKE: no shell to run make\n");
+    Fail(plan, "no shell to run make");
     return 1;
   }
   char temp[MAX_PATH] = {};
@@ -119,7 +94,7 @@ int RunUnderWine(const LaunchPlan& plan) {
   }
   PROCESS_INFORMATION pi{};
   if (!Start("\"" + sh + "\" -c \"" + escaped + "\"", nullptr, pi)) {
-    std::fprintf(stderr, "MAKE: cannot start the shell (%lu)\n", GetLastError());
+    Fail(plan, "cannot start the shell (" + std::to_string(GetLastError()) + ")");
     return 1;
   }
   if (pi.hThread) CloseHandle(pi.hThread);
@@ -142,7 +117,7 @@ int RunOnWindows(const LaunchPlan& plan) {
     out = CreateFileA(plan.output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE) {
-      std::fprintf(stderr, "MAKE: cannot write %s\n", plan.output.c_str());
+      Fail({}, "cannot write " + plan.output);
       return 1;
     }
   }
@@ -152,7 +127,7 @@ int RunOnWindows(const LaunchPlan& plan) {
   const bool started = Start(command, out, pi);
   if (out) CloseHandle(out);
   if (!started) {
-    std::fprintf(stderr, "MAKE: cannot start the make program (%lu)\n", GetLastError());
+    Fail(plan, "cannot start the make program (" + std::to_string(GetLastError()) + ")");
     return 1;
   }
   WaitForSingleObject(pi.hProcess, INFINITE);

@@ -39,11 +39,43 @@ class RegistryTest : public ::testing::Test {
 const DriverEntry kXbase{"XBASE", ".DBF", "QXB.DLL"};
 const DriverEntry kNative{"TQC3", ".TQB", "TQC3.DLL"};
 
-TEST_F(RegistryTest, EmptySectionYieldsAndWritesTheXbaseEntry) {
+const DriverEntry kShippedNative{"TARQUIL", ".TQB", "TQC3.DLL"};
+
+// The tests stand beside both drivers, as Tarquil.exe does.
+TEST_F(RegistryTest, EmptySectionYieldsTheXbaseEntryFirstThenTheShippedDrivers) {
   DriverRegistry r;
   r.Load();
-  EXPECT_EQ(r.Entries(), std::vector<DriverEntry>{kXbase});
+  EXPECT_EQ(r.Entries(), (std::vector<DriverEntry>{kXbase, kShippedNative}));
+  EXPECT_EQ(Section(), (std::vector<std::string>{"XBASE .DBF QXB.DLL", "TARQUIL .TQB TQC3.DLL"}));
+}
+
+TEST_F(RegistryTest, AnExistingRegistryGetsNoShippedDriverAdded) {
+  Write({kXbase});
+  EXPECT_EQ(LoadDriverRegistry().Entries(), std::vector<DriverEntry>{kXbase});
   EXPECT_EQ(Section(), std::vector<std::string>{"XBASE .DBF QXB.DLL"});
+}
+
+TEST_F(RegistryTest, ShippedDriversAreTheNativeDriverWhenItsLibraryIsThere) {
+  struct Case {
+    const char* library;   // the file put into the folder, none when empty
+    bool shipped;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"QXB.DLL", false},
+      {"TQC3.DLL", true},
+#ifndef _WIN32
+      {"TQC3.so", true},
+#endif
+  };
+  for (const Case& c : cases) {
+    test::TempDir folder;
+    if (*c.library) test::WriteAll(folder.file(c.library), "x");
+    const std::vector<DriverEntry> expected =
+        c.shipped ? std::vector<DriverEntry>{kShippedNative} : std::vector<DriverEntry>{};
+    EXPECT_EQ(ShippedDrivers(folder.path().string()), expected) << c.library;
+  }
+  EXPECT_TRUE(ShippedDrivers("").empty());
 }
 
 TEST_F(RegistryTest, SaveRewritesTheSectionWithoutGapsAndLoadReadsItBack) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -436,12 +438,21 @@ TEST_F(PanelTest, GenerateCommitsAndWritesTheApplication) {
   EXPECT_NE(test::ReadAll(dir_.file("APP.cpp")).find("Corner Shop"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir_.file("APP.MAK")));
   EXPECT_EQ(host_.LastHook(), "hook+");
+  // The success is said in the status line: the application and the count
+  // of files written (the count is the generator's own, tested there).
+  const std::vector<std::string> notes = host_.Only("note:");
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0], "note:") << "the note of an earlier run goes first";
+  EXPECT_TRUE(std::regex_match(notes[1], std::regex("note:APP Generated: [1-9][0-9]* Files Written")))
+      << notes[1];
 
-  // A run that fails (the meter cancelled) is reported.
+  // A run that fails (the meter cancelled) is reported, and says no success.
   Forget();
+  host_.events.clear();
   ui_.cancel_meter_at = 1;
   p.Generate();
   EXPECT_EQ(ui_.Numbers().back(), 146);
+  EXPECT_EQ(host_.Only("note:"), std::vector<std::string>{"note:"});
 }
 
 // ---- Compile, completion, Run
@@ -510,6 +521,23 @@ TEST_F(PanelTest, CompileThatDoesNotStartIsDropped) {
   EXPECT_FALSE(p.HasJob());
   EXPECT_EQ(host_.LastHook(), "hook+");
   EXPECT_EQ(host_.LastMode(), "mode:0");
+}
+
+TEST_F(PanelTest, ARunningCompileTellsItsStepFromTheMessageFile) {
+  WriteDesktop({"Title=Shop"});
+  settings::SetTarquilSource(dir_.path().string().c_str());
+  settings::SetCompiler(settings::kOtherCompiler);
+  DesktopPanelModel& p = OpenPanel();
+  EXPECT_EQ(p.CompileProgress(), "") << "no build runs";
+  p.Compile();
+  ASSERT_TRUE(p.HasJob());
+  EXPECT_EQ(p.CompileProgress(), "Compiling APP ... ") << "nothing written yet";
+  test::WriteAll(dir_.file("APP.msg"), "i686-w64-mingw32-g++ -O2 -I. -c -o APPDD.o APPDD.cpp\n");
+  EXPECT_EQ(p.CompileProgress(), "Compiling APP ... APPDD.cpp");
+  test::WriteAll(dir_.file("APP.msg"), "");
+  ui_.answers = {kNo};
+  p.OnJobEnded(kModeCompile, 0);
+  EXPECT_EQ(p.CompileProgress(), "") << "the build is over";
 }
 
 // The end of a compile: the message file decides whether the program runs.

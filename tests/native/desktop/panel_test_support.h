@@ -46,6 +46,7 @@ class FakeHost : public PanelHost {
     return start_result;
   }
   void ShowErrors(const std::string& file) override { events.push_back("errors:" + file); }
+  void ShowNote(const std::string& text) override { events.push_back("note:" + text); }
   void OpenDataFileDesigner(const std::string& caption, const std::string& file) override {
     events.push_back("designer:" + caption + "|" + file);
   }

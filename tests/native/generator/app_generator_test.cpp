@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "generator/database_pass.h"
 #include "generator/file_header.h"
 #include "generator/output_file.h"
 #include "native/generator/gen_test_support.h"
@@ -302,6 +303,65 @@ TEST_F(GenerateTest, WindowNumbersAreGivenOncePerNameUpTo49) {
   EXPECT_EQ(g.WindowNumber("ONEMORE.TQW"), 0);
   EXPECT_EQ(g.WindowNumber("ONEMORE.TQW"), 0);
   EXPECT_EQ(g.WindowNumber("ORDERS.TQW"), 2);
+}
+
+TEST_F(GenerateTest, AFileWithoutADriverIsReportedOnceInFrontOfTheMeterAndFailsTheRun) {
+  ui_.meter_window = 0x4D45;
+  GenerationPasses passes;
+  std::vector<int> numbers;
+  passes.windows = [&](AppGenerator& g) {
+    // Two windows and a link all name the file; none has a driver for it.
+    for (int use = 0; use < 3; ++use) numbers.push_back(FileNumber(g, "ITEMS.PDB"));
+    MessagePlain(146);   // any box of the run, shown without an owner
+    return true;
+  };
+  EXPECT_FALSE(Run(passes)) << "a data file that could not be declared fails the run";
+  EXPECT_EQ(numbers, (std::vector<int>{-1, -1, -1}));
+  ASSERT_EQ(ui_.Numbers(), (std::vector<int>{597, 146}));
+  EXPECT_EQ(ui_.messages[0].message.text, "No DLL Entry For ... ITEMS.PDB");
+  for (const auto& shown : ui_.messages)
+    EXPECT_EQ(shown.message.owner, ui_.meter_window) << "owned by the meter: " << shown.message.text;
+  EXPECT_TRUE(fs::exists("SAMPLEMM.cpp")) << "the run went on to its end";
+
+  // After the run, boxes are owned as asked again.
+  MessagePlain(152);
+  EXPECT_EQ(ui_.messages.back().message.owner, 0u);
+}
+
+TEST_F(GenerateTest, ASuccessfulRunCountsTheFilesItWrote) {
+  struct Case {
+    std::int32_t users;
+    std::size_t written;   // DEF, MAK, main and frame files (+ two lock files)
+  } cases[] = {{1, 4}, {3, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.users);
+    desk_.SetMaxUsers(c.users);
+    std::size_t written = 0;
+    GenerateOptions o;
+    o.source_dir = "KIT";
+    o.passes = &kNoPasses;
+    o.files_written = &written;
+    ASSERT_TRUE(Generate("SAMPLE", desk_, 0, o));
+    EXPECT_EQ(written, c.written);
+  }
+}
+
+TEST_F(GenerateTest, CreatedFilesCountEachNameOnceAndOnlyWhileItExists) {
+  {
+    gen::OutputFile outside;
+    ASSERT_TRUE(outside.Create("BEFORE.txt")) << "no collector: nothing counted, nothing breaks";
+  }
+  gen::CreatedFiles created;
+  for (const char* name : {"A.cpp", "B.tmp", "A.cpp"}) {
+    gen::OutputFile out;
+    ASSERT_TRUE(out.Create(name));
+    out.Write("x");
+  }
+  gen::CreatedFiles::Note("C.LST");   // a writer that made its file itself
+  WriteAll("C.LST", "");
+  EXPECT_EQ(created.Written(), 3u);
+  fs::remove("B.tmp");
+  EXPECT_EQ(created.Written(), 2u) << "a temporary file deleted again is not counted";
 }
 
 TEST_F(GenerateTest, LockFilesFollowTheUserCount) {

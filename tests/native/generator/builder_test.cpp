@@ -116,6 +116,26 @@ TEST(Builder, MessageFileScan) {
   EXPECT_FALSE(MessageFileHasErrors("NONE.msg")) << "no message file: a successful build";
 }
 
+TEST(Builder, BuildStepIsWhatTheLastTellingLineOfTheMessagesNames) {
+  struct Case {
+    const char* messages;
+    const char* step;
+  } cases[] = {
+      {"", ""},
+      {"make: Nothing to be done for 'SALES.exe'.\n", ""},
+      {"i686-w64-mingw32-g++ -O2 -Wno-write-strings -I. -I\"/kit\" -c -o SALES.o SALES.cpp\n", "SALES.cpp"},
+      {"g++ -c -o SALESDD.o SALESDD.cpp\r\ng++ -c -o SALESMM.o SALESMM.cpp\r\n", "SALESMM.cpp"},
+      {"i686-w64-mingw32-windres -I. -o SALES_res.o SALES.rc\n", "SALES.rc"},
+      {"gcc -c \"sub dir/x.C\"\n", ""},   // a quoted name with a blank is two words
+      {"cc -c /src/part.c\n", "part.c"},
+      {"g++ -mwindows -static -o SALES.exe SALES.o SALESDD.o -lgdi32\n", "SALES.exe"},
+      // A copy after the link tells nothing; the link before it does.
+      {"g++ -o SALES.exe SALES.o\ncp -f \"/kit/QXB.DLL\" .\n", "SALES.exe"},
+      {"SALES.cpp:3:1: error: 'x' does not name a type\n", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BuildStep(c.messages), c.step) << c.messages;
+}
+
 TEST(Builder, FinishReportsOrAsksAboutTheErrors) {
   TempDir dir;
   struct Case {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -88,9 +90,11 @@ TEST_F(DatabasePassTest, SampleProjectDeclaresFilesInLinkOrderWithTheirIndexes) 
 
   AppGenerator& gen = NewRun("TRUE", 0);
   ASSERT_TRUE(DeclareDatabases(gen, 5000));
-  // The file without a driver is warned about at each link that names it.
-  EXPECT_EQ(ui_.Numbers(), (std::vector<int>{597, 597}));
+  // The file without a driver is reported once, though two links name it,
+  // and kept as undeclared.
+  EXPECT_EQ(ui_.Numbers(), std::vector<int>{597});
   EXPECT_EQ(ui_.Last()->text, "No DLL Entry For ... NOTES.PDB");
+  EXPECT_EQ(gen.undeclared_files, std::set<std::string>{"NOTES.PDB"});
   EXPECT_EQ(gen.DataFileCount(), 7);
 
   // Windows ask for files of their own; a declared file keeps its number.
@@ -157,14 +161,15 @@ TEST_F(DatabasePassTest, WithoutLinksFilesAreDeclaredOnFirstUseOnlyTheFirstAsRoo
   EXPECT_TRUE(ui_.messages.empty());
 
   // The driver is found by the exact end of the name, letter case too; an
-  // undeclarable file is tried again at each request.
+  // undeclarable file is tried again at each request, but reported once.
   for (const char* file : {"C.PDB", "a.dbf", "C.PDB"}) {
     SCOPED_TRACE(file);
     EXPECT_EQ(FileNumber(gen, file), -1);
-    ASSERT_NE(ui_.Last(), nullptr);
-    EXPECT_EQ(ui_.Last()->text, std::string("No DLL Entry For ... ") + file);
   }
-  EXPECT_EQ(ui_.Numbers(), (std::vector<int>{597, 597, 597}));
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[0].message.text, "No DLL Entry For ... C.PDB");
+  EXPECT_EQ(ui_.messages[1].message.text, "No DLL Entry For ... a.dbf");
+  EXPECT_EQ(gen.undeclared_files, (std::set<std::string>{"C.PDB", "a.dbf"}));
   EXPECT_EQ(gen.DataFileCount(), 2);
 }
 

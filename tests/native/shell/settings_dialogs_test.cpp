@@ -61,7 +61,23 @@ TEST(FirstRunButtons, EachButtonHasItsCompiler) {
   EXPECT_EQ(FirstRunModel::CompilerOfButton(2904), settings::kTurbo);
   EXPECT_EQ(FirstRunModel::CompilerOfButton(2907), settings::kMicrosoft);
   EXPECT_EQ(FirstRunModel::CompilerOfButton(2909), settings::kVisual);
+  EXPECT_EQ(FirstRunModel::CompilerOfButton(2908), settings::kOtherCompiler);
   EXPECT_EQ(FirstRunModel::CompilerOfButton(2905), 0);
+  for (int button : {2903, 2904, 2907, 2909, 2908})
+    EXPECT_EQ(FirstRunModel::ButtonOfCompiler(FirstRunModel::CompilerOfButton(button)), button);
+  EXPECT_EQ(FirstRunModel::ButtonOfCompiler(settings::kWatcom), 0) << "no button";
+  EXPECT_EQ(FirstRunModel::ButtonOfCompiler(0), 0);
+}
+
+TEST_F(SettingsDialogs, AFoundMingwCompilerIsChosenAtFirstAndStoredAsOther) {
+  EXPECT_EQ(FirstRunModel(false).compiler, 0) << "nothing found: none chosen, as before";
+  FirstRunModel m(true);
+  EXPECT_EQ(m.compiler, settings::kOtherCompiler);
+  m.user_name = "Ann";
+  m.company_name = "Acme";
+  ASSERT_TRUE(m.Ok(0));
+  EXPECT_EQ(settings::Compiler(), settings::kOtherCompiler);
+  EXPECT_NE(Ini().find("Compiler=Other"), std::string::npos) << Ini();
 }
 
 TEST_F(SettingsDialogs, DirectoriesShowTheSettingsAndTheirDefaults) {
