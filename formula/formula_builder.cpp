@@ -11,6 +11,7 @@
 #include "common/settings.h"
 #include "common/string_table.h"
 #include "common/text_rules.h"
+#include "dataaccess/registry.h"
 #include "datafile/aux_file.h"
 #include "formula/formula.h"
 #include "platform/fs.h"
@@ -44,12 +45,7 @@ int SystemFormulaHost::CheckDataFileType(const std::string& name) {
   if (const int fault = CheckFileName(name)) return fault;
   const std::string extension = ExtensionOf(name);
   if (extension.empty()) return 0;   // it will get the default extension
-  int index = 0;
-  settings::FirstRegistryEntry(index);
-  std::string type, ext, driver;
-  while (settings::NextRegistryEntry(index, type, ext, driver))
-    if (!ext.empty() && textrules::EndsWithNoCase(name, ext)) return 0;
-  return kStrNoDllEntry;
+  return LoadDriverRegistry().LookUp(name) ? 0 : kStrNoDllEntry;
 }
 
 std::string SystemFormulaHost::DataFileFilter() {

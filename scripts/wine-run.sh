@@ -29,11 +29,9 @@ if [ -z "${DISPLAY:-}" ] || [ -n "${TQ_PRIVATE_DISPLAY:-}" ]; then
   for _ in $(seq 50); do [ -e /tmp/.X11-unix/X${disp#:} ] && break; sleep 0.1; done
   export DISPLAY=$disp
 fi
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
-  wineserver -w 2>/dev/null
-fi
+# The prefix is made, and given Wine's fonts, as the start command does.
+. "$here/scripts/tarquil-env.sh"
+tq_wine_prefix 2>/dev/null
 wine "$@"
 rc=$?
 exit $rc

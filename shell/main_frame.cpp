@@ -114,7 +114,7 @@ void MainFrame::FinishSetUp() {
       PostMessageA(hwnd_, WM_CLOSE, 0, 0);
       return;
     }
-    CompleteFirstRun();
+    CompleteFirstRun(ProjectsFolderFromEnvironment());
   }
   const std::string desktop = PrepareDesktopAtStart(DesktopAtStart(command_line_));
   if (!desktop.empty()) OpenDesktopWindow(*this, desktop);

@@ -1,5 +1,7 @@
 #include "shell/core/startup.h"
 
+#include <cstdlib>
+
 #include "common/filecopy.h"
 #include "common/filenames.h"
 #include "common/messages.h"
@@ -47,14 +49,22 @@ bool EnterWorkingDir() {
   return platform::SetCurrentDirectory(dir);
 }
 
-void CompleteFirstRun() {
+void CompleteFirstRun(const std::string& projects_dir) {
   const std::string back = platform::CurrentDirectory();
   platform::SetCurrentDirectory("..");
-  settings::SetWorkingDir();
+  if (!projects_dir.empty() && platform::DirectoryExists(projects_dir))
+    settings::SetWorkingDir(FullPath(projects_dir).c_str());
+  else
+    settings::SetWorkingDir();
   platform::SetCurrentDirectory("SOURCE");
   settings::SetTarquilSource(platform::CurrentDirectory().c_str());
   platform::SetCurrentDirectory(back);
   settings::SetToolbar(settings::kToolbarHorizontal);
+}
+
+std::string ProjectsFolderFromEnvironment() {
+  const char* value = std::getenv("TARQUIL_PROJECTS");
+  return value ? value : "";
 }
 
 std::string DesktopAtStart(const std::string& command_line) {

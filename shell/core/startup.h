@@ -21,8 +21,14 @@ bool EnterWorkingDir();
 // The first run's OK: the parent of the current directory becomes
 // WorkingDir, its SOURCE folder TarquilSource (each as the current directory
 // after changing there), the current directory is restored, and Toolbar is
-// written as "Horizontal", which ends the first run.
-void CompleteFirstRun();
+// written as "Horizontal", which ends the first run. A `projects_dir` that
+// exists becomes WorkingDir instead, so that new desktops go there rather
+// than beside the program.
+void CompleteFirstRun(const std::string& projects_dir = "");
+
+// The projects folder the start command names in the environment variable
+// TARQUIL_PROJECTS; empty when it is not set.
+std::string ProjectsFolderFromEnvironment();
 
 // The desktop named on the command line, else the last desktop. Empty when
 // there is none.

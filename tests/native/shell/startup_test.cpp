@@ -80,6 +80,27 @@ TEST_F(StartupTest, FirstRunStoresTheParentAndItsKitAndEndsTheFirstRun) {
   EXPECT_NE(Ini().find("Toolbar=Horizontal"), std::string::npos);
 }
 
+TEST_F(StartupTest, FirstRunTakesTheStartCommandsProjectsFolderAsWorkingDirWhenItExists) {
+  MakeKit();
+  fs::create_directory(dir_.path() / "projects");
+  struct Case {
+    std::string projects;
+    fs::path working;
+  } cases[] = {
+      {dir_.file("projects"), dir_.path() / "projects"},
+      {dir_.file("missing"), dir_.path()},   // not there: the parent, as without one
+      {"", dir_.path()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.projects);
+    platform::SetCurrentDirectory(bin_);
+    CompleteFirstRun(c.projects);
+    EXPECT_TRUE(Same(settings::WorkingDir(), c.working)) << settings::WorkingDir();
+    EXPECT_TRUE(Same(settings::TarquilSource(), dir_.path() / "SOURCE"));
+    EXPECT_TRUE(Same(platform::CurrentDirectory(), bin_));
+  }
+}
+
 TEST_F(StartupTest, TheCommandLineComesBeforeTheLastDesktop) {
   EXPECT_EQ(DesktopAtStart(""), "");
   settings::SetLastDesktop("C:\\P\\LAST.TQN");
