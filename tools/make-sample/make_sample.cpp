@@ -564,7 +564,8 @@ bool WriteCustomerWindow() {
   LabelledField(w, file, "ZIP", "Zip Code", RowY(row++), 80);
   LabelledField(w, file, "PHONE", "Phone", RowY(row++), 140);
   LabelledField(w, file, "SINCE", "Customer Since", RowY(row++), 110);
-  LabelledField(w, file, "ACTIVE", "Active", RowY(row++), 40);      // a check box
+  // A check box shows its label beside the box: room for both.
+  LabelledField(w, file, "ACTIVE", "Active", RowY(row++), 90);
   LabelledField(w, file, "CREDIT", "Credit Limit", RowY(row++), 110);
   LabelledField(w, file, "BALANCE", "Balance", RowY(row++), 130);
   WindowItem& notes = LabelledField(w, file, "NOTES", "Notes", RowY(row), 360, 70);

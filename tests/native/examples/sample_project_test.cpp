@@ -164,6 +164,13 @@ TEST_F(SampleProject, WindowsLoadCleanlyNameWhatExistsAndSaveBackTheSameBytes) {
           FieldDefinition def;
           EXPECT_EQ(AuxFile::LookUpFieldDefinition(item.second_text, item.text, def),
                     AuxFile::Lookup::Found);
+          // A Boolean field is a check box that shows the field's label
+          // beside the box: room for the box and the letters of the System
+          // font (at most about 10 pixels each), so no label is cut.
+          if (def.baseType.size() >= 4 && std::equal(def.baseType.begin(), def.baseType.begin() + 4, "LOGI",
+                                                     [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; })) {
+            EXPECT_GE(item.rect.width, static_cast<int>(20 + 10 * def.label.size())) << def.label;
+          }
           break;
         }
         case ItemKind::Icon:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/settings.h"
 #include "common/ui.h"
 #include "datafile/aux_file.h"
 #include "formula/formula.h"
@@ -279,7 +280,10 @@ TEST(FormulaBuilderHost, TheSystemHostReadsTheProjectFolder) {
   EXPECT_TRUE(host.FileExists("C.TQB"));
   EXPECT_FALSE(host.FileExists("D.TQB"));
 
-  // The registry holds only the default xBase entry.
+  // The registry holds only the xBase entry.
+  int index = 0;
+  settings::ClearRegistry(index);
+  settings::AddRegistryEntry(index, "XBASE", ".DBF", "QXB.DLL");
   const struct {
     const char* name;
     int fault;
