@@ -20,7 +20,9 @@ cleanup() { [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ] || [ -n "${TQ_PRIVATE_DISPLAY:-}" ]; then
   disp=""
-  for n in $(seq 120 220); do
+  # Runs started side by side (ctest -j) look from different numbers on.
+  first=${TQ_DISPLAY_FIRST:-120}
+  for n in $(seq "$first" $((first + 100))); do
     [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { disp=":$n"; break; }
   done
   [ -n "$disp" ] || { echo "wine-run: no free X display" >&2; exit 2; }

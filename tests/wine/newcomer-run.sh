@@ -18,4 +18,6 @@ unset TARQUIL_INI TARQUIL_PROJECTS
 cd "$work/elsewhere"
 tq_prepare_start "$PWD" "$(realpath --relative-to="$PWD" "$here/examples/SALES.TQN")"
 export TQ_NEWCOMER_DESKTOP=$tq_start_desktop
+# A virtual display of its own, apart from the other Wine tests running beside it.
+export TQ_DISPLAY_FIRST=${TQ_DISPLAY_FIRST:-240} TQ_PRIVATE_DISPLAY=1
 exec "$here/scripts/wine-run.sh" "$exe" --gtest_filter='Newcomer.*'
