@@ -5,8 +5,8 @@
 namespace tq {
 
 inline constexpr int kStrUnableToCreateApp = 146;   // "Unable To Create Application"
-inline constexpr int kStrGenerated = 147;           // "%s Generated: %i Files Written"
-inline constexpr int kStrCompiling = 148;           // "Compiling %s ... %s"
+inline constexpr int kStrGenerated = 147;           // "%s: %i Files Written"
+inline constexpr int kStrCompiling = 148;           // "Compiling %s"
 inline constexpr int kStrInvalidFieldExpression = 149;  // "Invalid Field Expression: %s"
 inline constexpr int kStrNotifyRegisterFailed = 150;  // "Notify Register Failed"
 inline constexpr int kStrCompileSuccessful = 152;   // "Compile Successful"

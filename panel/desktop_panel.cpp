@@ -602,7 +602,8 @@ std::string DesktopPanelModel::CompileProgress() const {
   if (!job_) return "";
   std::string messages;
   platform::ReadFileBytes(job_->MessageFile(), messages);
-  return FormatString(kStrCompiling, BareName(job_->BaseName()), BuildStep(messages));
+  const std::string step = BuildStep(messages);
+  return FormatString(kStrCompiling, step.empty() ? BareName(job_->BaseName()) : step);
 }
 
 void DesktopPanelModel::Run() {

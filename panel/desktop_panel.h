@@ -174,9 +174,9 @@ class DesktopPanelModel {
   bool DirectMode() const { return direct_; }
   bool InAction() const { return in_action_; }
   bool HasJob() const { return job_ != nullptr; }
-  // While a build runs: "Compiling %s ... %s" with the base name of what
-  // is built and the step its message file shows so far (BuildStep); empty
-  // when no build runs.
+  // While a build runs: "Compiling %s" with the step its message file shows
+  // so far (BuildStep), or the base name of what is built while none does;
+  // empty when no build runs.
   std::string CompileProgress() const;
 
   // ---- Notifications from the view

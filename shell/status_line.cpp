@@ -84,7 +84,9 @@ void StatusLine::Paint(HDC dc) const {
   if (modified_) TextOutA(dc, kModifiedX, y, "Modified", 8);
   char text[200];
   const int n = GetWindowTextA(hwnd_, text, sizeof text);
-  if (n > 0) TextOutA(dc, kTextX, y, text, n);
+  // The text stays inside its field, left of the second separator.
+  RECT field{kTextX, 0, kSecondSeparatorX - 1, r.bottom};
+  if (n > 0) ExtTextOutA(dc, kTextX, y, ETO_CLIPPED, &field, text, static_cast<UINT>(n), nullptr);
   if (!readout_.empty())
     TextOutA(dc, kReadoutX, y, readout_.c_str(), static_cast<int>(readout_.size()));
 }

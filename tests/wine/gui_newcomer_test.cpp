@@ -163,7 +163,7 @@ TEST_F(Newcomer, FromAFreshPrefixToTheRunningSampleByKeyboard) {
   // Generate: no box at all, and the status line says what was written.
   SetForegroundWindow(frame_);
   Press('G', true);
-  ASSERT_TRUE(WaitFor([&] { return std::regex_match(Status(), std::regex("SALES Generated: [1-9][0-9]* Files Written")); },
+  ASSERT_TRUE(WaitFor([&] { return std::regex_match(Status(), std::regex("SALES: [1-9][0-9]* Files Written")); },
                       60000))
       << Status() << "\n" << Log();
   EXPECT_EQ(Log().find("box "), std::string::npos) << Log();
@@ -173,7 +173,7 @@ TEST_F(Newcomer, FromAFreshPrefixToTheRunningSampleByKeyboard) {
 
   // Compile: the status line follows it, then "Compile Successful".
   Press('C', true);
-  EXPECT_TRUE(WaitFor([&] { return Status().rfind("Compiling SALES ... ", 0) == 0; }, 30000))
+  EXPECT_TRUE(WaitFor([&] { return Status().rfind("Compiling ", 0) == 0; }, 30000))
       << Status();
   ASSERT_TRUE(WaitLog("box 152 Plain 1: Compile Successful", kBuildMillis))
       << Log() << ReadAll((project / "SALES.msg").string());

@@ -443,7 +443,7 @@ TEST_F(PanelTest, GenerateCommitsAndWritesTheApplication) {
   const std::vector<std::string> notes = host_.Only("note:");
   ASSERT_EQ(notes.size(), 2u);
   EXPECT_EQ(notes[0], "note:") << "the note of an earlier run goes first";
-  EXPECT_TRUE(std::regex_match(notes[1], std::regex("note:APP Generated: [1-9][0-9]* Files Written")))
+  EXPECT_TRUE(std::regex_match(notes[1], std::regex("note:APP: [1-9][0-9]* Files Written")))
       << notes[1];
 
   // A run that fails (the meter cancelled) is reported, and says no success.
@@ -531,9 +531,9 @@ TEST_F(PanelTest, ARunningCompileTellsItsStepFromTheMessageFile) {
   EXPECT_EQ(p.CompileProgress(), "") << "no build runs";
   p.Compile();
   ASSERT_TRUE(p.HasJob());
-  EXPECT_EQ(p.CompileProgress(), "Compiling APP ... ") << "nothing written yet";
+  EXPECT_EQ(p.CompileProgress(), "Compiling APP") << "nothing written yet";
   test::WriteAll(dir_.file("APP.msg"), "i686-w64-mingw32-g++ -O2 -I. -c -o APPDD.o APPDD.cpp\n");
-  EXPECT_EQ(p.CompileProgress(), "Compiling APP ... APPDD.cpp");
+  EXPECT_EQ(p.CompileProgress(), "Compiling APPDD.cpp");
   test::WriteAll(dir_.file("APP.msg"), "");
   ui_.answers = {kNo};
   p.OnJobEnded(kModeCompile, 0);
