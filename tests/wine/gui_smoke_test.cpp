@@ -62,6 +62,7 @@ const std::vector<Popup> kMenu1 = {
       {"&TurboC++", 1606, "Turbo C++ Compiler"},
       {"&MicrosoftC++", 1607, "Microsoft C++ Compiler"},
       {"Microsoft &Visual C++", 1608, "Microsoft Visual C++"},
+      {"&Other (mingw-w64)", 1611, "Other Compiler (mingw-w64)"},
       {"&Directories...", 1612, "Library/Include Paths"},
       {"D&LL's...", 1613, "Data File DLL's"},
       {"&Icon Editor...", 1614, "Icon Editor"},
