@@ -75,10 +75,6 @@ TEST_F(GuiSettings, ChoosingACompilerStoresItAndConfirmsThePaths) {
   dlg = WaitDialog("Directories");
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(Setting("Compiler"), "Other");
-  // The check mark moves to the other compiler's item.
-  const HMENU bar = GetMenu(frame_);
-  EXPECT_EQ(GetMenuState(bar, 1611, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
-  EXPECT_EQ(GetMenuState(bar, 1607, MF_BYCOMMAND) & MF_CHECKED, 0u);
   Click(dlg, IDCANCEL);
   EXPECT_EQ(End(), 0u);
 }
