@@ -71,28 +71,6 @@ void TypeText(const std::string& text) {
   SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
-struct AnyWindowSearch {
-  const char* cls;
-  const char* title;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchAnyWindow(HWND w, LPARAM lp) {
-  auto* s = reinterpret_cast<AnyWindowSearch*>(lp);
-  if (!IsWindowVisible(w) || ClassOf(w) != s->cls) return TRUE;
-  char text[256] = {};
-  GetWindowTextA(w, text, sizeof text);
-  if (std::string(text) != s->title) return TRUE;
-  s->found = w;
-  return FALSE;
-}
-
-HWND FindAnyTopWindow(const char* cls, const char* title) {
-  AnyWindowSearch search{cls, title};
-  EnumWindows(MatchAnyWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 class Newcomer : public TarquilTest {
  protected:
   void SetUp() override {
@@ -184,17 +162,9 @@ TEST_F(Newcomer, FromAFreshPrefixToTheRunningSampleByKeyboard) {
   ASSERT_TRUE(WaitFor([&] { return (app = FindAnyTopWindow("TarquilFrame", "Corner Shop Sales")) != nullptr; },
                       30000))
       << Log();
-  DWORD pid = 0;
-  GetWindowThreadProcessId(app, &pid);
-  HANDLE sales = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+  ForeignProcess sales(app);
   PostMessageA(app, WM_CLOSE, 0, 0);
-  if (sales) {
-    if (WaitForSingleObject(sales, 20000) != WAIT_OBJECT_0) {
-      ADD_FAILURE() << "the generated program did not end";
-      TerminateProcess(sales, 99);
-    }
-    CloseHandle(sales);
-  }
+  EXPECT_TRUE(sales.Ended(20000)) << "the generated program ends when closed";
   EXPECT_EQ(End(), 0u) << Log();
 }
 

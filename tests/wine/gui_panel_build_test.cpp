@@ -34,51 +34,6 @@ std::string Upper(std::string s) {
   return s;
 }
 
-struct AnyWindowSearch {
-  const char* cls;
-  const char* title;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchAnyWindow(HWND w, LPARAM lp) {
-  auto* s = reinterpret_cast<AnyWindowSearch*>(lp);
-  if (!IsWindowVisible(w) || ClassOf(w) != s->cls) return TRUE;
-  char text[256] = {};
-  GetWindowTextA(w, text, sizeof text);
-  if (std::string(text) != s->title) return TRUE;
-  s->found = w;
-  return FALSE;
-}
-
-// A visible top-level window of any process.
-HWND FindAnyTopWindow(const char* cls, const char* title) {
-  AnyWindowSearch search{cls, title};
-  EnumWindows(MatchAnyWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// The process of a window that the test did not start itself; ended by
-// force if the test leaves it running.
-class ForeignProcess {
- public:
-  explicit ForeignProcess(HWND w) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    handle_ = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid);
-  }
-  ~ForeignProcess() {
-    if (!handle_) return;
-    if (WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT) TerminateProcess(handle_, 99);
-    CloseHandle(handle_);
-  }
-  ForeignProcess(const ForeignProcess&) = delete;
-  ForeignProcess& operator=(const ForeignProcess&) = delete;
-  bool Ended(DWORD ms) const { return handle_ && WaitForSingleObject(handle_, ms) == WAIT_OBJECT_0; }
-
- private:
-  HANDLE handle_ = nullptr;
-};
-
 class GuiPanelBuild : public TarquilTest {
  protected:
   // The sample project in proj/, the build tree's kit as the source
