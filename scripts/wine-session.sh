@@ -34,11 +34,9 @@ case "$1" in
     for _ in $(seq 100); do [ -e /tmp/.X11-unix/X${disp#:} ] && break; sleep 0.1; done
     [ -e /tmp/.X11-unix/X${disp#:} ] || { echo "wine-session: Xvfb did not start on $disp" >&2; exit 1; }
     export DISPLAY=$disp
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      mkdir -p "$WINEPREFIX"
-      wineboot -i >/dev/null 2>&1
-      wineserver -w 2>/dev/null
-    fi
+    # Made, and given Wine's fonts, as the start command does.
+    . "$here/scripts/tarquil-env.sh"
+    tq_wine_prefix 2>/dev/null
     # The server stays up between the programs of the run, and so do the
     # programs Wine starts beside the first one (services, desktop): they
     # start here, apart from any test's output, which CTest would otherwise
