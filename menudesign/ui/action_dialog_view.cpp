@@ -4,6 +4,7 @@
 
 #include "formula/ui/formula_builder_view.h"
 #include "menu_designer_ids.h"
+#include "winui/dialog_view.h"
 #include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
@@ -17,89 +18,98 @@ static_assert(IDC_AD_PARAMETER == tq::kActionParameterId);
 // finished its own notification (a choice may open a dialog).
 constexpr UINT kChooseParameter = WM_APP + 1;
 
-struct ActionView {
-  tq::ActionDialogModel& model;
-  bool syncing = false;
-};
-
+using tq::win32::OwnerOf;
 using tq::win32::WindowText;
 
-void PushParameter(HWND dlg, ActionView& v) {
-  v.syncing = true;
-  HWND box = GetDlgItem(dlg, IDC_AD_PARAMETER);
-  SendMessageA(box, CB_RESETCONTENT, 0, 0);
-  for (const std::string& e : v.model.ParameterEntries())
-    SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
-  SendMessageA(box, CB_LIMITTEXT, v.model.ParameterLimit(), 0);
-  SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(v.model.ParameterSelection()), 0);
-  if (WindowText(box) != v.model.ParameterText()) SetWindowTextA(box, v.model.ParameterText().c_str());
-  EnableWindow(box, v.model.ParameterEnabled());
-  v.syncing = false;
-}
+class ActionView : public tq::win32::DialogView<ActionView> {
+ public:
+  explicit ActionView(tq::ActionDialogModel& model) : model_(model) {}
 
-void Initialise(HWND dlg, ActionView& v) {
-  SetWindowTextA(dlg, v.model.Caption().c_str());
-  HWND list = GetDlgItem(dlg, IDC_AD_ACTION);
-  for (const std::string& a : v.model.Actions())
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(a.c_str()));
-  SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(v.model.ActionSelection()), 0);
-  PushParameter(dlg, v);
-}
+ private:
+  friend DialogView;
 
-INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_INITDIALOG) {
-    SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-    Initialise(dlg, *reinterpret_cast<ActionView*>(lparam));
-    return TRUE;
+  void Init() {
+    SetWindowTextA(dlg_, model_.Caption().c_str());
+    HWND list = GetDlgItem(dlg_, IDC_AD_ACTION);
+    for (const std::string& a : model_.Actions())
+      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(a.c_str()));
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(model_.ActionSelection()), 0);
+    PushParameter();
   }
-  auto* v = reinterpret_cast<ActionView*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  if (!v) return FALSE;
-  const auto owner = reinterpret_cast<tq::Owner>(dlg);
-  switch (msg) {
-    case kChooseParameter:
-      v->model.ChooseParameter(static_cast<int>(wparam), owner);
-      PushParameter(dlg, *v);
+
+  void PushParameter() {
+    syncing_ = true;
+    HWND box = GetDlgItem(dlg_, IDC_AD_PARAMETER);
+    SendMessageA(box, CB_RESETCONTENT, 0, 0);
+    for (const std::string& e : model_.ParameterEntries())
+      SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
+    SendMessageA(box, CB_LIMITTEXT, model_.ParameterLimit(), 0);
+    SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(model_.ParameterSelection()), 0);
+    if (WindowText(box) != model_.ParameterText()) SetWindowTextA(box, model_.ParameterText().c_str());
+    EnableWindow(box, model_.ParameterEnabled());
+    syncing_ = false;
+  }
+
+  // Carries out the choice made in the parameter box, if one is still
+  // waiting: when the posted message comes, or earlier when OK is pressed
+  // before it came, so OK always judges the parameter that was chosen.
+  void ChoosePending() {
+    if (pending_ < 0) return;
+    const int sel = pending_;
+    pending_ = -1;
+    model_.ChooseParameter(sel, OwnerOf(dlg_));
+    PushParameter();
+  }
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg == kChooseParameter) {
+      ChoosePending();
       return TRUE;
-    case WM_COMMAND: {
-      const int id = LOWORD(wparam);
-      const int code = HIWORD(wparam);
-      if (id == IDC_AD_ACTION && code == LBN_SELCHANGE) {
-        const auto sel = static_cast<int>(SendDlgItemMessageA(dlg, id, LB_GETCURSEL, 0, 0));
-        v->model.ChooseAction(sel);
-        PushParameter(dlg, *v);
-        return TRUE;
-      }
-      if (id == IDC_AD_PARAMETER && !v->syncing) {
-        if (code == CBN_EDITCHANGE) {
-          v->model.SetParameterText(WindowText(GetDlgItem(dlg, id)));
-        } else if (code == CBN_SELENDOK) {
-          const auto sel = static_cast<int>(SendDlgItemMessageA(dlg, id, CB_GETCURSEL, 0, 0));
-          PostMessageA(dlg, kChooseParameter, static_cast<WPARAM>(sel), 0);
-        }
-        return TRUE;
-      }
-      if (id == IDOK && code == BN_CLICKED) {
-        if (v->model.Ok(owner)) EndDialog(dlg, IDOK);
-        return TRUE;
-      }
-      if (id == IDCANCEL) {
-        EndDialog(dlg, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
     }
-    default:
-      return FALSE;
+    if (msg != WM_COMMAND) return FALSE;
+    const int id = LOWORD(wparam);
+    const int code = HIWORD(wparam);
+    if (id == IDC_AD_ACTION && code == LBN_SELCHANGE) {
+      const auto sel = static_cast<int>(SendDlgItemMessageA(dlg_, id, LB_GETCURSEL, 0, 0));
+      pending_ = -1;   // the parameter box is filled anew for the action
+      model_.ChooseAction(sel);
+      PushParameter();
+      return TRUE;
+    }
+    if (id == IDC_AD_PARAMETER && !syncing_) {
+      if (code == CBN_EDITCHANGE) {
+        pending_ = -1;
+        model_.SetParameterText(WindowText(GetDlgItem(dlg_, id)));
+      } else if (code == CBN_SELENDOK) {
+        pending_ = static_cast<int>(SendDlgItemMessageA(dlg_, id, CB_GETCURSEL, 0, 0));
+        PostMessageA(dlg_, kChooseParameter, 0, 0);
+      }
+      return TRUE;
+    }
+    if (id == IDOK && code == BN_CLICKED) {
+      ChoosePending();
+      if (model_.Ok(OwnerOf(dlg_))) EndDialog(dlg_, IDOK);
+      return TRUE;
+    }
+    if (id == IDCANCEL) {
+      EndDialog(dlg_, IDCANCEL);
+      return TRUE;
+    }
+    return FALSE;
   }
-}
+
+  tq::ActionDialogModel& model_;
+  bool syncing_ = false;
+  int pending_ = -1;   // a parameter entry chosen but not yet carried out
+};
 
 using tq::win32::Instance;
 
 }  // namespace
 
 bool RunActionDialog(HWND owner, tq::ActionDialogModel& model) {
-  ActionView v{model};
-  return DialogBoxParamA(Instance(), tq::kActionDialogResource, owner, Proc,
+  ActionView v(model);
+  return DialogBoxParamA(Instance(), tq::kActionDialogResource, owner, ActionView::Proc,
                          reinterpret_cast<LPARAM>(&v)) == IDOK;
 }
 
