@@ -9,19 +9,17 @@
 
 #include "scaffold/scaffold_dialog.h"
 #include "scaffold_dialog_ids.h"
+#include "winui/dialog_view.h"
+#include "winui/win32_owner.h"
+#include "winui/win32_text.h"
 
 namespace tq::ui {
 namespace {
 
 using scaffold::ScaffoldDialog;
 
-tq::Owner OwnerOf(HWND w) { return reinterpret_cast<tq::Owner>(w); }
-
-std::string TextOf(HWND dlg, int id) {
-  char text[MAX_PATH * 2] = {};
-  GetDlgItemTextA(dlg, id, text, sizeof text);
-  return text;
-}
+using tq::win32::ItemText;
+using tq::win32::OwnerOf;
 
 std::vector<int> SelectedRows(HWND list) {
   const LRESULT n = SendMessageA(list, LB_GETSELCOUNT, 0, 0);
@@ -76,77 +74,83 @@ void Browse(HWND dlg, ScaffoldDialog& model) {
 
 // The controls into the model before it acts.
 void Collect(HWND dlg, ScaffoldDialog& model) {
-  const std::string folder = TextOf(dlg, IDC_SC_FOLDER);
+  const std::string folder = ItemText(dlg, IDC_SC_FOLDER);
   if (folder != model.Folder()) {
     model.SetFolder(folder);
     ShowFiles(dlg, model);
   }
-  model.SetName(TextOf(dlg, IDC_SC_NAME));
+  model.SetName(ItemText(dlg, IDC_SC_NAME));
   if (model.LinksFound()) model.TickOnly(SelectedRows(GetDlgItem(dlg, IDC_SC_LINKS)));
 }
 
-INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* model = reinterpret_cast<ScaffoldDialog*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  switch (msg) {
-    case WM_INITDIALOG:
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      model = reinterpret_cast<ScaffoldDialog*>(lparam);
-      SetDlgItemTextA(dlg, IDC_SC_FOLDER, model->Folder().c_str());
-      SetDlgItemTextA(dlg, IDC_SC_NAME, model->Name().c_str());
-      ShowFiles(dlg, *model);
-      ShowProject(dlg, *model);
-      return TRUE;
-    case WM_COMMAND:
-      if (!model) return FALSE;
-      switch (LOWORD(wparam)) {
-        case IDC_SC_BROWSE:
-          Browse(dlg, *model);
-          return TRUE;
-        case IDC_SC_FOLDER:
-          if (HIWORD(wparam) == EN_KILLFOCUS) Collect(dlg, *model);
-          return TRUE;
-        case IDC_SC_NAME:
-          if (HIWORD(wparam) == EN_CHANGE) {
-            model->SetName(TextOf(dlg, IDC_SC_NAME));
-            ShowProject(dlg, *model);
-            ShowLinks(dlg, *model);
-          }
-          return TRUE;
-        case IDC_SC_FILES:
-          if (HIWORD(wparam) == LBN_SELCHANGE) {
-            model->ChooseOnly(SelectedRows(GetDlgItem(dlg, IDC_SC_FILES)));
-            ShowLinks(dlg, *model);
-          }
-          return TRUE;
-        case IDC_SC_FIND:
-          Collect(dlg, *model);
-          model->FindLinks(OwnerOf(dlg));
-          ShowLinks(dlg, *model);
-          return TRUE;
-        case IDOK:
-          // The project is made once the dialog is closed (its meters then
-          // belong to the frame); a failure opens the dialog again.
-          Collect(dlg, *model);
-          if (model->LinksFound() || model->FindLinks(OwnerOf(dlg))) EndDialog(dlg, IDOK);
-          else ShowLinks(dlg, *model);
-          return TRUE;
-        case IDCANCEL:
-          model->Cancel();
-          EndDialog(dlg, IDCANCEL);
-          return TRUE;
-        default:
-          return FALSE;
-      }
-    default:
-      return FALSE;
+class ScaffoldView : public tq::win32::DialogView<ScaffoldView> {
+ public:
+  explicit ScaffoldView(ScaffoldDialog& model) : model_(model) {}
+
+ private:
+  friend DialogView;
+
+  void Init() {
+    SetDlgItemTextA(dlg_, IDC_SC_FOLDER, model_.Folder().c_str());
+    SetDlgItemTextA(dlg_, IDC_SC_NAME, model_.Name().c_str());
+    ShowFiles(dlg_, model_);
+    ShowProject(dlg_, model_);
   }
-}
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    HWND dlg = dlg_;
+    ScaffoldDialog& model = model_;
+    switch (LOWORD(wparam)) {
+      case IDC_SC_BROWSE:
+        Browse(dlg, model);
+        return TRUE;
+      case IDC_SC_FOLDER:
+        if (HIWORD(wparam) == EN_KILLFOCUS) Collect(dlg, model);
+        return TRUE;
+      case IDC_SC_NAME:
+        if (HIWORD(wparam) == EN_CHANGE) {
+          model.SetName(ItemText(dlg, IDC_SC_NAME));
+          ShowProject(dlg, model);
+          ShowLinks(dlg, model);
+        }
+        return TRUE;
+      case IDC_SC_FILES:
+        if (HIWORD(wparam) == LBN_SELCHANGE) {
+          model.ChooseOnly(SelectedRows(GetDlgItem(dlg, IDC_SC_FILES)));
+          ShowLinks(dlg, model);
+        }
+        return TRUE;
+      case IDC_SC_FIND:
+        Collect(dlg, model);
+        model.FindLinks(OwnerOf(dlg));
+        ShowLinks(dlg, model);
+        return TRUE;
+      case IDOK:
+        // The project is made once the dialog is closed (its meters then
+        // belong to the frame); a failure opens the dialog again.
+        Collect(dlg, model);
+        if (model.LinksFound() || model.FindLinks(OwnerOf(dlg))) EndDialog(dlg, IDOK);
+        else ShowLinks(dlg, model);
+        return TRUE;
+      case IDCANCEL:
+        model.Cancel();
+        EndDialog(dlg, IDCANCEL);
+        return TRUE;
+      default:
+        return FALSE;
+    }
+  }
+
+  ScaffoldDialog& model_;
+};
 
 }  // namespace
 
 bool RunScaffoldDialog(HWND owner, scaffold::ScaffoldDialog& model) {
-  return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SCAFFOLD), owner, Proc,
-                         reinterpret_cast<LPARAM>(&model)) == IDOK;
+  ScaffoldView view(model);
+  return DialogBoxParamA(tq::win32::Instance(), MAKEINTRESOURCEA(IDD_SCAFFOLD), owner,
+                         ScaffoldView::Proc, reinterpret_cast<LPARAM>(&view)) == IDOK;
 }
 
 }  // namespace tq::ui
