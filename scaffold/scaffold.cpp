@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -381,6 +382,44 @@ std::vector<std::string> ListFiles(const fs::path& dir) {
   return out;
 }
 
+// While it is installed, messages are kept instead of shown; everything
+// else goes to the user interface it replaced.
+class ListeningUI : public UserInterface {
+ public:
+  ListeningUI() : previous_(&UI()) { SetUI(this); }
+  ~ListeningUI() override { SetUI(previous_); }
+  ListeningUI(const ListeningUI&) = delete;
+  ListeningUI& operator=(const ListeningUI&) = delete;
+
+  // What was said, one message after the other.
+  std::string Heard() const { return heard_; }
+
+  int Show(const MessageRequest& m) override {
+    heard_ += (heard_.empty() ? "" : "; ") + m.text;
+    return m.kind == BoxKind::Question || m.kind == BoxKind::QuestionCancel ||
+                   m.kind == BoxKind::WarningCancel
+               ? kNo
+               : kOk;
+  }
+  bool FileDialog(const FileDialogRequest& r, std::string& name) override {
+    return previous_->FileDialog(r, name);
+  }
+  bool Input(Owner owner, const std::string& title, const std::string& prompt, std::string& text,
+             std::size_t max_len) override {
+    return previous_->Input(owner, title, prompt, text, max_len);
+  }
+  void Beep() override { previous_->Beep(); }
+  std::unique_ptr<Meter> OpenMeter(Owner owner, long steps, const std::string& caption,
+                                   int kind) override {
+    return previous_->OpenMeter(owner, steps, caption, kind);
+  }
+  void WaitCursor(bool on) override { previous_->WaitCursor(on); }
+
+ private:
+  UserInterface* previous_;
+  std::string heard_;
+};
+
 class CurrentDirectoryScope {
  public:
   explicit CurrentDirectoryScope(const std::string& dir) : saved_(platform::CurrentDirectory()) {
@@ -494,16 +533,20 @@ bool Survey(const std::vector<std::string>& sources, const std::string& name,
     }
     CurrentDirectoryScope here(plan.staging_dir);
     file.has_definitions = platform::FileExists(AuxFile::AuxiliaryName(file.name));
-    // A file the driver cannot read is told by the console-free check below,
-    // not by the driver's own box for each attempt.
+    // What the driver says about a file it cannot read goes into that
+    // file's note instead of a box of its own.
+    std::optional<ListeningUI> listening(std::in_place);
     DataFile df(file.library, file.name, false, owner);
     const std::int32_t records = df.Usable() ? df.RecordCount() : -1;
     if (!df.Usable() || records < 0 || df.FieldCount() == 0) {
-      plan.notes.push_back(shown + ": the " + driver->type + " driver cannot read it; left out.");
+      const std::string said = listening->Heard();
+      plan.notes.push_back(shown + ": the " + driver->type + " driver cannot read it" +
+                           (said.empty() ? "" : " (" + said + ")") + "; left out.");
       bases.erase(base);
       RemoveStaged(staging, base);
       continue;
     }
+    listening.reset();
     file.records = records;
     for (const FieldInfo& info : df.Fields()) {
       SourceField f;

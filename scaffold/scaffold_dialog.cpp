@@ -6,6 +6,12 @@ namespace tq::scaffold {
 
 namespace fs = std::filesystem;
 
+std::string ProjectsFolderFor(const std::string& current, bool desktop_open) {
+  if (!desktop_open) return current;
+  const fs::path parent = fs::path(current).parent_path();
+  return parent.empty() ? current : parent.string();
+}
+
 ScaffoldDialog::~ScaffoldDialog() {
   if (!created_) Abandon(plan_);
 }

@@ -11,6 +11,11 @@
 
 namespace tq::scaffold {
 
+// Where a new project folder goes: the current folder, or the folder above
+// it while a desktop is open (the current folder is then that desktop's own
+// project folder, and the new one goes beside it).
+std::string ProjectsFolderFor(const std::string& current, bool desktop_open);
+
 class ScaffoldDialog {
  public:
   // `projects_dir` is the folder the new project folder goes into.

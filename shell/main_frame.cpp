@@ -246,7 +246,9 @@ void MainFrame::CheckToolbar(int code) {
 // A whole first application from existing data files: the project is made
 // in a new folder beside the current one and its desktop opens at once.
 void MainFrame::NewDesktopFromDataFiles() {
-  scaffold::ScaffoldDialog model(platform::CurrentDirectory(), settings::TarquilSource());
+  scaffold::ScaffoldDialog model(
+      scaffold::ProjectsFolderFor(platform::CurrentDirectory(), OpenDesktops() > 0),
+      settings::TarquilSource());
   do {
     if (!ui::RunScaffoldDialog(hwnd_, model)) return;
   } while (!model.Create(reinterpret_cast<tq::Owner>(hwnd_)));

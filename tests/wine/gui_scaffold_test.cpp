@@ -42,8 +42,6 @@ TEST_F(GuiScaffold, TheDialogFindsTheLinkAndCreateOpensTheNewDesktop) {
   ASSERT_NE(data, nullptr);
   fs::copy(fs::path(data) / "foreign", dir_.path() / "old", fs::copy_options::recursive);
   Configure();
-  // The driver's box about the file that is no data file.
-  Script("box ok\n");
   ASSERT_TRUE(Start());
   ASSERT_TRUE(WaitFor([&] { return !FindTopWindow(program_.id(), "#32770", "About Tarquil"); }));
   Command(kNewFromDataFiles);
@@ -61,6 +59,8 @@ TEST_F(GuiScaffold, TheDialogFindsTheLinkAndCreateOpensTheNewDesktop) {
   EXPECT_EQ(ListRows(GetDlgItem(dlg, IDC_SC_FILES)),
             (std::vector<std::string>{"BROKEN.DBF", "CLIENTS.DBF", "INVOICES.DBF", "PRODUCTS.DBF"}));
   EXPECT_NE(ItemTextOf(dlg, IDC_SC_NOTES).find("BROKEN.DBF"), std::string::npos);
+  // What the driver said of that file is in the note, not in a box.
+  EXPECT_FALSE(LogHas("box ")) << Log();
 
   Click(dlg, IDOK);
   HWND desktop = WaitChild("DESKTOP");

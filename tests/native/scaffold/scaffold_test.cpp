@@ -101,7 +101,10 @@ TEST_F(Scaffold, MakesAProjectThatGeneratesAndKeepsTheSourceFolderAsItWas) {
   std::vector<std::string> names;
   for (const scaffold::SourceFile& f : plan.files) names.push_back(f.name);
   EXPECT_EQ(names, (std::vector<std::string>{"CLIENTS.DBF", "INVOICES.DBF", "PRODUCTS.DBF"}));
-  EXPECT_TRUE(HasNote(plan, "BROKEN.DBF", "cannot read")) << ::testing::PrintToString(plan.notes);
+  EXPECT_TRUE(HasNote(plan, "BROKEN.DBF", "cannot read it (ReadHeader - Invalid format)"))
+      << ::testing::PrintToString(plan.notes);
+  // The driver's words are in the note, not in a box of their own.
+  EXPECT_TRUE(ui_.messages.empty()) << ui_.messages.size();
   EXPECT_TRUE(HasNote(plan, "INVOICES.DBF", "CLASS")) << ::testing::PrintToString(plan.notes);
   EXPECT_FALSE(fs::exists(project_ / "BROKEN.DBF"));
 
@@ -270,6 +273,12 @@ TEST_F(Scaffold, BadInputIsToldAndTheRestGoesOn) {
   EXPECT_EQ(ui_.messages.size(), 1u);
   EXPECT_FALSE(fs::exists(dir_.path() / "EMPTY.new"));
   EXPECT_FALSE(scaffold::Survey({}, "***", (dir_.path() / "X").string(), again));
+}
+
+TEST(ScaffoldRules, ANewProjectGoesBesideTheOpenOne) {
+  const fs::path projects = fs::path("home") / "TarquilProjects";
+  EXPECT_EQ(scaffold::ProjectsFolderFor(projects.string(), false), projects.string());
+  EXPECT_EQ(scaffold::ProjectsFolderFor((projects / "SALES").string(), true), projects.string());
 }
 
 TEST(ScaffoldRules, NamesAndLabels) {
