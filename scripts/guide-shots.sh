@@ -54,7 +54,9 @@ EOF
 export WINEPREFIX=${TQ_SHOTS_PREFIX:-$build/guide-shots-prefix} WINEDEBUG=-all
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export TARQUIL_INI=$(winpath "$work/Tarquil.Ini")
-[ -f "$WINEPREFIX/system.reg" ] || { mkdir -p "$WINEPREFIX"; wineboot -i >/dev/null 2>&1; wineserver -w; }
+# Made, and given its fonts, as the start command makes the user's.
+. "$src/scripts/tarquil-env.sh"
+tq_wine_prefix
 
 disp=""
 for n in $(seq 140 200); do
