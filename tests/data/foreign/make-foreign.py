@@ -6,8 +6,8 @@
 import datetime
 import dbf
 
-def table(name, spec, rows):
-    t = dbf.Table(name, spec, dbf_type='db3', codepage='cp1252')
+def table(name, columns, rows):
+    t = dbf.Table(name, columns, dbf_type='db3', codepage='cp1252')
     t.open(dbf.READ_WRITE)
     for r in rows:
         t.append(r)
@@ -23,8 +23,8 @@ table('INVOICES.DBF', 'INVNO N(8,0); CLIENTID N(6,0); AMOUNT N(10,2); ISSUED D; 
        (103, 2, 42.0, datetime.date(2022, 3, 1), 'A'),
        (104, 3, 310.0, datetime.date(2022, 3, 4), 'C')])
 # A long record: more fields than one window holds.
-spec = 'CODE C(8); ' + '; '.join('SPEC%02d C(20)' % i for i in range(1, 30))
-table('PRODUCTS.DBF', spec,
+columns = 'CODE C(8); ' + '; '.join('SPEC%02d C(20)' % i for i in range(1, 30))
+table('PRODUCTS.DBF', columns,
       [tuple(['P%03d' % n] + ['value %d.%d' % (n, i) for i in range(1, 30)]) for n in (1, 2)])
 # Not a data file at all, though its name says so.
 with open('BROKEN.DBF', 'wb') as f:

@@ -141,9 +141,9 @@ TEST(HelpGuide, EveryTopicHasItsFileAndASectionLeadsToItsAnchor) {
     if (*t.anchor == '\0') continue;
     EXPECT_TRUE(HasAnchor(page, t.anchor)) << t.page << "#" << t.anchor;
     const std::string target = std::string("../") + t.page + "#" + t.anchor;
-    const std::string stub = Read(file);
-    EXPECT_NE(stub.find("url=" + target + "\""), std::string::npos) << file;
-    EXPECT_NE(stub.find("href=\"" + target + "\""), std::string::npos) << file;
+    const std::string redirect = Read(file);
+    EXPECT_NE(redirect.find("url=" + target + "\""), std::string::npos) << file;
+    EXPECT_NE(redirect.find("href=\"" + target + "\""), std::string::npos) << file;
   }
 }
 
