@@ -13,6 +13,7 @@
 
 #include "common/settings.h"
 #include "dataaccess/data_file.h"
+#include "datadesign/designer.h"
 #include "datafile/aux_file.h"
 #include "desktop/desktop_file.h"
 #include "generator/link_list.h"
@@ -431,6 +432,41 @@ TEST_F(Scaffold, FilesWithDefinitionsKeepThemAndTheirIndexes) {
   ASSERT_EQ(AuxFile::LookUpFieldDefinition("CUSTOMER.DBF", "NAME", name), AuxFile::Lookup::Found);
   EXPECT_TRUE(name.indexed);
   EXPECT_FALSE(name.unique);
+}
+
+}  // namespace
+}  // namespace tq
+
+namespace tq {
+namespace {
+
+// The data file designer opened on each new data file and accepted at once
+// leaves every file of the project as the scaffold wrote it.
+TEST_F(Scaffold, TheDataFileDesignerAcceptsTheNewFilesWithoutAChange) {
+  scaffold::Plan plan;
+  ASSERT_TRUE(SurveyAndBuild(plan));
+  ui_.messages.clear();
+  fs::current_path(project_);
+  const auto before = Snapshot(project_);
+  for (const char* file : {"CLIENTS.DBF", "INVOICES.DBF", "PRODUCTS.DBF"}) {
+    SCOPED_TRACE(file);
+    DataFileDesigner designer;
+    ASSERT_TRUE(designer.Open(file, "SHOP.TQN"));
+    // The definitions agree with the data file: nothing to restructure.
+    EXPECT_FALSE(designer.Changed());
+    EXPECT_EQ(designer.FieldCount(), designer.File()->FieldCount());
+    EXPECT_TRUE(designer.Accept());
+    designer.Close();
+  }
+  const auto after = Snapshot(project_);
+  for (const auto& [name, bytes] : before) {
+    auto it = after.find(name);
+    ASSERT_NE(it, after.end()) << name << " is gone";
+    EXPECT_TRUE(it->second == bytes) << name << " changed";
+  }
+  for (const auto& [name, bytes] : after)
+    EXPECT_TRUE(before.count(name)) << name << " is new";
+  for (const ScriptedUI::Shown& s : ui_.messages) ADD_FAILURE() << s.message.text;
 }
 
 }  // namespace
