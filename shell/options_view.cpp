@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/core/frame_rules.h"
+#include "winui/win32_list.h"
 #include "winui/win32_text.h"
 
 namespace tq::shell {
@@ -15,23 +16,14 @@ using Wireless = WirelessOptionsModel;
 
 using tq::win32::ItemText;
 
-void FillCombo(HWND dlg, int id, const std::vector<std::string>& entries, const std::string& text) {
-  SendDlgItemMessageA(dlg, id, CB_RESETCONTENT, 0, 0);
-  for (const std::string& e : entries)
-    SendDlgItemMessageA(dlg, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
-  SetDlgItemTextA(dlg, id, text.c_str());
-}
-
-void FillList(HWND dlg, int id, const std::vector<std::string>& entries, UINT reset, UINT add) {
-  SendDlgItemMessageA(dlg, id, reset, 0, 0);
-  for (const std::string& e : entries)
-    SendDlgItemMessageA(dlg, id, add, 0, reinterpret_cast<LPARAM>(e.c_str()));
-}
+using tq::win32::ComboText;
+using tq::win32::FillCombo;
+using tq::win32::FillList;
 
 // ---- Include Files (4350)
 
 void ShowIncludes(HWND dlg, const Includes& m) {
-  FillList(dlg, Includes::kList, m.Entries(), LB_RESETCONTENT, LB_ADDSTRING);
+  FillList(GetDlgItem(dlg, Includes::kList), m.Entries());
 }
 
 INT_PTR CALLBACK IncludesProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -120,16 +112,15 @@ INT_PTR CALLBACK WirelessProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) 
 // ---- Options (8000)
 
 void ShowIncludeList(HWND dlg, const Options& o) {
-  FillList(dlg, Options::kIncludeList, o.Includes(), CB_RESETCONTENT, CB_ADDSTRING);
-  SendDlgItemMessageA(dlg, Options::kIncludeList, CB_SETCURSEL, o.SelectedInclude(), 0);
+  FillCombo(GetDlgItem(dlg, Options::kIncludeList), o.Includes(), o.SelectedInclude());
 }
 
 void ShowOptions(HWND dlg, const Options& o) {
   CheckDlgButton(dlg, Options::kRegenerateCheck, o.regenerate ? BST_CHECKED : BST_UNCHECKED);
   SetDlgItemTextA(dlg, Options::kUsersEdit, o.users.c_str());
   SetDlgItemTextA(dlg, Options::kRecordsEdit, o.records.c_str());
-  FillCombo(dlg, Options::kFrameCombo, o.frames, o.frame);
-  FillCombo(dlg, Options::kMainCombo, o.mains, o.main);
+  FillCombo(GetDlgItem(dlg, Options::kFrameCombo), o.frames, o.frame, ComboText::kTextOnly);
+  FillCombo(GetDlgItem(dlg, Options::kMainCombo), o.mains, o.main, ComboText::kTextOnly);
   ShowIncludeList(dlg, o);
 }
 

@@ -7,6 +7,8 @@
 
 #include "datadesign/import_fields.h"
 #include "import_fields_ids.h"
+#include "winui/dialog_view.h"
+#include "winui/win32_list.h"
 #include "winui/win32_owner.h"
 
 namespace tq::ui {
@@ -22,16 +24,7 @@ namespace {
 using tq::win32::OwnerOf;
 
 // The rows marked in the list, in list order.
-std::vector<int> MarkedRows(HWND dlg) {
-  HWND list = GetDlgItem(dlg, IDC_IF_FIELDS);
-  const LRESULT n = SendMessageA(list, LB_GETSELCOUNT, 0, 0);
-  if (n <= 0) return {};
-  std::vector<int> rows(static_cast<std::size_t>(n));
-  const LRESULT got = SendMessageA(list, LB_GETSELITEMS, static_cast<WPARAM>(n),
-                                   reinterpret_cast<LPARAM>(rows.data()));
-  rows.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return rows;
-}
+std::vector<int> MarkedRows(HWND dlg) { return tq::win32::SelectedRows(GetDlgItem(dlg, IDC_IF_FIELDS)); }
 
 void Fill(HWND dlg, const tq::ImportFields& import) {
   SetWindowTextA(dlg, import.Caption().c_str());
@@ -49,32 +42,34 @@ void Import(HWND dlg, tq::ImportFields& import) {
   SetFocus(GetDlgItem(dlg, IDC_IF_FIELDS));
 }
 
-INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* import = reinterpret_cast<tq::ImportFields*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  switch (msg) {
-    case WM_INITDIALOG:
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      Fill(dlg, *reinterpret_cast<tq::ImportFields*>(lparam));
-      return TRUE;
-    case WM_COMMAND:
-      if (!import) return FALSE;
-      switch (LOWORD(wparam)) {
-        case IDC_IF_IMPORT:
-          Import(dlg, *import);
-          return TRUE;
-        case IDC_IF_FIELDS:
-          if (HIWORD(wparam) == LBN_DBLCLK) Import(dlg, *import);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dlg, IDCANCEL);
-          return TRUE;
-        default:
-          return FALSE;
-      }
-    default:
-      return FALSE;
+class ImportView : public tq::win32::DialogView<ImportView> {
+ public:
+  explicit ImportView(tq::ImportFields& import) : import_(import) {}
+
+ private:
+  friend DialogView;
+
+  void Init() { Fill(dlg_, import_); }
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    switch (LOWORD(wparam)) {
+      case IDC_IF_IMPORT:
+        Import(dlg_, import_);
+        return TRUE;
+      case IDC_IF_FIELDS:
+        if (HIWORD(wparam) == LBN_DBLCLK) Import(dlg_, import_);
+        return TRUE;
+      case IDCANCEL:
+        EndDialog(dlg_, IDCANCEL);
+        return TRUE;
+      default:
+        return FALSE;
+    }
   }
-}
+
+  tq::ImportFields& import_;
+};
 
 }  // namespace
 
@@ -82,8 +77,9 @@ bool RunImportFields(HWND owner, tq::DataFileDesigner& designer) {
   return tq::RunImport(
       designer,
       [owner](tq::ImportFields& import) {
-        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_IMPORT_FIELDS), owner, Proc,
-                        reinterpret_cast<LPARAM>(&import));
+        ImportView view(import);
+        DialogBoxParamA(tq::win32::Instance(), MAKEINTRESOURCEA(IDD_IMPORT_FIELDS), owner,
+                        ImportView::Proc, reinterpret_cast<LPARAM>(&view));
       },
       OwnerOf(owner));
 }

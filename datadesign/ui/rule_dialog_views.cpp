@@ -18,6 +18,7 @@
 #include "datafile/keys.h"
 #include "datafile_designer_ids.h"
 #include "window_designer_ids.h"
+#include "winui/win32_list.h"
 #include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
@@ -30,27 +31,11 @@ static_assert(IDD_DF_SELECTIONS == tq::kSelectionsDialogId && IDC_SD_LIST == tq:
 std::string ControlText(HWND dlg, int id) { return tq::win32::ItemText(dlg, id); }
 
 void FillCombo(HWND dlg, int id, const std::vector<std::string>& items, const std::string& chosen) {
-  HWND w = GetDlgItem(dlg, id);
-  SendMessageA(w, CB_RESETCONTENT, 0, 0);
-  int sel = -1;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    SendMessageA(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i].c_str()));
-    if (sel < 0 && items[i] == chosen) sel = static_cast<int>(i);
-  }
-  SendMessageA(w, CB_SETCURSEL, static_cast<WPARAM>(sel), 0);
-  // An editable box shows the text even when the list does not hold it.
-  if (sel < 0 && (GetWindowLongA(w, GWL_STYLE) & 3) == CBS_DROPDOWN)
-    SetWindowTextA(w, chosen.c_str());
+  tq::win32::FillCombo(GetDlgItem(dlg, id), items, chosen);
 }
 
 void FillList(HWND dlg, int id, const std::vector<std::string>& items) {
-  HWND w = GetDlgItem(dlg, id);
-  SendMessageA(w, WM_SETREDRAW, FALSE, 0);
-  SendMessageA(w, LB_RESETCONTENT, 0, 0);
-  for (const std::string& s : items)
-    SendMessageA(w, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
-  SendMessageA(w, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(w, nullptr, TRUE);
+  tq::win32::FillList(GetDlgItem(dlg, id), items);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "shared_dialogs_ids.h"
 #include "winui/win32_combo.h"
 #include "winui/win32_owner.h"
+#include "winui/win32_list.h"
 #include "winui/win32_text.h"
 
 namespace tq::ui {
@@ -40,12 +41,8 @@ using tq::win32::OwnerOf;
 
 using tq::win32::WindowText;
 
-void FillCombo(HWND combo, const std::vector<std::string>& items, int selection) {
-  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  for (const std::string& item : items)
-    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
-}
+using tq::win32::FillCombo;
+using tq::win32::FillList;
 
 // The user's edits of the formula box go to the model before it inserts.
 void PullFormula(HWND dialog, tq::FormulaBuilderModel& model) {
@@ -69,13 +66,6 @@ void PushFiles(HWND dialog, Builder& b) {
   FillCombo(GetDlgItem(dialog, IDC_FB_FIELDS), b.model.Fields(), b.model.FieldSelection());
   tq::win32::ResetComboChoice(GetDlgItem(dialog, IDC_FB_FILE));
   tq::win32::ResetComboChoice(GetDlgItem(dialog, IDC_FB_FIELDS));
-}
-
-void FillList(HWND list, std::span<const std::string_view> items) {
-  for (std::string_view item : items) {
-    const std::string text(item);
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  }
 }
 
 void Init(HWND dialog, Builder& b) {

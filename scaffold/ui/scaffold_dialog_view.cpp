@@ -10,6 +10,7 @@
 #include "scaffold/scaffold_dialog.h"
 #include "scaffold_dialog_ids.h"
 #include "winui/dialog_view.h"
+#include "winui/win32_list.h"
 #include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
@@ -20,16 +21,7 @@ using scaffold::ScaffoldDialog;
 
 using tq::win32::ItemText;
 using tq::win32::OwnerOf;
-
-std::vector<int> SelectedRows(HWND list) {
-  const LRESULT n = SendMessageA(list, LB_GETSELCOUNT, 0, 0);
-  if (n <= 0) return {};
-  std::vector<int> rows(static_cast<std::size_t>(n));
-  const LRESULT got = SendMessageA(list, LB_GETSELITEMS, static_cast<WPARAM>(n),
-                                   reinterpret_cast<LPARAM>(rows.data()));
-  rows.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return rows;
-}
+using tq::win32::SelectedRows;
 
 void FillList(HWND list, const std::vector<std::string>& rows, const std::vector<bool>& selected) {
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
