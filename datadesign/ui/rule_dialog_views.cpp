@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/messages.h"
@@ -18,6 +19,7 @@
 #include "datafile/keys.h"
 #include "datafile_designer_ids.h"
 #include "window_designer_ids.h"
+#include "winui/dialog_view.h"
 #include "winui/win32_list.h"
 #include "winui/win32_owner.h"
 #include "winui/win32_text.h"
@@ -268,109 +270,106 @@ INT_PTR CALLBACK SelectionsProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam
 
 // ---- Segmented key
 
-struct SegmentedView {
-  std::string key;
-  const std::vector<std::pair<std::string, int>>* fields;
-};
+class SegmentedView : public tq::win32::DialogView<SegmentedView> {
+ public:
+  SegmentedView(std::string shown, const std::vector<std::pair<std::string, int>>& fields)
+      : key(std::move(shown)), fields_(fields) {}
 
-INT_PTR CALLBACK SegmentedProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* v = reinterpret_cast<SegmentedView*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  switch (msg) {
-    case WM_INITDIALOG: {
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      v = reinterpret_cast<SegmentedView*>(lparam);
-      std::vector<std::string> names, sizes;
-      for (const auto& [name, width] : *v->fields) {
-        names.push_back(name);
-        sizes.push_back(std::to_string(width));
-      }
-      FillList(dlg, IDC_SK_FIELDS, names);
-      FillList(dlg, IDC_SK_SIZES, sizes);
-      SendDlgItemMessageA(dlg, IDC_SK_KEY, EM_LIMITTEXT, tq::kMaxSegmentedKeyText, 0);
-      SetDlgItemTextA(dlg, IDC_SK_KEY, tq::SegmentedKeyShown(v->key).c_str());
-      return TRUE;
+  std::string key;
+
+ private:
+  friend DialogView;
+
+  void Init() {
+    std::vector<std::string> names, sizes;
+    for (const auto& [name, width] : fields_) {
+      names.push_back(name);
+      sizes.push_back(std::to_string(width));
     }
-    case WM_COMMAND: {
-      if (!v) return FALSE;
-      const int id = LOWORD(wparam), code = HIWORD(wparam);
-      if ((id == IDC_SK_FIELDS || id == IDC_SK_SIZES) &&
-          (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
-        const LRESULT sel = SendDlgItemMessageA(dlg, id, LB_GETCURSEL, 0, 0);
-        SendDlgItemMessageA(dlg, id == IDC_SK_FIELDS ? IDC_SK_SIZES : IDC_SK_FIELDS,
-                            LB_SETCURSEL, static_cast<WPARAM>(sel), 0);
-        if (code != LBN_DBLCLK) return TRUE;
-      } else if (id != IDC_SK_ADD && id != IDOK && id != IDCANCEL) {
-        return FALSE;
-      }
-      if (id == IDOK) {
-        v->key = tq::SegmentedKeyStored(ControlText(dlg, IDC_SK_KEY));
-        EndDialog(dlg, IDOK);
-        return TRUE;
-      }
-      if (id == IDCANCEL) {
-        EndDialog(dlg, IDCANCEL);
-        return TRUE;
-      }
-      // Add Field (or a double click).
-      const LRESULT sel = SendDlgItemMessageA(dlg, IDC_SK_FIELDS, LB_GETCURSEL, 0, 0);
-      if (sel < 0 || sel >= static_cast<LRESULT>(v->fields->size())) {
-        MessageBeep(0);
-        return TRUE;
-      }
-      const auto& [name, width] = (*v->fields)[static_cast<std::size_t>(sel)];
-      const std::string text = tq::SegmentedKeyWithField(ControlText(dlg, IDC_SK_KEY), name, width);
-      SetDlgItemTextA(dlg, IDC_SK_KEY, text.c_str());
-      return TRUE;
-    }
-    default:
-      return FALSE;
+    FillList(dlg_, IDC_SK_FIELDS, names);
+    FillList(dlg_, IDC_SK_SIZES, sizes);
+    SendDlgItemMessageA(dlg_, IDC_SK_KEY, EM_LIMITTEXT, tq::kMaxSegmentedKeyText, 0);
+    SetDlgItemTextA(dlg_, IDC_SK_KEY, tq::SegmentedKeyShown(key).c_str());
   }
-}
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    const int id = LOWORD(wparam), code = HIWORD(wparam);
+    if ((id == IDC_SK_FIELDS || id == IDC_SK_SIZES) &&
+        (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
+      const LRESULT sel = SendDlgItemMessageA(dlg_, id, LB_GETCURSEL, 0, 0);
+      SendDlgItemMessageA(dlg_, id == IDC_SK_FIELDS ? IDC_SK_SIZES : IDC_SK_FIELDS,
+                          LB_SETCURSEL, static_cast<WPARAM>(sel), 0);
+      if (code != LBN_DBLCLK) return TRUE;
+    } else if (id != IDC_SK_ADD && id != IDOK && id != IDCANCEL) {
+      return FALSE;
+    }
+    if (id == IDOK) {
+      key = tq::SegmentedKeyStored(ControlText(dlg_, IDC_SK_KEY));
+      EndDialog(dlg_, IDOK);
+      return TRUE;
+    }
+    if (id == IDCANCEL) {
+      EndDialog(dlg_, IDCANCEL);
+      return TRUE;
+    }
+    // Add Field (or a double click).
+    const LRESULT sel = SendDlgItemMessageA(dlg_, IDC_SK_FIELDS, LB_GETCURSEL, 0, 0);
+    if (sel < 0 || sel >= static_cast<LRESULT>(fields_.size())) {
+      MessageBeep(0);
+      return TRUE;
+    }
+    const auto& [name, width] = fields_[static_cast<std::size_t>(sel)];
+    const std::string text = tq::SegmentedKeyWithField(ControlText(dlg_, IDC_SK_KEY), name, width);
+    SetDlgItemTextA(dlg_, IDC_SK_KEY, text.c_str());
+    return TRUE;
+  }
+
+  const std::vector<std::pair<std::string, int>>& fields_;
+};
 
 // ---- Field choice
 
-struct FieldChoiceView {
-  std::string path;
+class FieldChoiceView : public tq::win32::DialogView<FieldChoiceView> {
+ public:
+  explicit FieldChoiceView(std::string path) : path_(std::move(path)) {}
+
   std::vector<std::string> names;
   std::string chosen;
-};
 
-INT_PTR CALLBACK FieldChoiceProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* v = reinterpret_cast<FieldChoiceView*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  switch (msg) {
-    case WM_INITDIALOG: {
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      v = reinterpret_cast<FieldChoiceView*>(lparam);
-      const std::size_t slash = v->path.find_last_of("\\/:");
-      const std::string base = slash == std::string::npos ? v->path : v->path.substr(slash + 1);
-      SetWindowTextA(dlg, tq::FormatText("%s  File", {base}).c_str());
-      SetDlgItemTextA(dlg, IDC_WD_FIELD_PATH, v->path.c_str());
-      FillList(dlg, IDC_WD_FIELD_LIST, v->names);
+ private:
+  friend DialogView;
+
+  void Init() {
+    const std::size_t slash = path_.find_last_of("\\/:");
+    const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    SetWindowTextA(dlg_, tq::FormatText("%s  File", {base}).c_str());
+    SetDlgItemTextA(dlg_, IDC_WD_FIELD_PATH, path_.c_str());
+    FillList(dlg_, IDC_WD_FIELD_LIST, names);
+  }
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    if (LOWORD(wparam) == IDC_WD_FIELD_LIST && HIWORD(wparam) == LBN_DBLCLK) wparam = IDOK;
+    if (LOWORD(wparam) == IDOK) {
+      const LRESULT sel = SendDlgItemMessageA(dlg_, IDC_WD_FIELD_LIST, LB_GETCURSEL, 0, 0);
+      if (sel < 0 || sel >= static_cast<LRESULT>(names.size())) {
+        tq::MessageWarning(tq::kStrNoFieldSelected, OwnerOf(dlg_));
+        return TRUE;
+      }
+      chosen = names[static_cast<std::size_t>(sel)];
+      EndDialog(dlg_, IDOK);
       return TRUE;
     }
-    case WM_COMMAND:
-      if (!v) return FALSE;
-      if (LOWORD(wparam) == IDC_WD_FIELD_LIST && HIWORD(wparam) == LBN_DBLCLK)
-        wparam = IDOK;
-      if (LOWORD(wparam) == IDOK) {
-        const LRESULT sel = SendDlgItemMessageA(dlg, IDC_WD_FIELD_LIST, LB_GETCURSEL, 0, 0);
-        if (sel < 0 || sel >= static_cast<LRESULT>(v->names.size())) {
-          tq::MessageWarning(tq::kStrNoFieldSelected, OwnerOf(dlg));
-          return TRUE;
-        }
-        v->chosen = v->names[static_cast<std::size_t>(sel)];
-        EndDialog(dlg, IDOK);
-        return TRUE;
-      }
-      if (LOWORD(wparam) == IDCANCEL) {
-        EndDialog(dlg, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
-    default:
-      return FALSE;
+    if (LOWORD(wparam) == IDCANCEL) {
+      EndDialog(dlg_, IDCANCEL);
+      return TRUE;
+    }
+    return FALSE;
   }
-}
+
+  std::string path_;
+};
 
 using tq::win32::Instance;
 
@@ -400,8 +399,8 @@ bool RunSelectionsDialog(HWND owner, std::vector<std::string>& entries) {
 
 bool RunSegmentedKeyDialog(HWND owner, std::string& key,
                            const std::vector<std::pair<std::string, int>>& fields) {
-  SegmentedView view{key, &fields};
-  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_DF_SEGMENTED_KEY), owner, SegmentedProc,
+  SegmentedView view(key, fields);
+  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_DF_SEGMENTED_KEY), owner, SegmentedView::Proc,
                       reinterpret_cast<LPARAM>(&view)) != IDOK)
     return false;
   key = view.key;
@@ -409,7 +408,7 @@ bool RunSegmentedKeyDialog(HWND owner, std::string& key,
 }
 
 bool RunFieldChoice(HWND owner, const std::string& data_file, std::string& field) {
-  FieldChoiceView view{data_file, {}, {}};
+  FieldChoiceView view(data_file);
   // The field names of the file's definition, in block order.
   tq::AuxDocument doc;
   if (tq::AuxFile::LoadDocument(data_file, doc) != tq::AuxFile::Lookup::Found) {
@@ -418,7 +417,7 @@ bool RunFieldChoice(HWND owner, const std::string& data_file, std::string& field
     return false;
   }
   for (const tq::AuxBlock& b : doc.Blocks()) view.names.emplace_back(b.Name());
-  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_WD_FIELD_SELECT), owner, FieldChoiceProc,
+  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_WD_FIELD_SELECT), owner, FieldChoiceView::Proc,
                       reinterpret_cast<LPARAM>(&view)) != IDOK)
     return false;
   field = view.chosen;
