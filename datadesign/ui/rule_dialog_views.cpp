@@ -54,7 +54,11 @@ void Select(HWND dlg, int id, int i, bool on) {
 
 // ---- Validation
 
-struct ValidationView {
+struct ValidationView : tq::win32::DialogView<ValidationView> {
+  explicit ValidationView(tq::ValidationDialogModel m) : model(std::move(m)) {}
+  void Init();
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM lparam);
+
   tq::ValidationDialogModel model;
   bool syncing = false;
 
@@ -125,76 +129,69 @@ void ScrollWithPartner(HWND list) {
   SetPropA(list, kOldProc, reinterpret_cast<HANDLE>(old));
 }
 
-INT_PTR CALLBACK ValidationProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* v = reinterpret_cast<ValidationView*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  switch (msg) {
-    case WM_INITDIALOG:
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      v = reinterpret_cast<ValidationView*>(lparam);
-      FillList(dlg, IDC_VD_CHOICES, tq::ValidationDialogModel::Choices());
-      ScrollWithPartner(GetDlgItem(dlg, IDC_VD_TESTS));
-      ScrollWithPartner(GetDlgItem(dlg, IDC_VD_MESSAGES));
-      v->Show(dlg);
-      return TRUE;
-    case WM_COMMAND: {
-      if (!v || v->syncing) return FALSE;
-      const int id = LOWORD(wparam), code = HIWORD(wparam);
-      switch (id) {
-        case IDC_VD_CHOICES:
-          if (code == LBN_DBLCLK) {
-            v->TakeChoices(dlg);
-            v->model.Add(OwnerOf(dlg));
-            v->Show(dlg);
-          }
-          return TRUE;
-        case IDC_VD_TESTS:
-        case IDC_VD_MESSAGES:
-          if (code == LBN_SELCHANGE) v->TakeMarks(dlg, id);
-          if (code == LBN_DBLCLK) {
-            v->TakeMarks(dlg, id);
-            if (id == IDC_VD_TESTS)
-              v->model.EditTests(OwnerOf(dlg));
-            else
-              v->model.EditMessages(OwnerOf(dlg));
-            v->Show(dlg);
-          }
-          return TRUE;
-        case IDC_VD_ADD:
-          v->TakeChoices(dlg);
-          v->model.Add(OwnerOf(dlg));
-          v->Show(dlg);
-          return TRUE;
-        case IDC_VD_CLEAR:
-          v->model.Clear();
-          v->Show(dlg);
-          return TRUE;
-        case IDC_VD_DELETE:
-          v->TakeMarks(dlg, IDC_VD_TESTS);
-          v->model.Delete();
-          v->Show(dlg);
-          return TRUE;
-        case IDC_VD_EDIT_TEST:
-          v->TakeMarks(dlg, IDC_VD_TESTS);
-          v->model.EditTests(OwnerOf(dlg));
-          v->Show(dlg);
-          return TRUE;
-        case IDC_VD_EDIT_MESSAGE:
-          v->TakeMarks(dlg, IDC_VD_MESSAGES);
-          v->model.EditMessages(OwnerOf(dlg));
-          v->Show(dlg);
-          return TRUE;
-        case IDC_VD_HELP:
-          return TRUE;
-        case IDOK:
-          EndDialog(dlg, IDOK);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dlg, IDCANCEL);
-          return TRUE;
-        default:
-          return FALSE;
+void ValidationView::Init() {
+  FillList(dlg_, IDC_VD_CHOICES, tq::ValidationDialogModel::Choices());
+  ScrollWithPartner(GetDlgItem(dlg_, IDC_VD_TESTS));
+  ScrollWithPartner(GetDlgItem(dlg_, IDC_VD_MESSAGES));
+  Show(dlg_);
+}
+
+INT_PTR ValidationView::Handle(UINT msg, WPARAM wparam, LPARAM) {
+  if (msg != WM_COMMAND) return FALSE;
+  if (syncing) return FALSE;
+  const int id = LOWORD(wparam), code = HIWORD(wparam);
+  switch (id) {
+    case IDC_VD_CHOICES:
+      if (code == LBN_DBLCLK) {
+        TakeChoices(dlg_);
+        model.Add(OwnerOf(dlg_));
+        Show(dlg_);
       }
-    }
+      return TRUE;
+    case IDC_VD_TESTS:
+    case IDC_VD_MESSAGES:
+      if (code == LBN_SELCHANGE) TakeMarks(dlg_, id);
+      if (code == LBN_DBLCLK) {
+        TakeMarks(dlg_, id);
+        if (id == IDC_VD_TESTS)
+          model.EditTests(OwnerOf(dlg_));
+        else
+          model.EditMessages(OwnerOf(dlg_));
+        Show(dlg_);
+      }
+      return TRUE;
+    case IDC_VD_ADD:
+      TakeChoices(dlg_);
+      model.Add(OwnerOf(dlg_));
+      Show(dlg_);
+      return TRUE;
+    case IDC_VD_CLEAR:
+      model.Clear();
+      Show(dlg_);
+      return TRUE;
+    case IDC_VD_DELETE:
+      TakeMarks(dlg_, IDC_VD_TESTS);
+      model.Delete();
+      Show(dlg_);
+      return TRUE;
+    case IDC_VD_EDIT_TEST:
+      TakeMarks(dlg_, IDC_VD_TESTS);
+      model.EditTests(OwnerOf(dlg_));
+      Show(dlg_);
+      return TRUE;
+    case IDC_VD_EDIT_MESSAGE:
+      TakeMarks(dlg_, IDC_VD_MESSAGES);
+      model.EditMessages(OwnerOf(dlg_));
+      Show(dlg_);
+      return TRUE;
+    case IDC_VD_HELP:
+      return TRUE;
+    case IDOK:
+      EndDialog(dlg_, IDOK);
+      return TRUE;
+    case IDCANCEL:
+      EndDialog(dlg_, IDCANCEL);
+      return TRUE;
     default:
       return FALSE;
   }
@@ -202,7 +199,11 @@ INT_PTR CALLBACK ValidationProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam
 
 // ---- Selections
 
-struct SelectionsView {
+struct SelectionsView : tq::win32::DialogView<SelectionsView> {
+  explicit SelectionsView(tq::SelectionsDialogModel m) : model(std::move(m)) {}
+  void Init();
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM lparam);
+
   tq::SelectionsDialogModel model;
   bool syncing = false;
 
@@ -219,50 +220,43 @@ struct SelectionsView {
   }
 };
 
-INT_PTR CALLBACK SelectionsProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* v = reinterpret_cast<SelectionsView*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  switch (msg) {
-    case WM_INITDIALOG:
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      v = reinterpret_cast<SelectionsView*>(lparam);
-      SendDlgItemMessageA(dlg, IDC_SD_EDIT, EM_LIMITTEXT, tq::kSelectionEditLimit, 0);
-      v->Show(dlg);
+void SelectionsView::Init() {
+  SendDlgItemMessageA(dlg_, IDC_SD_EDIT, EM_LIMITTEXT, tq::kSelectionEditLimit, 0);
+  Show(dlg_);
+}
+
+INT_PTR SelectionsView::Handle(UINT msg, WPARAM wparam, LPARAM) {
+  if (msg != WM_COMMAND) return FALSE;
+  if (syncing) return FALSE;
+  switch (LOWORD(wparam)) {
+    case IDC_SD_ADD: {
+      model.SetEditText(ControlText(dlg_, IDC_SD_EDIT));
+      model.Add();
+      Show(dlg_);
+      HWND edit = GetDlgItem(dlg_, IDC_SD_EDIT);
+      SetFocus(edit);
+      if (model.EditTextSelected()) SendMessageA(edit, EM_SETSEL, 0, -1);
       return TRUE;
-    case WM_COMMAND: {
-      if (!v || v->syncing) return FALSE;
-      switch (LOWORD(wparam)) {
-        case IDC_SD_ADD: {
-          v->model.SetEditText(ControlText(dlg, IDC_SD_EDIT));
-          v->model.Add();
-          v->Show(dlg);
-          HWND edit = GetDlgItem(dlg, IDC_SD_EDIT);
-          SetFocus(edit);
-          if (v->model.EditTextSelected()) SendMessageA(edit, EM_SETSEL, 0, -1);
-          return TRUE;
-        }
-        case IDC_SD_CLEAR:
-          v->model.Clear();
-          v->Show(dlg);
-          return TRUE;
-        case IDC_SD_DELETE:
-          v->TakeMarks(dlg);
-          v->model.Delete();
-          v->Show(dlg);
-          return TRUE;
-        case IDC_SD_CROSS_REF:
-          v->model.CrossRef(OwnerOf(dlg));
-          v->Show(dlg);
-          return TRUE;
-        case IDOK:
-          EndDialog(dlg, IDOK);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dlg, IDCANCEL);
-          return TRUE;
-        default:
-          return FALSE;
-      }
     }
+    case IDC_SD_CLEAR:
+      model.Clear();
+      Show(dlg_);
+      return TRUE;
+    case IDC_SD_DELETE:
+      TakeMarks(dlg_);
+      model.Delete();
+      Show(dlg_);
+      return TRUE;
+    case IDC_SD_CROSS_REF:
+      model.CrossRef(OwnerOf(dlg_));
+      Show(dlg_);
+      return TRUE;
+    case IDOK:
+      EndDialog(dlg_, IDOK);
+      return TRUE;
+    case IDCANCEL:
+      EndDialog(dlg_, IDCANCEL);
+      return TRUE;
     default:
       return FALSE;
   }
@@ -377,8 +371,8 @@ using tq::win32::Instance;
 
 bool RunValidationDialog(HWND owner, std::vector<std::string>& entries,
                          const tq::FormulaRunner& formula) {
-  ValidationView view{tq::ValidationDialogModel(entries, formula)};
-  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_DF_VALIDATION), owner, ValidationProc,
+  ValidationView view(tq::ValidationDialogModel(entries, formula));
+  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_DF_VALIDATION), owner, ValidationView::Proc,
                       reinterpret_cast<LPARAM>(&view)) != IDOK)
     return false;
   entries = view.model.Entries();
@@ -386,11 +380,11 @@ bool RunValidationDialog(HWND owner, std::vector<std::string>& entries,
 }
 
 bool RunSelectionsDialog(HWND owner, std::vector<std::string>& entries) {
-  SelectionsView view{tq::SelectionsDialogModel(
+  SelectionsView view(tq::SelectionsDialogModel(
       entries, [owner](const std::string& file, std::string& field) {
         return RunFieldChoice(owner, file, field);
-      })};
-  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_DF_SELECTIONS), owner, SelectionsProc,
+      }));
+  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_DF_SELECTIONS), owner, SelectionsView::Proc,
                       reinterpret_cast<LPARAM>(&view)) != IDOK)
     return false;
   entries = view.model.Entries();
