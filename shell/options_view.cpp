@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/core/frame_rules.h"
+#include "winui/dialog_view.h"
 #include "winui/win32_list.h"
 #include "winui/win32_text.h"
 
@@ -26,88 +27,100 @@ void ShowIncludes(HWND dlg, const Includes& m) {
   FillList(GetDlgItem(dlg, Includes::kList), m.Entries());
 }
 
-INT_PTR CALLBACK IncludesProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_INITDIALOG) {
-    SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-    auto* m = reinterpret_cast<Includes*>(lparam);
-    SendDlgItemMessageA(dlg, Includes::kNameEdit, EM_LIMITTEXT, Includes::kNameMax, 0);
-    ShowIncludes(dlg, *m);
-    return TRUE;
+class IncludesView : public tq::win32::DialogView<IncludesView> {
+ public:
+  explicit IncludesView(Includes& model) : m_(model) {}
+
+ private:
+  friend DialogView;
+
+  void Init() {
+    SendDlgItemMessageA(dlg_, Includes::kNameEdit, EM_LIMITTEXT, Includes::kNameMax, 0);
+    ShowIncludes(dlg_, m_);
   }
-  auto* m = reinterpret_cast<Includes*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  if (!m || msg != WM_COMMAND || HIWORD(wparam) != BN_CLICKED) return FALSE;
-  switch (LOWORD(wparam)) {
-    case Includes::kAddButton: {
-      m->SetTypedName(ItemText(dlg, Includes::kNameEdit));
-      m->Add();
-      ShowIncludes(dlg, *m);
-      HWND edit = GetDlgItem(dlg, Includes::kNameEdit);
-      SendMessageA(edit, EM_SETSEL, 0, -1);
-      SetFocus(edit);
-      return TRUE;
-    }
-    case Includes::kBrowseButton:
-      m->Browse();
-      ShowIncludes(dlg, *m);
-      return TRUE;
-    case Includes::kClearButton:
-      m->Clear();
-      ShowIncludes(dlg, *m);
-      return TRUE;
-    case Includes::kDeleteButton: {
-      HWND list = GetDlgItem(dlg, Includes::kList);
-      const int n = static_cast<int>(SendMessageA(list, LB_GETSELCOUNT, 0, 0));
-      std::vector<int> picked(n > 0 ? static_cast<std::size_t>(n) : 0);
-      if (n > 0) SendMessageA(list, LB_GETSELITEMS, n, reinterpret_cast<LPARAM>(picked.data()));
-      // The list box sorts; its positions are the model's, which sorts alike.
-      std::vector<int> positions;
-      for (int i : picked) {
-        char text[256] = {};
-        if (SendMessageA(list, LB_GETTEXTLEN, i, 0) >= static_cast<LRESULT>(sizeof text)) continue;
-        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        const auto& e = m->Entries();
-        for (std::size_t k = 0; k < e.size(); ++k)
-          if (e[k] == text) positions.push_back(static_cast<int>(k));
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND || HIWORD(wparam) != BN_CLICKED) return FALSE;
+    switch (LOWORD(wparam)) {
+      case Includes::kAddButton: {
+        m_.SetTypedName(ItemText(dlg_, Includes::kNameEdit));
+        m_.Add();
+        ShowIncludes(dlg_, m_);
+        HWND edit = GetDlgItem(dlg_, Includes::kNameEdit);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SetFocus(edit);
+        return TRUE;
       }
-      m->Delete(positions);
-      ShowIncludes(dlg, *m);
-      return TRUE;
+      case Includes::kBrowseButton:
+        m_.Browse();
+        ShowIncludes(dlg_, m_);
+        return TRUE;
+      case Includes::kClearButton:
+        m_.Clear();
+        ShowIncludes(dlg_, m_);
+        return TRUE;
+      case Includes::kDeleteButton: {
+        HWND list = GetDlgItem(dlg_, Includes::kList);
+        const std::vector<int> picked = tq::win32::SelectedRows(list);
+        // The list box sorts; its positions are the model's, which sorts alike.
+        std::vector<int> positions;
+        for (int i : picked) {
+          char text[256] = {};
+          if (SendMessageA(list, LB_GETTEXTLEN, i, 0) >= static_cast<LRESULT>(sizeof text)) continue;
+          SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+          const auto& e = m_.Entries();
+          for (std::size_t k = 0; k < e.size(); ++k)
+            if (e[k] == text) positions.push_back(static_cast<int>(k));
+        }
+        m_.Delete(positions);
+        ShowIncludes(dlg_, m_);
+        return TRUE;
+      }
+      case IDOK:
+        EndDialog(dlg_, IDOK);
+        return TRUE;
+      case IDCANCEL:
+        EndDialog(dlg_, IDCANCEL);
+        return TRUE;
+      default:
+        return FALSE;
     }
-    case IDOK:
-      EndDialog(dlg, IDOK);
-      return TRUE;
-    case IDCANCEL:
-      EndDialog(dlg, IDCANCEL);
-      return TRUE;
-    default:
-      return FALSE;
   }
-}
+
+  Includes& m_;
+};
 
 // ---- Wireless Options (2315)
 
-INT_PTR CALLBACK WirelessProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_INITDIALOG) {
-    SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-    auto* m = reinterpret_cast<Wireless*>(lparam);
-    CheckRadioButton(dlg, Wireless::kSelectedFiles, Wireless::kNoFiles, m->Checked());
-    return TRUE;
+class WirelessView : public tq::win32::DialogView<WirelessView> {
+ public:
+  explicit WirelessView(Wireless& model) : m_(model) {}
+
+ private:
+  friend DialogView;
+
+  void Init() {
+    CheckRadioButton(dlg_, Wireless::kSelectedFiles, Wireless::kNoFiles, m_.Checked());
   }
-  auto* m = reinterpret_cast<Wireless*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  if (!m || msg != WM_COMMAND) return FALSE;
-  switch (LOWORD(wparam)) {
-    case IDOK:
-      for (int b = Wireless::kSelectedFiles; b <= Wireless::kNoFiles; ++b)
-        if (IsDlgButtonChecked(dlg, b) == BST_CHECKED) m->Check(b);
-      EndDialog(dlg, IDOK);
-      return TRUE;
-    case IDCANCEL:
-      EndDialog(dlg, IDCANCEL);
-      return TRUE;
-    default:
-      return FALSE;
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    switch (LOWORD(wparam)) {
+      case IDOK:
+        for (int b = Wireless::kSelectedFiles; b <= Wireless::kNoFiles; ++b)
+          if (IsDlgButtonChecked(dlg_, b) == BST_CHECKED) m_.Check(b);
+        EndDialog(dlg_, IDOK);
+        return TRUE;
+      case IDCANCEL:
+        EndDialog(dlg_, IDCANCEL);
+        return TRUE;
+      default:
+        return FALSE;
+    }
   }
-}
+
+  Wireless& m_;
+};
 
 // ---- Options (8000)
 
@@ -133,69 +146,79 @@ void ReadOptions(HWND dlg, Options& o) {
   o.main = ItemText(dlg, Options::kMainCombo);
 }
 
-INT_PTR CALLBACK OptionsProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_INITDIALOG) {
-    SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-    ShowOptions(dlg, *reinterpret_cast<Options*>(lparam));
-    return TRUE;
+class OptionsView : public tq::win32::DialogView<OptionsView> {
+ public:
+  explicit OptionsView(Options& model) : o_(model) {}
+
+ private:
+  friend DialogView;
+
+  void Init() {
+    ShowOptions(dlg_, o_);
   }
-  auto* o = reinterpret_cast<Options*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  if (!o) return FALSE;
-  if (msg == WM_CLOSE) {
-    EndDialog(dlg, IDCANCEL);
-    return TRUE;
-  }
-  if (msg != WM_COMMAND || HIWORD(wparam) != BN_CLICKED) return FALSE;
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dlg, GWLP_HINSTANCE));
-  switch (LOWORD(wparam)) {
-    case Options::kDefaultsButton:
-      ReadOptions(dlg, *o);
-      o->Defaults();
-      SetDlgItemTextA(dlg, Options::kFrameCombo, o->frame.c_str());
-      SetDlgItemTextA(dlg, Options::kMainCombo, o->main.c_str());
-      return TRUE;
-    case Options::kIncludeButton: {
-      Includes includes = o->OpenIncludeFiles();
-      if (DialogBoxParamA(instance, MAKEINTRESOURCEA(Includes::kDialogId), dlg, IncludesProc,
-                          reinterpret_cast<LPARAM>(&includes)) == IDOK)
-        o->IncludeFilesOk(includes);
-      else
-        o->IncludeFilesCancelled();
-      ShowIncludeList(dlg, *o);
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg == WM_CLOSE) {
+      EndDialog(dlg_, IDCANCEL);
       return TRUE;
     }
-    case Options::kWirelessButton: {
-      Wireless wireless = o->OpenWireless();
-      if (DialogBoxParamA(instance, MAKEINTRESOURCEA(Wireless::kDialogId), dlg, WirelessProc,
-                          reinterpret_cast<LPARAM>(&wireless)) == IDOK)
-        o->WirelessOk(wireless);
-      return TRUE;
+    if (msg != WM_COMMAND || HIWORD(wparam) != BN_CLICKED) return FALSE;
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dlg_, GWLP_HINSTANCE));
+    switch (LOWORD(wparam)) {
+      case Options::kDefaultsButton:
+        ReadOptions(dlg_, o_);
+        o_.Defaults();
+        SetDlgItemTextA(dlg_, Options::kFrameCombo, o_.frame.c_str());
+        SetDlgItemTextA(dlg_, Options::kMainCombo, o_.main.c_str());
+        return TRUE;
+      case Options::kIncludeButton: {
+        Includes includes = o_.OpenIncludeFiles();
+        IncludesView view(includes);
+        if (DialogBoxParamA(instance, MAKEINTRESOURCEA(Includes::kDialogId), dlg_, IncludesView::Proc,
+                            reinterpret_cast<LPARAM>(&view)) == IDOK)
+          o_.IncludeFilesOk(includes);
+        else
+          o_.IncludeFilesCancelled();
+        ShowIncludeList(dlg_, o_);
+        return TRUE;
+      }
+      case Options::kWirelessButton: {
+        Wireless wireless = o_.OpenWireless();
+        WirelessView view(wireless);
+        if (DialogBoxParamA(instance, MAKEINTRESOURCEA(Wireless::kDialogId), dlg_, WirelessView::Proc,
+                            reinterpret_cast<LPARAM>(&view)) == IDOK)
+          o_.WirelessOk(wireless);
+        return TRUE;
+      }
+      case Options::kRebuildButton:
+        // The dialog ends as cancelled: nothing typed in it is written.
+        PostMessageA(dlg_, WM_CLOSE, 0, 0);
+        o_.RebuildLibrary();
+        return TRUE;
+      case IDOK:
+        ReadOptions(dlg_, o_);
+        o_.Ok();
+        EndDialog(dlg_, IDOK);
+        return TRUE;
+      case IDCANCEL:
+        o_.Cancel();
+        EndDialog(dlg_, IDCANCEL);
+        return TRUE;
+      default:
+        return FALSE;
     }
-    case Options::kRebuildButton:
-      // The dialog ends as cancelled: nothing typed in it is written.
-      PostMessageA(dlg, WM_CLOSE, 0, 0);
-      o->RebuildLibrary();
-      return TRUE;
-    case IDOK:
-      ReadOptions(dlg, *o);
-      o->Ok();
-      EndDialog(dlg, IDOK);
-      return TRUE;
-    case IDCANCEL:
-      o->Cancel();
-      EndDialog(dlg, IDCANCEL);
-      return TRUE;
-    default:
-      return FALSE;
   }
-}
+
+  Options& o_;
+};
 
 }  // namespace
 
 bool RunOptionsDialog(HINSTANCE instance, HWND owner, ApplicationOptionsModel& options) {
   ModalCommand modal;
-  return DialogBoxParamA(instance, MAKEINTRESOURCEA(Options::kDialogId), owner, OptionsProc,
-                         reinterpret_cast<LPARAM>(&options)) == IDOK;
+  OptionsView view(options);
+  return DialogBoxParamA(instance, MAKEINTRESOURCEA(Options::kDialogId), owner, OptionsView::Proc,
+                         reinterpret_cast<LPARAM>(&view)) == IDOK;
 }
 
 }  // namespace tq::shell
