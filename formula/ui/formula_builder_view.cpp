@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shared_dialogs_ids.h"
+#include "winui/dialog_view.h"
 #include "winui/win32_combo.h"
 #include "winui/win32_owner.h"
 #include "winui/win32_list.h"
@@ -32,7 +33,11 @@ constexpr UINT kDropFields = WM_APP + 1;
 // Posted to carry out a choice of the File (wParam 504) or Fields box.
 constexpr UINT kChoose = WM_APP + 2;
 
-struct Builder {
+struct Builder : tq::win32::DialogView<Builder> {
+  explicit Builder(tq::FormulaBuilderModel& m) : model(m) {}
+  void Init();
+  INT_PTR Handle(UINT message, WPARAM wparam, LPARAM lparam);
+
   tq::FormulaBuilderModel& model;
   std::string result;
 };
@@ -68,7 +73,7 @@ void PushFiles(HWND dialog, Builder& b) {
   tq::win32::ResetComboChoice(GetDlgItem(dialog, IDC_FB_FIELDS));
 }
 
-void Init(HWND dialog, Builder& b) {
+void Fill(HWND dialog, Builder& b) {
   SetDlgItemTextA(dialog, IDC_FB_FORMULA, b.model.Text().c_str());
   FillList(GetDlgItem(dialog, IDC_FB_OPERATORS), b.model.Operators());
   FillList(GetDlgItem(dialog, IDC_FB_FUNCTIONS), b.model.Functions());
@@ -119,54 +124,49 @@ void ListCommand(HWND dialog, Builder& b, int id) {
   PushFormula(dialog, b.model);
 }
 
-INT_PTR CALLBACK BuilderProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* b = reinterpret_cast<Builder*>(GetWindowLongPtrA(dialog, DWLP_USER));
+void Builder::Init() { Fill(dlg_, *this); }
+
+INT_PTR Builder::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_INITDIALOG:
-      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      Init(dialog, *reinterpret_cast<Builder*>(lparam));
-      return TRUE;
     case kChoose:
-      if (!b) return TRUE;
       if (wparam == IDC_FB_FILE)
-        ChooseFile(dialog, *b, static_cast<int>(lparam));
+        ChooseFile(dlg_, *this, static_cast<int>(lparam));
       else
-        ChooseField(dialog, *b, static_cast<int>(lparam));
+        ChooseField(dlg_, *this, static_cast<int>(lparam));
       return TRUE;
     case kDropFields:
-      if (b && b->model.FieldsDroppedDown()) {
-        HWND fields = GetDlgItem(dialog, IDC_FB_FIELDS);
-        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(fields), TRUE);
+      if (model.FieldsDroppedDown()) {
+        HWND fields = GetDlgItem(dlg_, IDC_FB_FIELDS);
+        SendMessageA(dlg_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(fields), TRUE);
         SendMessageA(fields, CB_SHOWDROPDOWN, TRUE, 0);
       }
       return TRUE;
     case WM_COMMAND: {
-      if (!b) return FALSE;
       const int id = LOWORD(wparam);
       const WORD code = HIWORD(wparam);
       switch (id) {
         case IDOK:
-          PullFormula(dialog, b->model);
-          b->result = b->model.OkResult();
-          EndDialog(dialog, IDOK);
+          PullFormula(dlg_, model);
+          result = model.OkResult();
+          EndDialog(dlg_, IDOK);
           return TRUE;
         case IDCANCEL:
-          EndDialog(dialog, IDCANCEL);
+          EndDialog(dlg_, IDCANCEL);
           return TRUE;
         case IDC_FB_ENTERED_VALUE:
           if (code == BN_CLICKED) {
-            PullFormula(dialog, b->model);
-            b->model.EnteredValue();
-            PushFormula(dialog, b->model);
+            PullFormula(dlg_, model);
+            model.EnteredValue();
+            PushFormula(dlg_, model);
           }
           return TRUE;
         case IDC_FB_OPERATORS:
         case IDC_FB_FUNCTIONS:
-          if (code == LBN_SELCHANGE) ListCommand(dialog, *b, id);
+          if (code == LBN_SELCHANGE) ListCommand(dlg_, *this, id);
           return TRUE;
         case IDC_FB_FILE:
         case IDC_FB_FIELDS:
-          ComboCommand(dialog, *b, id, code);
+          ComboCommand(dlg_, *this, id, code);
           return TRUE;
       }
       return FALSE;
@@ -178,10 +178,10 @@ INT_PTR CALLBACK BuilderProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
 }  // namespace
 
 std::optional<std::string> RunFormulaBuilder(HWND owner, tq::FormulaBuilderModel& model) {
-  Builder b{model, {}};
+  Builder b(model);
   const INT_PTR answer =
-      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_FORMULA_BUILDER), owner,
-                      BuilderProc, reinterpret_cast<LPARAM>(&b));
+      DialogBoxParamA(tq::win32::Instance(), MAKEINTRESOURCEA(IDD_FORMULA_BUILDER), owner,
+                      Builder::Proc, reinterpret_cast<LPARAM>(&b));
   if (answer != IDOK) return std::nullopt;
   return std::move(b.result);
 }
