@@ -219,12 +219,15 @@ TEST_F(Scaffold, WindowsFitTheScreenFollowTheFieldsAndLinkOnward) {
       EXPECT_EQ(label.Kind(), ItemKind::Text) << item.text;
       EXPECT_LT(label.rect.x + label.rect.width, item.rect.x) << item.text;
       // Tab order: down a column, then on to the next one to the right.
-      if (previous_field)
+      if (previous_field) {
         EXPECT_TRUE(item.rect.y > previous_field->rect.y || item.rect.x > previous_field->rect.x)
             << item.text;
+      }
       previous_field = &item;
       if (std::string(file).rfind("PRODUCT", 0) == 0) product_fields.push_back(item.text);
-      if (item.text == "NOTES") EXPECT_NE(item.style & 0x0004u, 0u) << "a memo edits many lines";
+      if (item.text == "NOTES") {
+        EXPECT_NE(item.style & 0x0004u, 0u) << "a memo edits many lines";
+      }
     }
   }
   EXPECT_EQ(buttons["CLIENTS.TQW"],
