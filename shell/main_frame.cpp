@@ -115,6 +115,9 @@ void MainFrame::FinishSetUp() {
       return;
     }
     CompleteFirstRun(ProjectsFolderFromEnvironment());
+    // The first session works in the folder it has just stored, as every
+    // later one does: new projects go there, not beside the program.
+    EnterWorkingDir();
   }
   const std::string desktop = PrepareDesktopAtStart(DesktopAtStart(command_line_));
   if (!desktop.empty()) OpenDesktopWindow(*this, desktop);

@@ -67,6 +67,26 @@ TEST_F(GuiStartup, FirstRunOkWritesTheSettingsAndTheNextStartAsksNothing) {
   EXPECT_EQ(End(), 0u);
 }
 
+// The first session already works in the folder the first run stored: a
+// desktop made right after it goes there, not into the program's folder.
+TEST_F(GuiStartup, ANewDesktopOfTheFirstSessionGoesIntoTheWorkingFolder) {
+  fs::create_directory(dir_.path() / "bin");
+  const std::string bin = dir_.file("bin");
+  Script("input Budget\nbox yes\n");
+  ASSERT_TRUE(Start("", bin));
+  HWND dlg = WaitDialog("Tarquil Information");
+  ASSERT_NE(dlg, nullptr);
+  Type(dlg, kUser, "Ann Smith");
+  Type(dlg, kCompany, "Acme Ltd");
+  Click(dlg, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dlg); }));
+  Command(24329);
+  ASSERT_NE(WaitChild("DESKTOP"), nullptr) << Log();
+  EXPECT_TRUE(fs::exists(dir_.path() / "Budget" / "Default.tqm"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "bin" / "Budget"));
+  EXPECT_EQ(End(), 0u);
+}
+
 TEST_F(GuiStartup, TheSplashIsTheAboutBoxWithoutOkForTwoSeconds) {
   Configure();
   ASSERT_TRUE(Start());
