@@ -27,20 +27,7 @@ using tq::test::WriteAll;
 constexpr int kTitle = 1010, kIconButton = 2510, kGenerate = 1150, kCompile = 1160,
               kOptions = 1140, kWindowsList = 2210;
 
-// The items of a list box of another process; the wide form of the message
-// is the one whose text comes back whole across processes.
-std::vector<std::string> ListItems(HWND dlg, int id) {
-  std::vector<std::string> items;
-  const int n = static_cast<int>(SendDlgItemMessageW(dlg, id, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < n; ++i) {
-    wchar_t wide[128] = {};
-    SendDlgItemMessageW(dlg, id, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide));
-    char text[128] = {};
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-    items.emplace_back(text);
-  }
-  return items;
-}
+std::vector<std::string> ListItems(HWND dlg, int id) { return ListRows(GetDlgItem(dlg, id)); }
 
 class GuiPanel : public TarquilTest {
  protected:

@@ -20,21 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr int kNewFromDataFiles = 24341;
 
-// The rows of a list box of another process; the wide form of the message
-// is the one whose text comes back whole across processes.
-std::vector<std::string> ListRows(HWND list) {
-  std::vector<std::string> rows;
-  const LRESULT n = SendMessageW(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < n; ++i) {
-    wchar_t wide[256] = {};
-    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide));
-    char text[256] = {};
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-    rows.emplace_back(text);
-  }
-  return rows;
-}
-
 class GuiScaffold : public TarquilTest {};
 
 TEST_F(GuiScaffold, TheDialogFindsTheLinkAndCreateOpensTheNewDesktop) {

@@ -20,19 +20,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tq::gui::ClassOf;
 using tq::gui::FindTopWindow;
 using tq::gui::Program;
 using tq::gui::TextOf;
 using tq::gui::WaitFor;
+using tq::kittest::ChildWithText;
 
 constexpr int kFirstWindowCommand = 102;   // the first item of the menu: the first data file
-
-HWND ChildWithText(HWND parent, const char* cls, const std::string& text) {
-  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-    if (ClassOf(c) == cls && TextOf(c) == text) return c;
-  return nullptr;
-}
 
 HWND DataWindow(HWND frame, const char* caption) {
   HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
