@@ -15,7 +15,10 @@
 #include "shell/editor_window.h"
 #include "shell/main_frame.h"
 #include "shell/options_view.h"
+#include "winui/dialog_view.h"
 #include "winui/key_hook.h"
+#include "winui/win32_list.h"
+#include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
 namespace tq::shell {
@@ -50,13 +53,18 @@ int FieldOfButton(int id) {
   }
 }
 
+using tq::win32::FillComboEntries;
+using tq::win32::FillList;
+using tq::win32::OwnerOf;
 using tq::win32::WindowText;
 
 // The timer that shows a running compile's progress in the status line.
 constexpr UINT_PTR kProgressTimer = 7;
 constexpr UINT kProgressMillis = 500;
 
-class PanelView : public DesktopPanel, public PanelHost {
+class PanelView : public DesktopPanel,
+                  public PanelHost,
+                  public tq::win32::DialogView<PanelView> {
  public:
   PanelView(HWND desktop_window, HINSTANCE instance, std::string base_name)
       : desktop_window_(desktop_window),
@@ -103,7 +111,7 @@ class PanelView : public DesktopPanel, public PanelHost {
   bool StartWatched(const std::string& command) override {
     TaskWatcher* w = ProgramWatcher();
     if (!w) return false;
-    w->SetWindow(reinterpret_cast<Owner>(dlg_));
+    w->SetWindow(OwnerOf(dlg_));
     if (!w->Start(command)) return false;
     // The status line follows a build until its end is reported.
     if (model_->HasJob()) {
@@ -134,57 +142,49 @@ class PanelView : public DesktopPanel, public PanelHost {
   }
 
  private:
-  static INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-    if (msg == WM_INITDIALOG) {
-      auto* self = reinterpret_cast<PanelView*>(lparam);
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      self->dlg_ = dlg;
-      self->Initialise();
-      return FALSE;
-    }
-    auto* self = reinterpret_cast<PanelView*>(GetWindowLongPtrA(dlg, DWLP_USER));
-    if (!self || !self->model_ || self->closing_) return FALSE;
-    return self->Handle(msg, wparam, lparam) ? TRUE : FALSE;
-  }
+  friend DialogView;
 
-  void Initialise() {
-    model_.emplace(base_name_, *this, reinterpret_cast<Owner>(dlg_));
+  // The panel places the focus itself (on the title, once it is active).
+  bool Init() {
+    model_.emplace(base_name_, *this, OwnerOf(dlg_));
     focus_ = GetDlgItem(dlg_, kTitleEdit);
     Call([this] { model_->Initialise(); return FocusMove::None; });
     SendDlgItemMessageA(dlg_, kTitleEdit, EM_LIMITTEXT, 255, 0);
+    return false;
   }
 
-  bool Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
+    if (closing_) return FALSE;
     switch (msg) {
       case WM_COMMAND:
         OnCommand(LOWORD(wparam), HIWORD(wparam));
-        return true;
+        return TRUE;
       case kClientSave:
         Call([this] { model_->Save(); return FocusMove::None; });
-        return true;
+        return TRUE;
       case kClientSaveAs:
         if (lparam) {
           const std::string name = reinterpret_cast<const char*>(lparam);
           Call([this, &name] { model_->SaveAs(name); return FocusMove::None; });
         }
-        return true;
+        return TRUE;
       case WM_TIMER:
-        if (wparam != kProgressTimer) return false;
+        if (wparam != kProgressTimer) return FALSE;
         if (model_->HasJob()) ShowNote(model_->CompileProgress());
-        return true;
+        return TRUE;
       case kTaskEnded:
         KillTimer(dlg_, kProgressTimer);
         ShowNote("");
         Call([this, wparam, lparam] {
           return model_->OnJobEnded(static_cast<int>(wparam), static_cast<std::uint32_t>(lparam));
         });
-        return true;
+        return TRUE;
       case kPanelBusy:
         SetWindowLongPtrA(dlg_, DWLP_MSGRESULT, depth_ > 0 ? 1 : 0);
-        return true;
+        return TRUE;
       case kPanelRefreshLists:
         Call([this] { model_->RefreshUsedLists(); return FocusMove::None; });
-        return true;
+        return TRUE;
       case kPanelActivated:
         active_ = wparam != 0;
         if (active_) {
@@ -193,17 +193,17 @@ class PanelView : public DesktopPanel, public PanelHost {
         } else {
           RemoveHook();
         }
-        return true;
+        return TRUE;
       case kInstallAfterActivation:
         // A compile keeps the hook off until its end is reported.
         if (active_ && !model_->HasJob()) InstallHook();
-        return true;
+        return TRUE;
       case WM_DESTROY:
         RemoveHook();
         dlg_ = nullptr;
-        return false;
+        return FALSE;
       default:
-        return false;
+        return FALSE;
     }
   }
 
@@ -320,9 +320,7 @@ class PanelView : public DesktopPanel, public PanelHost {
       HWND combo = GetDlgItem(dlg_, id);
       bool reset = false;
       if (shown_combos_[i] != c.entries) {
-        SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-        for (const std::string& e : c.entries)
-          SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
+        FillComboEntries(combo, c.entries);
         shown_combos_[i] = c.entries;
         reset = true;
       }
@@ -331,10 +329,7 @@ class PanelView : public DesktopPanel, public PanelHost {
     for (std::size_t i = 0; i < std::size(kLists); ++i) {
       const std::vector<std::string>& l = model_->List(kLists[i]);
       if (shown_lists_[i] == l) continue;
-      HWND list = GetDlgItem(dlg_, kLists[i]);
-      SendMessageA(list, LB_RESETCONTENT, 0, 0);
-      for (const std::string& e : l)
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
+      FillList(GetDlgItem(dlg_, kLists[i]), l);
       shown_lists_[i] = l;
     }
     syncing_ = false;
@@ -343,27 +338,26 @@ class PanelView : public DesktopPanel, public PanelHost {
   // The panel's keys: Tab, Shift+Tab, Enter and the Alt letters of the
   // steps and actions, unless a modal command of the frame runs.
   bool Key(WPARAM wparam, LPARAM lparam) {
-    PanelView* self = this;
-    if (!self->dlg_) return false;
+    if (!dlg_) return false;
     const bool alt = (lparam & (1 << 29)) != 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const KeyAction a =
         DecideKey(static_cast<int>(wparam), shift, alt, ModalCommandFlag() != 0);
     switch (a.kind) {
       case KeyAction::kNextControl:
-        PostMessageA(self->dlg_, WM_NEXTDLGCTL, 0, FALSE);
+        PostMessageA(dlg_, WM_NEXTDLGCTL, 0, FALSE);
         return true;
       case KeyAction::kPreviousControl:
-        PostMessageA(self->dlg_, WM_NEXTDLGCTL, 1, FALSE);
+        PostMessageA(dlg_, WM_NEXTDLGCTL, 1, FALSE);
         return true;
       case KeyAction::kDefaultCommand:
-        PostMessageA(self->dlg_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(self->dlg_, IDOK)));
+        PostMessageA(dlg_, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dlg_, IDOK)));
         return true;
       case KeyAction::kPressButton: {
-        HWND button = GetDlgItem(self->dlg_, a.button);
+        HWND button = GetDlgItem(dlg_, a.button);
         SetFocus(button);
-        PostMessageA(self->dlg_, WM_COMMAND, MAKEWPARAM(a.button, BN_CLICKED),
+        PostMessageA(dlg_, WM_COMMAND, MAKEWPARAM(a.button, BN_CLICKED),
                      reinterpret_cast<LPARAM>(button));
         return true;
       }
@@ -376,7 +370,6 @@ class PanelView : public DesktopPanel, public PanelHost {
   HINSTANCE instance_;
   std::string base_name_;
   Win32Designers designers_;
-  HWND dlg_ = nullptr;
   std::optional<DesktopPanelModel> model_;
   std::unique_ptr<tq::win32::KeyHookEntry> hook_;
   HWND focus_ = nullptr;

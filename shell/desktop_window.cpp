@@ -7,57 +7,56 @@
 #include "shell/core/desktop_commands.h"
 #include "shell/core/frame_rules.h"
 #include "shell/desktop_panel_view.h"
+#include "winui/dialog_view.h"
 
 namespace tq::shell {
 namespace {
 
-class PlainDesktopPanel : public DesktopPanel {
+class PlainDesktopPanel : public DesktopPanel,
+                          public tq::win32::DialogView<PlainDesktopPanel> {
  public:
   bool Create(HWND desktop_window, HINSTANCE instance, const std::string& base_name) {
     desktop_.Open(base_name, true);
-    dialog_ = CreateDialogParamA(instance, MAKEINTRESOURCEA(DLG_DESKTOP_PANEL), desktop_window,
-                                 Proc, reinterpret_cast<LPARAM>(this));
-    return dialog_ != nullptr;
+    CreateDialogParamA(instance, MAKEINTRESOURCEA(DLG_DESKTOP_PANEL), desktop_window, Proc,
+                       reinterpret_cast<LPARAM>(this));
+    return dlg_ != nullptr;
   }
   ~PlainDesktopPanel() override {
-    if (dialog_) DestroyWindow(dialog_);
+    if (dlg_) DestroyWindow(dlg_);
   }
 
-  HWND hwnd() const override { return dialog_; }
+  HWND hwnd() const override { return dlg_; }
   void Accept() override { desktop_.Commit(); }
   void Discard() override { desktop_.Revert(); }
 
  private:
+  friend DialogView;
+
+  bool Init() { return false; }
+
   // Tells the desktop window whether the desktop now differs from what
   // was accepted.
   void ReportModified() {
-    SendMessageA(GetParent(dialog_), kChildSetModified, desktop_.IsModified(), 0);
+    SendMessageA(GetParent(dlg_), kChildSetModified, desktop_.IsModified(), 0);
   }
 
-  static INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM, LPARAM lparam) {
-    if (msg == WM_INITDIALOG) {
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      return FALSE;
-    }
-    auto* self = reinterpret_cast<PlainDesktopPanel*>(GetWindowLongPtrA(dlg, DWLP_USER));
-    if (!self) return FALSE;
+  INT_PTR Handle(UINT msg, WPARAM, LPARAM lparam) {
     switch (msg) {
       case kClientSave:
-        if (self->desktop_.IsModified()) self->desktop_.Commit();
-        self->ReportModified();
+        if (desktop_.IsModified()) desktop_.Commit();
+        ReportModified();
         return TRUE;
       case kClientSaveAs:
-        if (lparam) self->desktop_.SaveAs(reinterpret_cast<const char*>(lparam));
+        if (lparam) desktop_.SaveAs(reinterpret_cast<const char*>(lparam));
         return TRUE;
       case WM_DESTROY:
-        self->dialog_ = nullptr;
+        dlg_ = nullptr;
         return FALSE;
       default:
         return FALSE;
     }
   }
 
-  HWND dialog_ = nullptr;
   DesktopFile desktop_;
 };
 

@@ -9,13 +9,18 @@
 #include "resource.h"
 #include "shell/application.h"
 #include "shell/core/frame_rules.h"
+#include "winui/dialog_view.h"
+#include "winui/win32_list.h"
 #include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
 namespace tq::shell {
 namespace {
 
+using tq::win32::FillComboEntries;
+using tq::win32::FillList;
 using tq::win32::ItemText;
+using tq::win32::OwnerOf;
 
 void SetItemText(HWND dlg, int id, const std::string& text) {
   SetDlgItemTextA(dlg, id, text.c_str());
@@ -25,212 +30,197 @@ void LimitText(HWND dlg, int id, std::size_t n) {
   SendDlgItemMessageA(dlg, id, EM_LIMITTEXT, n, 0);
 }
 
-// Each dialog keeps its state object in DWLP_USER from WM_INITDIALOG on.
-template <class T>
-T* State(HWND dlg, UINT msg, LPARAM lparam) {
-  if (msg == WM_INITDIALOG) SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-  return reinterpret_cast<T*>(GetWindowLongPtrA(dlg, DWLP_USER));
-}
-
-using tq::win32::OwnerOf;
-
 // ---- first run
 
-INT_PTR CALLBACK FirstRunProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* model = State<FirstRunModel>(dlg, msg, lparam);
-  switch (msg) {
-    case WM_INITDIALOG:
-      LimitText(dlg, ID_FIRST_USER, kSettingsFieldMax);
-      LimitText(dlg, ID_FIRST_COMPANY, kSettingsFieldMax);
-      if (const int button = FirstRunModel::ButtonOfCompiler(model->compiler))
-        CheckRadioButton(dlg, ID_FIRST_BORLAND, ID_FIRST_VISUAL, button);
-      return TRUE;
-    case WM_COMMAND:
-      switch (LOWORD(wparam)) {
-        case IDOK:
-          model->user_name = ItemText(dlg, ID_FIRST_USER);
-          model->company_name = ItemText(dlg, ID_FIRST_COMPANY);
-          model->compiler = 0;
-          for (int id : {ID_FIRST_BORLAND, ID_FIRST_TURBO, ID_FIRST_MICROSOFT, ID_FIRST_VISUAL,
-                         ID_FIRST_OTHER})
-            if (IsDlgButtonChecked(dlg, id) == BST_CHECKED)
-              model->compiler = FirstRunModel::CompilerOfButton(id);
-          if (model->Ok(OwnerOf(dlg))) EndDialog(dlg, IDOK);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dlg, IDCANCEL);
-          return TRUE;
-        default:
-          return FALSE;
-      }
-    default:
-      return FALSE;
+class FirstRunView : public tq::win32::DialogView<FirstRunView> {
+ public:
+  explicit FirstRunView(FirstRunModel& model) : model_(model) {}
+
+ private:
+  friend DialogView;
+
+  void Init() {
+    LimitText(dlg_, ID_FIRST_USER, kSettingsFieldMax);
+    LimitText(dlg_, ID_FIRST_COMPANY, kSettingsFieldMax);
+    if (const int button = FirstRunModel::ButtonOfCompiler(model_.compiler))
+      CheckRadioButton(dlg_, ID_FIRST_BORLAND, ID_FIRST_VISUAL, button);
   }
-}
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    switch (LOWORD(wparam)) {
+      case IDOK:
+        model_.user_name = ItemText(dlg_, ID_FIRST_USER);
+        model_.company_name = ItemText(dlg_, ID_FIRST_COMPANY);
+        model_.compiler = 0;
+        for (int id : {ID_FIRST_BORLAND, ID_FIRST_TURBO, ID_FIRST_MICROSOFT, ID_FIRST_VISUAL,
+                       ID_FIRST_OTHER})
+          if (IsDlgButtonChecked(dlg_, id) == BST_CHECKED)
+            model_.compiler = FirstRunModel::CompilerOfButton(id);
+        if (model_.Ok(OwnerOf(dlg_))) End(IDOK);
+        return TRUE;
+      default: return EndOnOkCancel(LOWORD(wparam));
+    }
+  }
+
+  FirstRunModel& model_;
+};
 
 // ---- directories
 
-void ShowDirectories(HWND dlg, const DirectoriesModel& m) {
-  SetItemText(dlg, ID_DIR_INCLUDE, m.include);
-  SetItemText(dlg, ID_DIR_LIBRARY, m.library);
-  SetItemText(dlg, ID_DIR_SOURCE, m.source);
-}
+class DirectoriesView : public tq::win32::DialogView<DirectoriesView> {
+ private:
+  friend DialogView;
 
-INT_PTR CALLBACK DirectoriesProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* model = State<DirectoriesModel>(dlg, msg, lparam);
-  switch (msg) {
-    case WM_INITDIALOG:
-      for (int id : {ID_DIR_INCLUDE, ID_DIR_LIBRARY, ID_DIR_SOURCE}) LimitText(dlg, id, kSettingsFieldMax);
-      model->Load();
-      ShowDirectories(dlg, *model);
-      return TRUE;
-    case WM_COMMAND:
-      switch (LOWORD(wparam)) {
-        case ID_DIR_DEFAULT:
-          model->Default();
-          ShowDirectories(dlg, *model);
-          return TRUE;
-        case IDOK:
-          model->include = ItemText(dlg, ID_DIR_INCLUDE);
-          model->library = ItemText(dlg, ID_DIR_LIBRARY);
-          model->source = ItemText(dlg, ID_DIR_SOURCE);
-          model->Ok();
-          EndDialog(dlg, IDOK);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dlg, IDCANCEL);
-          return TRUE;
-        default:
-          return FALSE;
-      }
-    default:
-      return FALSE;
+  void Init() {
+    for (int id : {ID_DIR_INCLUDE, ID_DIR_LIBRARY, ID_DIR_SOURCE}) LimitText(dlg_, id, kSettingsFieldMax);
+    model_.Load();
+    Show();
   }
-}
+
+  void Show() {
+    SetItemText(dlg_, ID_DIR_INCLUDE, model_.include);
+    SetItemText(dlg_, ID_DIR_LIBRARY, model_.library);
+    SetItemText(dlg_, ID_DIR_SOURCE, model_.source);
+  }
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    switch (LOWORD(wparam)) {
+      case ID_DIR_DEFAULT:
+        model_.Default();
+        Show();
+        return TRUE;
+      case IDOK:
+        model_.include = ItemText(dlg_, ID_DIR_INCLUDE);
+        model_.library = ItemText(dlg_, ID_DIR_LIBRARY);
+        model_.source = ItemText(dlg_, ID_DIR_SOURCE);
+        model_.Ok();
+        return End(IDOK);
+      default: return EndOnOkCancel(LOWORD(wparam));
+    }
+  }
+
+  DirectoriesModel model_;
+};
 
 // ---- icon editor and custom editor
 
-INT_PTR CALLBACK EditorProgramProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* model = State<EditorDialogModel>(dlg, msg, lparam);
-  switch (msg) {
-    case WM_INITDIALOG:
-      SetWindowTextA(dlg, model->Caption());
-      SetItemText(dlg, ID_EDITOR_LABEL, model->Label());
-      LimitText(dlg, ID_EDITOR_FIELD, kSettingsFieldMax);
-      model->Load();
-      SetItemText(dlg, ID_EDITOR_FIELD, model->text);
-      return TRUE;
-    case WM_COMMAND:
-      switch (LOWORD(wparam)) {
-        case ID_EDITOR_BROWSE:
-          model->text = ItemText(dlg, ID_EDITOR_FIELD);
-          if (model->Browse(OwnerOf(dlg))) SetItemText(dlg, ID_EDITOR_FIELD, model->text);
-          return TRUE;
-        case ID_EDITOR_DEFAULT:
-          model->Default();
-          SetItemText(dlg, ID_EDITOR_FIELD, model->text);
-          return TRUE;
-        case IDOK:
-          model->text = ItemText(dlg, ID_EDITOR_FIELD);
-          model->Ok();
-          EndDialog(dlg, IDOK);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dlg, IDCANCEL);
-          return TRUE;
-        default:
-          return FALSE;
-      }
-    default:
-      return FALSE;
+class EditorProgramView : public tq::win32::DialogView<EditorProgramView> {
+ public:
+  explicit EditorProgramView(EditorDialogModel::Which which) : model_(which) {}
+
+ private:
+  friend DialogView;
+
+  void Init() {
+    SetWindowTextA(dlg_, model_.Caption());
+    SetItemText(dlg_, ID_EDITOR_LABEL, model_.Label());
+    LimitText(dlg_, ID_EDITOR_FIELD, kSettingsFieldMax);
+    model_.Load();
+    SetItemText(dlg_, ID_EDITOR_FIELD, model_.text);
   }
-}
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    switch (LOWORD(wparam)) {
+      case ID_EDITOR_BROWSE:
+        model_.text = ItemText(dlg_, ID_EDITOR_FIELD);
+        if (model_.Browse(OwnerOf(dlg_))) SetItemText(dlg_, ID_EDITOR_FIELD, model_.text);
+        return TRUE;
+      case ID_EDITOR_DEFAULT:
+        model_.Default();
+        SetItemText(dlg_, ID_EDITOR_FIELD, model_.text);
+        return TRUE;
+      case IDOK:
+        model_.text = ItemText(dlg_, ID_EDITOR_FIELD);
+        model_.Ok();
+        return End(IDOK);
+      default: return EndOnOkCancel(LOWORD(wparam));
+    }
+  }
+
+  EditorDialogModel model_;
+};
 
 // ---- driver registry
 
-struct RegistryView {
-  DriverRegistry registry = LoadDriverRegistry();
-  RegistryDialogModel model{registry};
+class RegistryView : public tq::win32::DialogView<RegistryView> {
+ private:
+  friend DialogView;
+
+  void Init() {
+    for (int id : {ID_REG_TYPE, ID_REG_EXTENSION, ID_REG_LIBRARY})
+      SendDlgItemMessageA(dlg_, id, CB_LIMITTEXT, RegistryDialogModel::kMaxText, 0);
+    model_.Open();
+    Fill();
+  }
 
   // The three columns row by row and the default mark beside them.
-  void Fill(HWND dlg) const {
+  void Fill() const {
     const int columns[] = {ID_REG_TYPE, ID_REG_EXTENSION, ID_REG_LIBRARY};
-    for (int id : columns) SendDlgItemMessageA(dlg, id, CB_RESETCONTENT, 0, 0);
-    for (const DriverEntry& e : model.Rows()) {
-      const std::string* texts[] = {&e.type, &e.extension, &e.library};
-      for (int c = 0; c < 3; ++c)
-        SendDlgItemMessageA(dlg, columns[c], CB_ADDSTRING, 0,
-                            reinterpret_cast<LPARAM>(texts[c]->c_str()));
+    std::vector<std::string> texts[3];
+    for (const DriverEntry& e : model_.Rows()) {
+      texts[0].push_back(e.type);
+      texts[1].push_back(e.extension);
+      texts[2].push_back(e.library);
     }
-    SendDlgItemMessageA(dlg, ID_REG_DEFAULT, LB_RESETCONTENT, 0, 0);
-    for (const std::string& mark : model.DefaultColumn())
-      SendDlgItemMessageA(dlg, ID_REG_DEFAULT, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mark.c_str()));
+    for (int c = 0; c < 3; ++c) FillComboEntries(GetDlgItem(dlg_, columns[c]), texts[c]);
+    FillList(GetDlgItem(dlg_, ID_REG_DEFAULT), model_.DefaultColumn());
   }
 
   // A row chosen in one column is chosen in all three.
-  void ChooseRow(HWND dlg, int row) {
-    model.ChooseRow(row);
+  void ChooseRow(int row) {
+    model_.ChooseRow(row);
     for (int id : {ID_REG_TYPE, ID_REG_EXTENSION, ID_REG_LIBRARY})
-      SendDlgItemMessageA(dlg, id, CB_SETCURSEL, static_cast<WPARAM>(model.ChosenRow()), 0);
+      SendDlgItemMessageA(dlg_, id, CB_SETCURSEL, static_cast<WPARAM>(model_.ChosenRow()), 0);
   }
 
-  void TakeTypedTexts(HWND dlg) {
-    auto typed = [dlg](int id) { return ItemText(dlg, id).substr(0, RegistryDialogModel::kMaxText); };
-    model.SetTypedType(typed(ID_REG_TYPE));
-    model.SetTypedExtension(typed(ID_REG_EXTENSION));
-    model.SetTypedLibrary(typed(ID_REG_LIBRARY));
+  void TakeTypedTexts() {
+    auto typed = [this](int id) { return ItemText(dlg_, id).substr(0, RegistryDialogModel::kMaxText); };
+    model_.SetTypedType(typed(ID_REG_TYPE));
+    model_.SetTypedExtension(typed(ID_REG_EXTENSION));
+    model_.SetTypedLibrary(typed(ID_REG_LIBRARY));
   }
-};
 
-INT_PTR CALLBACK RegistryProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* view = State<RegistryView>(dlg, msg, lparam);
-  switch (msg) {
-    case WM_INITDIALOG:
-      for (int id : {ID_REG_TYPE, ID_REG_EXTENSION, ID_REG_LIBRARY})
-        SendDlgItemMessageA(dlg, id, CB_LIMITTEXT, RegistryDialogModel::kMaxText, 0);
-      view->model.Open();
-      view->Fill(dlg);
-      return TRUE;
-    case WM_COMMAND: {
-      const int id = LOWORD(wparam);
-      const int code = HIWORD(wparam);
-      switch (id) {
-        case ID_REG_TYPE:
-        case ID_REG_EXTENSION:
-        case ID_REG_LIBRARY:
-          if (code == CBN_SELCHANGE)
-            view->ChooseRow(dlg, static_cast<int>(SendDlgItemMessageA(dlg, id, CB_GETCURSEL, 0, 0)));
-          return TRUE;
-        case ID_REG_DEFAULT:
-          if (code == LBN_SELCHANGE) {
-            view->model.ChooseDefault(
-                static_cast<int>(SendDlgItemMessageA(dlg, id, LB_GETCURSEL, 0, 0)));
-            view->Fill(dlg);
-          }
-          return TRUE;
-        case ID_REG_ADD:
-          view->TakeTypedTexts(dlg);
-          if (view->model.Add()) view->Fill(dlg);
-          return TRUE;
-        case ID_REG_DELETE:
-          if (view->model.Delete()) view->Fill(dlg);
-          return TRUE;
-        case IDOK:
-          view->model.Ok();
-          EndDialog(dlg, IDOK);
-          return TRUE;
-        case IDCANCEL:
-          view->model.Cancel();
-          EndDialog(dlg, IDCANCEL);
-          return TRUE;
-        default:
-          return FALSE;
-      }
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    const int id = LOWORD(wparam);
+    const int code = HIWORD(wparam);
+    switch (id) {
+      case ID_REG_TYPE:
+      case ID_REG_EXTENSION:
+      case ID_REG_LIBRARY:
+        if (code == CBN_SELCHANGE)
+          ChooseRow(static_cast<int>(SendDlgItemMessageA(dlg_, id, CB_GETCURSEL, 0, 0)));
+        return TRUE;
+      case ID_REG_DEFAULT:
+        if (code == LBN_SELCHANGE) {
+          model_.ChooseDefault(static_cast<int>(SendDlgItemMessageA(dlg_, id, LB_GETCURSEL, 0, 0)));
+          Fill();
+        }
+        return TRUE;
+      case ID_REG_ADD:
+        TakeTypedTexts();
+        if (model_.Add()) Fill();
+        return TRUE;
+      case ID_REG_DELETE:
+        if (model_.Delete()) Fill();
+        return TRUE;
+      case IDOK:
+        model_.Ok();
+        return End(IDOK);
+      case IDCANCEL:
+        model_.Cancel();
+        return End(IDCANCEL);
+      default:
+        return FALSE;
     }
-    default:
-      return FALSE;
   }
-}
+
+  DriverRegistry registry_ = LoadDriverRegistry();
+  RegistryDialogModel model_{registry_};
+};
 
 // ---- about and splash
 
@@ -253,25 +243,26 @@ INT_PTR CALLBACK SplashProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
 
 bool RunFirstRunDialog(HINSTANCE instance, HWND owner) {
   FirstRunModel model(platform::host::MingwCompilerFound());
-  return DialogBoxParamA(instance, MAKEINTRESOURCEA(DLG_FIRST_RUN), owner, FirstRunProc,
-                         reinterpret_cast<LPARAM>(&model)) == IDOK;
+  FirstRunView view(model);
+  return DialogBoxParamA(instance, MAKEINTRESOURCEA(DLG_FIRST_RUN), owner, FirstRunView::Proc,
+                         reinterpret_cast<LPARAM>(&view)) == IDOK;
 }
 
 void RunDirectoriesDialog(HINSTANCE instance, HWND owner) {
-  DirectoriesModel model;
-  DialogBoxParamA(instance, MAKEINTRESOURCEA(DLG_DIRECTORIES), owner, DirectoriesProc,
-                  reinterpret_cast<LPARAM>(&model));
+  DirectoriesView view;
+  DialogBoxParamA(instance, MAKEINTRESOURCEA(DLG_DIRECTORIES), owner, DirectoriesView::Proc,
+                  reinterpret_cast<LPARAM>(&view));
 }
 
 void RunEditorProgramDialog(HINSTANCE instance, HWND owner, EditorDialogModel::Which which) {
-  EditorDialogModel model(which);
-  DialogBoxParamA(instance, MAKEINTRESOURCEA(DLG_EDITOR_PROGRAM), owner, EditorProgramProc,
-                  reinterpret_cast<LPARAM>(&model));
+  EditorProgramView view(which);
+  DialogBoxParamA(instance, MAKEINTRESOURCEA(DLG_EDITOR_PROGRAM), owner, EditorProgramView::Proc,
+                  reinterpret_cast<LPARAM>(&view));
 }
 
 void RunRegistryDialog(HINSTANCE instance, HWND owner) {
   RegistryView view;
-  DialogBoxParamA(instance, MAKEINTRESOURCEA(DLG_DRIVER_REGISTRY), owner, RegistryProc,
+  DialogBoxParamA(instance, MAKEINTRESOURCEA(DLG_DRIVER_REGISTRY), owner, RegistryView::Proc,
                   reinterpret_cast<LPARAM>(&view));
 }
 

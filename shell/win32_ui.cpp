@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <vector>
 
 #include "common/messages.h"
 #include "common/string_numbers.h"
@@ -12,6 +11,8 @@
 #include "shell/application.h"
 #include "shell/core/frame_rules.h"
 #include "shell/meter_dialog.h"
+#include "winui/dialog_view.h"
+#include "winui/win32_text.h"
 
 namespace tq::shell {
 namespace {
@@ -51,47 +52,42 @@ std::string UsableExtension(const std::string& ext) {
 
 // ---- input dialog
 
-struct InputData {
-  const std::string* title;
-  const std::string* prompt;
-  std::string* text;
-  std::size_t max_len;
-};
+class InputView : public tq::win32::DialogView<InputView> {
+ public:
+  InputView(const std::string& title, const std::string& prompt, std::string& text,
+            std::size_t max_len)
+      : title_(title), prompt_(prompt), text_(text), max_len_(max_len) {}
 
-INT_PTR CALLBACK InputProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* data = reinterpret_cast<InputData*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  switch (msg) {
-    case WM_INITDIALOG: {
-      data = reinterpret_cast<InputData*>(lparam);
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      SetWindowTextA(dlg, data->title->c_str());
-      SetDlgItemTextA(dlg, ID_INPUT_PROMPT, data->prompt->c_str());
-      HWND edit = GetDlgItem(dlg, ID_INPUT_EDIT);
-      SendMessageA(edit, EM_LIMITTEXT, data->max_len, 0);
-      SetWindowTextA(edit, data->text->substr(0, data->max_len).c_str());
-      SendMessageA(edit, EM_SETSEL, 0, -1);
-      SetFocus(edit);
-      return FALSE;
-    }
-    case WM_COMMAND:
-      if (LOWORD(wparam) == IDOK) {
-        HWND edit = GetDlgItem(dlg, ID_INPUT_EDIT);
-        std::vector<char> buf(GetWindowTextLengthA(edit) + 1);
-        GetWindowTextA(edit, buf.data(), static_cast<int>(buf.size()));
-        *data->text = buf.data();
-        EndDialog(dlg, IDOK);
-        return TRUE;
-      }
-      if (LOWORD(wparam) == IDCANCEL) {
-        EndDialog(dlg, IDCANCEL);
-        return TRUE;
-      }
-      break;
-    default:
-      break;
+ private:
+  friend DialogView;
+
+  // The whole text is selected in the box, which has the focus.
+  bool Init() {
+    SetWindowTextA(dlg_, title_.c_str());
+    SetDlgItemTextA(dlg_, ID_INPUT_PROMPT, prompt_.c_str());
+    HWND edit = GetDlgItem(dlg_, ID_INPUT_EDIT);
+    SendMessageA(edit, EM_LIMITTEXT, max_len_, 0);
+    SetWindowTextA(edit, text_.substr(0, max_len_).c_str());
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SetFocus(edit);
+    return false;
   }
-  return FALSE;
-}
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    switch (LOWORD(wparam)) {
+      case IDOK:
+        text_ = tq::win32::ItemText(dlg_, ID_INPUT_EDIT);
+        return End(IDOK);
+      default: return EndOnOkCancel(LOWORD(wparam));
+    }
+  }
+
+  const std::string& title_;
+  const std::string& prompt_;
+  std::string& text_;
+  std::size_t max_len_;
+};
 
 }  // namespace
 
@@ -142,9 +138,9 @@ bool Win32UI::FileDialog(const tq::FileDialogRequest& r, std::string& name) {
 
 bool Win32UI::Input(tq::Owner owner, const std::string& title, const std::string& prompt,
                     std::string& text, std::size_t max_len) {
-  InputData data{&title, &prompt, &text, max_len};
-  return DialogBoxParamA(resources_, "INPUT_DIALOG", DialogOwner(owner), InputProc,
-                         reinterpret_cast<LPARAM>(&data)) == IDOK;
+  InputView view(title, prompt, text, max_len);
+  return DialogBoxParamA(resources_, "INPUT_DIALOG", DialogOwner(owner), InputView::Proc,
+                         reinterpret_cast<LPARAM>(&view)) == IDOK;
 }
 
 void Win32UI::Beep() { MessageBeep(0); }
