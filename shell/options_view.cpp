@@ -76,14 +76,8 @@ class IncludesView : public tq::win32::DialogView<IncludesView> {
         ShowIncludes(dlg_, m_);
         return TRUE;
       }
-      case IDOK:
-        EndDialog(dlg_, IDOK);
-        return TRUE;
-      case IDCANCEL:
-        EndDialog(dlg_, IDCANCEL);
-        return TRUE;
       default:
-        return FALSE;
+        return EndOnOkCancel(LOWORD(wparam));
     }
   }
 
@@ -109,13 +103,8 @@ class WirelessView : public tq::win32::DialogView<WirelessView> {
       case IDOK:
         for (int b = Wireless::kSelectedFiles; b <= Wireless::kNoFiles; ++b)
           if (IsDlgButtonChecked(dlg_, b) == BST_CHECKED) m_.Check(b);
-        EndDialog(dlg_, IDOK);
-        return TRUE;
-      case IDCANCEL:
-        EndDialog(dlg_, IDCANCEL);
-        return TRUE;
-      default:
-        return FALSE;
+        return End(IDOK);
+      default: return EndOnOkCancel(LOWORD(wparam));
     }
   }
 
@@ -158,10 +147,7 @@ class OptionsView : public tq::win32::DialogView<OptionsView> {
   }
 
   INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
-    if (msg == WM_CLOSE) {
-      EndDialog(dlg_, IDCANCEL);
-      return TRUE;
-    }
+    if (msg == WM_CLOSE) return End(IDCANCEL);
     if (msg != WM_COMMAND || HIWORD(wparam) != BN_CLICKED) return FALSE;
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dlg_, GWLP_HINSTANCE));
     switch (LOWORD(wparam)) {
@@ -198,12 +184,10 @@ class OptionsView : public tq::win32::DialogView<OptionsView> {
       case IDOK:
         ReadOptions(dlg_, o_);
         o_.Ok();
-        EndDialog(dlg_, IDOK);
-        return TRUE;
+        return End(IDOK);
       case IDCANCEL:
         o_.Cancel();
-        EndDialog(dlg_, IDCANCEL);
-        return TRUE;
+        return End(IDCANCEL);
       default:
         return FALSE;
     }

@@ -6,6 +6,7 @@
 
 #include "shared_dialogs_ids.h"
 #include "winui/brush_paint.h"
+#include "winui/dialog_view.h"
 #include "winui/win32_combo.h"
 #include "winui/win32_owner.h"
 #include "winui/win32_text.h"
@@ -50,15 +51,6 @@ int PatternId(tq::BrushPattern pattern) {
   return id ? id : IDC_WB_SOLID;
 }
 
-struct BrushDialog {
-  tq::WindowBrushModel& model;
-  tq::ColourChooser& chooser;
-  BrushPainter painter;
-  // The bitmap the preview shows: the shown name once typing has finished,
-  // so that a half-typed name is not read.
-  std::string preview_bitmap;
-};
-
 using tq::win32::ItemText;
 
 void ShowControls(HWND dialog, const tq::WindowBrushModel& model) {
@@ -80,119 +72,129 @@ RECT ItemRect(HWND dialog, int id) {
   return r;
 }
 
-// The preview over the whole background, then plain panels behind the
-// pattern group and the colour or bitmap controls, so that they read as
-// usual and the brush shows around them.
-void PaintBackground(HWND dialog, HDC dc, BrushDialog& d) {
-  d.painter.Paint(dialog, dc, d.model.Described(), d.preview_bitmap);
-  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-  RECT pattern = ItemRect(dialog, IDC_WB_PATTERN_FRAME);
-  FillRect(dc, &pattern, face);
-  RECT side{};
-  if (d.model.BitmapControlsShown()) {
-    side = ItemRect(dialog, IDC_WB_BITMAP_FRAME);
-  } else {
-    RECT label = ItemRect(dialog, IDC_WB_COLOUR_LABEL);
-    RECT list = ItemRect(dialog, IDC_WB_COLOUR_LIST);
-    UnionRect(&side, &label, &list);
-    side.top = pattern.top;
-    InflateRect(&side, 2, 0);
-    side.bottom += 6;
-  }
-  FillRect(dc, &side, face);
-}
+// The Window Brush dialog over its model: the background previews the
+// brush it describes.
+class BrushView : public tq::win32::DialogView<BrushView> {
+ public:
+  BrushView(tq::WindowBrushModel& model, tq::ColourChooser& chooser)
+      : model_(model), chooser_(chooser) {}
 
-void InitBrushDialog(HWND dialog, BrushDialog& d) {
-  FillColourList(dialog, IDC_WB_COLOUR_LIST);
-  CheckRadioButton(dialog, IDC_WB_SOLID, IDC_WB_BITMAP, PatternId(d.model.Pattern()));
-  SetDlgItemTextA(dialog, IDC_WB_BITMAP_NAME, d.model.ShownBitmap().c_str());
-  d.preview_bitmap = d.model.ShownBitmap();
-  ShowControls(dialog, d.model);
-}
+ private:
+  friend DialogView;
 
-bool BrushCommand(HWND dialog, BrushDialog& d, int id, WORD code) {
-  for (const PatternButton& button : kPatternButtons)
-    if (button.id == id) {
-      if (code == BN_CLICKED && IsDlgButtonChecked(dialog, id) == BST_CHECKED) {
-        d.model.ChoosePattern(button.pattern);
-        ShowControls(dialog, d.model);
-        Repaint(dialog);
-      }
-      return true;
-    }
-  switch (id) {
-    case IDC_WB_COLOUR_LIST:
-      if (ComboChoice(GetDlgItem(dialog, id), code, [&](int index) {
-            return d.model.ChooseColourEntry(index, d.chooser, OwnerOf(dialog));
-          }))
-        Repaint(dialog);
-      InvalidateRect(GetDlgItem(dialog, id), nullptr, TRUE);
-      return true;
-    case IDC_WB_BITMAP_NAME:
-      if (code == EN_CHANGE) d.model.SetShownBitmap(ItemText(dialog, id));
-      if (code == EN_KILLFOCUS && d.preview_bitmap != d.model.ShownBitmap()) {
-        d.preview_bitmap = d.model.ShownBitmap();
-        Repaint(dialog);
-      }
-      return true;
-    case IDC_WB_BROWSE:
-      if (code == BN_CLICKED && d.model.Browse(OwnerOf(dialog))) {
-        SetDlgItemTextA(dialog, IDC_WB_BITMAP_NAME, d.model.ShownBitmap().c_str());
-        d.preview_bitmap = d.model.ShownBitmap();
-        d.painter.Reset();
-        Repaint(dialog);
-      }
-      return true;
-    case IDOK:
-      d.model.SetShownBitmap(ItemText(dialog, IDC_WB_BITMAP_NAME));
-      EndDialog(dialog, IDOK);
-      return true;
-    case IDCANCEL:
-      EndDialog(dialog, IDCANCEL);
-      return true;
+  // The colour list is measured as the dialog is made, before WM_INITDIALOG.
+  static INT_PTR BeforeInit(HWND, UINT msg, WPARAM, LPARAM lparam) {
+    return msg == WM_MEASUREITEM && MeasureColourList(lparam, IDC_WB_COLOUR_LIST);
   }
-  return false;
-}
 
-INT_PTR CALLBACK BrushProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* d = reinterpret_cast<BrushDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-  switch (message) {
-    case WM_INITDIALOG:
-      SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      InitBrushDialog(dialog, *reinterpret_cast<BrushDialog*>(lparam));
-      return TRUE;
-    case WM_MEASUREITEM: {
-      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
-      if (mis->CtlID != IDC_WB_COLOUR_LIST) return FALSE;
-      MeasureColourEntry(mis);
-      return TRUE;
-    }
-    case WM_DRAWITEM: {
-      const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-      if (!d || dis->CtlID != IDC_WB_COLOUR_LIST) return FALSE;
-      DrawColourEntry(dis, d->model.Pair());
-      return TRUE;
-    }
-    case WM_ERASEBKGND:
-      // The dialog's background previews the brush it describes.
-      if (!d) return FALSE;
-      PaintBackground(dialog, reinterpret_cast<HDC>(wparam), *d);
-      SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
-      return TRUE;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-      // Labels and buttons keep their usual face over the preview.
-      SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
-      return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
-    case WM_DESTROY:
-      ResetComboChoice(GetDlgItem(dialog, IDC_WB_COLOUR_LIST));
-      return FALSE;
-    case WM_COMMAND:
-      if (!d) return FALSE;
-      return BrushCommand(dialog, *d, LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
+  void Init() {
+    FillColourList(dlg_, IDC_WB_COLOUR_LIST);
+    CheckRadioButton(dlg_, IDC_WB_SOLID, IDC_WB_BITMAP, PatternId(model_.Pattern()));
+    SetDlgItemTextA(dlg_, IDC_WB_BITMAP_NAME, model_.ShownBitmap().c_str());
+    preview_bitmap_ = model_.ShownBitmap();
+    ShowControls(dlg_, model_);
   }
-  return FALSE;
-}
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+      case WM_MEASUREITEM:
+        return MeasureColourList(lparam, IDC_WB_COLOUR_LIST);
+      case WM_DRAWITEM: {
+        const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+        if (dis->CtlID != IDC_WB_COLOUR_LIST) return FALSE;
+        DrawColourEntry(dis, model_.Pair());
+        return TRUE;
+      }
+      case WM_ERASEBKGND:
+        PaintBackground(reinterpret_cast<HDC>(wparam));
+        SetWindowLongPtrA(dlg_, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+      case WM_CTLCOLORSTATIC:
+      case WM_CTLCOLORBTN:
+        // Labels and buttons keep their usual face over the preview.
+        SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+      case WM_DESTROY:
+        ResetComboChoice(GetDlgItem(dlg_, IDC_WB_COLOUR_LIST));
+        return FALSE;
+      case WM_COMMAND:
+        return Command(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
+      default:
+        return FALSE;
+    }
+  }
+
+  // The preview over the whole background, then plain panels behind the
+  // pattern group and the colour or bitmap controls, so that they read as
+  // usual and the brush shows around them.
+  void PaintBackground(HDC dc) {
+    painter_.Paint(dlg_, dc, model_.Described(), preview_bitmap_);
+    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    RECT pattern = ItemRect(dlg_, IDC_WB_PATTERN_FRAME);
+    FillRect(dc, &pattern, face);
+    RECT side{};
+    if (model_.BitmapControlsShown()) {
+      side = ItemRect(dlg_, IDC_WB_BITMAP_FRAME);
+    } else {
+      RECT label = ItemRect(dlg_, IDC_WB_COLOUR_LABEL);
+      RECT list = ItemRect(dlg_, IDC_WB_COLOUR_LIST);
+      UnionRect(&side, &label, &list);
+      side.top = pattern.top;
+      InflateRect(&side, 2, 0);
+      side.bottom += 6;
+    }
+    FillRect(dc, &side, face);
+  }
+
+  bool Command(int id, WORD code) {
+    for (const PatternButton& button : kPatternButtons)
+      if (button.id == id) {
+        if (code == BN_CLICKED && IsDlgButtonChecked(dlg_, id) == BST_CHECKED) {
+          model_.ChoosePattern(button.pattern);
+          ShowControls(dlg_, model_);
+          Repaint(dlg_);
+        }
+        return true;
+      }
+    switch (id) {
+      case IDC_WB_COLOUR_LIST:
+        if (ComboChoice(GetDlgItem(dlg_, id), code, [&](int index) {
+              return model_.ChooseColourEntry(index, chooser_, OwnerOf(dlg_));
+            }))
+          Repaint(dlg_);
+        InvalidateRect(GetDlgItem(dlg_, id), nullptr, TRUE);
+        return true;
+      case IDC_WB_BITMAP_NAME:
+        if (code == EN_CHANGE) model_.SetShownBitmap(ItemText(dlg_, id));
+        if (code == EN_KILLFOCUS && preview_bitmap_ != model_.ShownBitmap()) {
+          preview_bitmap_ = model_.ShownBitmap();
+          Repaint(dlg_);
+        }
+        return true;
+      case IDC_WB_BROWSE:
+        if (code == BN_CLICKED && model_.Browse(OwnerOf(dlg_))) {
+          SetDlgItemTextA(dlg_, IDC_WB_BITMAP_NAME, model_.ShownBitmap().c_str());
+          preview_bitmap_ = model_.ShownBitmap();
+          painter_.Reset();
+          Repaint(dlg_);
+        }
+        return true;
+      case IDOK:
+        model_.SetShownBitmap(ItemText(dlg_, IDC_WB_BITMAP_NAME));
+        return End(IDOK);
+      case IDCANCEL:
+        return End(IDCANCEL);
+    }
+    return false;
+  }
+
+  tq::WindowBrushModel& model_;
+  tq::ColourChooser& chooser_;
+  BrushPainter painter_;
+  // The bitmap the preview shows: the shown name once typing has finished,
+  // so that a half-typed name is not read.
+  std::string preview_bitmap_;
+};
 
 }  // namespace
 
@@ -226,6 +228,13 @@ void FillColourList(HWND dialog, int id) {
 }
 
 void MeasureColourEntry(MEASUREITEMSTRUCT* mis) { mis->itemHeight = tq::kColourListHeight; }
+
+bool MeasureColourList(LPARAM lparam, int id) {
+  auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+  if (mis->CtlID != static_cast<UINT>(id)) return false;
+  MeasureColourEntry(mis);
+  return true;
+}
 
 void DrawColourEntry(const DRAWITEMSTRUCT* dis, const tq::ColourPair& pair) {
   if (dis->itemID == static_cast<UINT>(-1)) {
@@ -265,9 +274,9 @@ bool ColourListCommand(HWND dialog, int id, WORD code, tq::ColourPair& pair,
 
 bool RunWindowBrushDialog(HWND owner, tq::WindowBrushModel& model, tq::ColourChooser* chooser) {
   Win32ColourChooser common;
-  BrushDialog d{model, chooser ? *chooser : common, {}, {}};
-  return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_WINDOW_BRUSH), owner,
-                         BrushProc, reinterpret_cast<LPARAM>(&d)) == IDOK;
+  BrushView view(model, chooser ? *chooser : common);
+  return DialogBoxParamA(tq::win32::Instance(), MAKEINTRESOURCEA(IDD_WINDOW_BRUSH), owner,
+                         BrushView::Proc, reinterpret_cast<LPARAM>(&view)) == IDOK;
 }
 
 bool RunWindowBrushDialog(HWND owner, tq::LogBrush& brush, std::string& bitmap) {

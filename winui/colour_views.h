@@ -6,7 +6,7 @@
 // Using the colour list in a dialog (an owner-drawn drop-down list, style
 // CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, no CBS_HASSTRINGS needed):
 //   WM_INITDIALOG  FillColourList(dialog, id);
-//   WM_MEASUREITEM MeasureColourEntry(mis);             (when mis->CtlID == id)
+//   WM_MEASUREITEM MeasureColourList(lParam, id);       (it comes before WM_INITDIALOG too)
 //   WM_DRAWITEM    DrawColourEntry(dis, pair);          (when dis->CtlID == id)
 //   WM_COMMAND     from id: ColourListCommand(dialog, id, HIWORD(wParam), pair, chooser)
 #include <windows.h>
@@ -32,6 +32,10 @@ void FillColourList(HWND dialog, int id);
 
 // WM_MEASUREITEM for the colour list: every entry is 17 pixels high.
 void MeasureColourEntry(MEASUREITEMSTRUCT* mis);
+
+// WM_MEASUREITEM (`lparam` its MEASUREITEMSTRUCT) for the colour list `id`
+// of a dialog: true when the item was the list's and is measured.
+bool MeasureColourList(LPARAM lparam, int id);
 
 // WM_DRAWITEM for the colour list: draws the whole entry, its text on one
 // line in the pair the entry gives (ColourEntryLook on a copy of `pair`),

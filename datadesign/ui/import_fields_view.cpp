@@ -61,8 +61,7 @@ class ImportView : public tq::win32::DialogView<ImportView> {
         if (HIWORD(wparam) == LBN_DBLCLK) Import(dlg_, import_);
         return TRUE;
       case IDCANCEL:
-        EndDialog(dlg_, IDCANCEL);
-        return TRUE;
+        return End(IDCANCEL);
       default:
         return FALSE;
     }

@@ -210,10 +210,10 @@ class LinksView : public tq::win32::DialogView<LinksView> {
         return;
       case IDOK:
         model_.Ok(Owner());
-        EndDialog(dlg_, IDOK);
+        End(IDOK);
         return;
       case IDCANCEL:
-        EndDialog(dlg_, IDCANCEL);
+        End(IDCANCEL);
         return;
       default:
         return;

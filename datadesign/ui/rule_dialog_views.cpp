@@ -186,14 +186,8 @@ INT_PTR ValidationView::Handle(UINT msg, WPARAM wparam, LPARAM) {
       return TRUE;
     case IDC_VD_HELP:
       return TRUE;
-    case IDOK:
-      EndDialog(dlg_, IDOK);
-      return TRUE;
-    case IDCANCEL:
-      EndDialog(dlg_, IDCANCEL);
-      return TRUE;
     default:
-      return FALSE;
+      return EndOnOkCancel(id);
   }
 }
 
@@ -251,14 +245,8 @@ INT_PTR SelectionsView::Handle(UINT msg, WPARAM wparam, LPARAM) {
       model.CrossRef(OwnerOf(dlg_));
       Show(dlg_);
       return TRUE;
-    case IDOK:
-      EndDialog(dlg_, IDOK);
-      return TRUE;
-    case IDCANCEL:
-      EndDialog(dlg_, IDCANCEL);
-      return TRUE;
     default:
-      return FALSE;
+      return EndOnOkCancel(LOWORD(wparam));
   }
 }
 
@@ -300,12 +288,10 @@ class SegmentedView : public tq::win32::DialogView<SegmentedView> {
     }
     if (id == IDOK) {
       key = tq::SegmentedKeyStored(ControlText(dlg_, IDC_SK_KEY));
-      EndDialog(dlg_, IDOK);
-      return TRUE;
+      return End(IDOK);
     }
     if (id == IDCANCEL) {
-      EndDialog(dlg_, IDCANCEL);
-      return TRUE;
+      return End(IDCANCEL);
     }
     // Add Field (or a double click).
     const LRESULT sel = SendDlgItemMessageA(dlg_, IDC_SK_FIELDS, LB_GETCURSEL, 0, 0);
@@ -352,12 +338,10 @@ class FieldChoiceView : public tq::win32::DialogView<FieldChoiceView> {
         return TRUE;
       }
       chosen = names[static_cast<std::size_t>(sel)];
-      EndDialog(dlg_, IDOK);
-      return TRUE;
+      return End(IDOK);
     }
     if (LOWORD(wparam) == IDCANCEL) {
-      EndDialog(dlg_, IDCANCEL);
-      return TRUE;
+      return End(IDCANCEL);
     }
     return FALSE;
   }

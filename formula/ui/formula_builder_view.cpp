@@ -148,11 +148,9 @@ INT_PTR Builder::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case IDOK:
           PullFormula(dlg_, model);
           result = model.OkResult();
-          EndDialog(dlg_, IDOK);
-          return TRUE;
+          return End(IDOK);
         case IDCANCEL:
-          EndDialog(dlg_, IDCANCEL);
-          return TRUE;
+          return End(IDCANCEL);
         case IDC_FB_ENTERED_VALUE:
           if (code == BN_CLICKED) {
             PullFormula(dlg_, model);

@@ -19,7 +19,9 @@
 #include "winui/brush_paint.h"
 #include "winui/colour_views.h"
 #include "winui/designer_client.h"
+#include "winui/dialog_view.h"
 #include "winui/key_hook.h"
+#include "winui/win32_list.h"
 #include "winui/win32_owner.h"
 
 namespace tq::ui {
@@ -57,59 +59,69 @@ using tq::win32::Instance;
 
 // ---- the item dialogs
 
-INT_PTR CALLBACK OptionsProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_INITDIALOG) {
-    SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-    auto* m = reinterpret_cast<tq::MenuOptionsModel*>(lparam);
-    SetWindowTextA(dlg, m->Caption().c_str());
-    CheckRadioButton(dlg, IDC_MO_MENUBARBREAK, IDC_MO_NOBREAK, tq::MenuOptionsModel::Control(m->Chosen()));
-    CheckDlgButton(dlg, IDC_MO_SEPARATOR, m->Separator() ? BST_CHECKED : BST_UNCHECKED);
-    EnableWindow(GetDlgItem(dlg, IDC_MO_SEPARATOR), m->SeparatorEnabled());
-    return TRUE;
-  }
-  auto* m = reinterpret_cast<tq::MenuOptionsModel*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  if (msg != WM_COMMAND || !m) return FALSE;
-  switch (LOWORD(wparam)) {
-    case IDOK: {
-      using B = tq::MenuOptionsModel::Break;
-      B chosen = B::None;
-      for (B b : {B::MenuBarBreak, B::MenuBreak, B::Help})
-        if (IsDlgButtonChecked(dlg, tq::MenuOptionsModel::Control(b)) == BST_CHECKED) chosen = b;
-      m->Choose(chosen);
-      m->SetSeparator(IsDlgButtonChecked(dlg, IDC_MO_SEPARATOR) == BST_CHECKED);
-      EndDialog(dlg, IDOK);
-      return TRUE;
-    }
-    case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
-    default: return FALSE;
-  }
-}
+class OptionsView : public tq::win32::DialogView<OptionsView> {
+ public:
+  explicit OptionsView(tq::MenuOptionsModel& model) : m_(model) {}
 
-INT_PTR CALLBACK SecurityProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_INITDIALOG) {
-    SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-    auto* m = reinterpret_cast<tq::MenuSecurityModel*>(lparam);
-    SetWindowTextA(dlg, m->Caption().c_str());
-    CheckRadioButton(dlg, IDC_MS_LEVEL9, IDC_MS_LEVEL0, tq::MenuSecurityModel::LevelControl(m->Level()));
-    CheckRadioButton(dlg, IDC_MS_DISABLED, IDC_MS_INVISIBLE,
-                     m->Appearance() == tq::MenuAppearance::Invisible ? IDC_MS_INVISIBLE : IDC_MS_DISABLED);
-    return TRUE;
+ private:
+  friend DialogView;
+
+  void Init() {
+    SetWindowTextA(dlg_, m_.Caption().c_str());
+    CheckRadioButton(dlg_, IDC_MO_MENUBARBREAK, IDC_MO_NOBREAK, tq::MenuOptionsModel::Control(m_.Chosen()));
+    CheckDlgButton(dlg_, IDC_MO_SEPARATOR, m_.Separator() ? BST_CHECKED : BST_UNCHECKED);
+    EnableWindow(GetDlgItem(dlg_, IDC_MO_SEPARATOR), m_.SeparatorEnabled());
   }
-  auto* m = reinterpret_cast<tq::MenuSecurityModel*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  if (msg != WM_COMMAND || !m) return FALSE;
-  switch (LOWORD(wparam)) {
-    case IDOK:
-      for (int id = IDC_MS_LEVEL9; id <= IDC_MS_LEVEL0; ++id)
-        if (IsDlgButtonChecked(dlg, id) == BST_CHECKED) m->ChooseLevel(tq::MenuSecurityModel::ControlLevel(id));
-      m->ChooseAppearance(IsDlgButtonChecked(dlg, IDC_MS_INVISIBLE) == BST_CHECKED
-                              ? tq::MenuAppearance::Invisible
-                              : tq::MenuAppearance::Disabled);
-      EndDialog(dlg, IDOK);
-      return TRUE;
-    case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
-    default: return FALSE;
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    switch (LOWORD(wparam)) {
+      case IDOK: {
+        using B = tq::MenuOptionsModel::Break;
+        B chosen = B::None;
+        for (B b : {B::MenuBarBreak, B::MenuBreak, B::Help})
+          if (IsDlgButtonChecked(dlg_, tq::MenuOptionsModel::Control(b)) == BST_CHECKED) chosen = b;
+        m_.Choose(chosen);
+        m_.SetSeparator(IsDlgButtonChecked(dlg_, IDC_MO_SEPARATOR) == BST_CHECKED);
+        return End(IDOK);
+      }
+      default: return EndOnOkCancel(LOWORD(wparam));
+    }
   }
-}
+
+  tq::MenuOptionsModel& m_;
+};
+
+class SecurityView : public tq::win32::DialogView<SecurityView> {
+ public:
+  explicit SecurityView(tq::MenuSecurityModel& model) : m_(model) {}
+
+ private:
+  friend DialogView;
+
+  void Init() {
+    SetWindowTextA(dlg_, m_.Caption().c_str());
+    CheckRadioButton(dlg_, IDC_MS_LEVEL9, IDC_MS_LEVEL0, tq::MenuSecurityModel::LevelControl(m_.Level()));
+    CheckRadioButton(dlg_, IDC_MS_DISABLED, IDC_MS_INVISIBLE,
+                     m_.Appearance() == tq::MenuAppearance::Invisible ? IDC_MS_INVISIBLE : IDC_MS_DISABLED);
+  }
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    switch (LOWORD(wparam)) {
+      case IDOK:
+        for (int id = IDC_MS_LEVEL9; id <= IDC_MS_LEVEL0; ++id)
+          if (IsDlgButtonChecked(dlg_, id) == BST_CHECKED) m_.ChooseLevel(tq::MenuSecurityModel::ControlLevel(id));
+        m_.ChooseAppearance(IsDlgButtonChecked(dlg_, IDC_MS_INVISIBLE) == BST_CHECKED
+                                ? tq::MenuAppearance::Invisible
+                                : tq::MenuAppearance::Disabled);
+        return End(IDOK);
+      default: return EndOnOkCancel(LOWORD(wparam));
+    }
+  }
+
+  tq::MenuSecurityModel& m_;
+};
 
 // ---- the designer
 
@@ -154,12 +166,14 @@ class MenuDesignerView : public tq::MenuDesignerHost {
 
   // MenuDesignerHost
   bool RunOptions(tq::MenuOptionsModel& dialog) override {
-    return DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_MENU_ITEM_OPTIONS), hwnd_, OptionsProc,
-                           reinterpret_cast<LPARAM>(&dialog)) == IDOK;
+    OptionsView view(dialog);
+    return DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_MENU_ITEM_OPTIONS), hwnd_, OptionsView::Proc,
+                           reinterpret_cast<LPARAM>(&view)) == IDOK;
   }
   bool RunSecurity(tq::MenuSecurityModel& dialog) override {
-    return DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_MENU_SECURITY), hwnd_, SecurityProc,
-                           reinterpret_cast<LPARAM>(&dialog)) == IDOK;
+    SecurityView view(dialog);
+    return DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_MENU_SECURITY), hwnd_, SecurityView::Proc,
+                           reinterpret_cast<LPARAM>(&view)) == IDOK;
   }
   std::optional<std::pair<int, std::string>> RunAction(const std::string& item_text, int action,
                                                        const std::string& parameter) override {
@@ -175,9 +189,9 @@ class MenuDesignerView : public tq::MenuDesignerHost {
   void Initialise(HWND hwnd) {
     hwnd_ = hwnd;
     SetPropA(hwnd_, kViewProp, this);
-    model_.emplace(*this, reinterpret_cast<tq::Owner>(hwnd_));
-    bar_ = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(IDD_MENU_BAR), hwnd_, BarProc,
-                              reinterpret_cast<LPARAM>(this));
+    model_.emplace(*this, tq::win32::OwnerOf(hwnd_));
+    bar_ = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(IDD_MENU_BAR), hwnd_, Bar::Proc,
+                              reinterpret_cast<LPARAM>(&bar_view_));
     CreatePreview();
     ++depth_;
     model_->Open(file_, context_.desktop);
@@ -265,9 +279,7 @@ class MenuDesignerView : public tq::MenuDesignerHost {
       EnableWindow(GetDlgItem(bar_, IDC_MB_DELETE), model_->ItemCommandsEnabled());
       HWND box = GetDlgItem(bar_, IDC_MB_TEMPLATE);
       if (shown_templates_ != model_->TemplateEntries()) {
-        SendMessageA(box, CB_RESETCONTENT, 0, 0);
-        for (const std::string& t : model_->TemplateEntries())
-          SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
+        tq::win32::FillComboEntries(box, model_->TemplateEntries());
         shown_templates_ = model_->TemplateEntries();
       }
       SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(model_->TemplateSelection()), 0);
@@ -345,6 +357,24 @@ class MenuDesignerView : public tq::MenuDesignerHost {
   }
 
   // ---- the bar
+
+  // The bar's dialog procedure: its commands go to OnBar.
+  struct Bar : tq::win32::DialogView<Bar> {
+    explicit Bar(MenuDesignerView& designer) : view(designer) {}
+    bool Init() { return false; }
+    INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+      if (msg != WM_COMMAND) return FALSE;
+      view.OnBar(dlg_, LOWORD(wparam), HIWORD(wparam));
+      return TRUE;
+    }
+    MenuDesignerView& view;
+  };
+
+  // A command of the bar, which may come while the bar is being made.
+  void OnBar(HWND bar, int id, int code) {
+    if (!bar_) bar_ = bar;
+    OnBar(id, code);
+  }
 
   void OnBar(int id, int code) {
     switch (id) {
@@ -552,7 +582,7 @@ class MenuDesignerView : public tq::MenuDesignerHost {
     if (!model_ || !model_->Modified()) return 1;
     const std::string name = tq::NameWithExtension(model_->Path());
     const int answer = tq::MessageQuestionCancel(kStrMenuModified, name.c_str(),
-                                                 reinterpret_cast<tq::Owner>(parent_));
+                                                 tq::win32::OwnerOf(parent_));
     if (answer == tq::kCancel) return 0;
     if (answer == tq::kYes) {
       bool saved = false;
@@ -587,18 +617,6 @@ class MenuDesignerView : public tq::MenuDesignerHost {
     return self->OnPreview(hwnd, msg, wparam, lparam);
   }
 
-  static INT_PTR CALLBACK BarProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-    if (msg == WM_INITDIALOG) {
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      return FALSE;
-    }
-    auto* self = reinterpret_cast<MenuDesignerView*>(GetWindowLongPtrA(dlg, DWLP_USER));
-    if (!self || msg != WM_COMMAND) return FALSE;
-    if (!self->bar_) self->bar_ = dlg;
-    self->OnBar(LOWORD(wparam), HIWORD(wparam));
-    return TRUE;
-  }
-
   HWND parent_;
   std::string file_;
   tq::win32::DesignerContext context_;
@@ -616,6 +634,7 @@ class MenuDesignerView : public tq::MenuDesignerHost {
   bool shown_modified_ = false;
   int depth_ = 0;
   BrushPainter painter_;
+  Bar bar_view_{*this};
 };
 
 }  // namespace

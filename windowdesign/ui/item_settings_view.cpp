@@ -13,11 +13,13 @@
 #include "formula/ui/formula_builder_view.h"
 #include "window_designer_ids.h"
 #include "windowdesign/keywords.h"
+#include "winui/dialog_view.h"
+#include "winui/win32_list.h"
+#include "winui/win32_owner.h"
+#include "winui/win32_text.h"
 
 #if __has_include("menudesign/ui/action_dialog_view.h")
 #include "menudesign/ui/action_dialog_view.h"
-#include "winui/win32_owner.h"
-#include "winui/win32_text.h"
 #define TQ_HAVE_ACTION_DIALOG 1
 #endif
 
@@ -29,13 +31,6 @@ static_assert(IDD_WD_TEXT_SETTINGS == tq::kDlgTextSettings);
 static_assert(IDD_WD_FIELD_SETTINGS == tq::kDlgFieldSettings);
 static_assert(IDD_WD_BUTTON_SETTINGS == tq::kDlgButtonSettings);
 static_assert(IDD_WD_CONTROL_SETTINGS == tq::kDlgControlSettings);
-
-struct Dialog {
-  tq::ItemSettingsModel& model;
-  tq::WindowItem* item;
-  Win32ColourChooser chooser;
-  bool done = false;
-};
 
 using tq::win32::OwnerOf;
 
@@ -59,12 +54,8 @@ void Enable(HWND dlg, int id, bool on) {
 }
 
 void FillOrder(HWND dlg, const tq::ItemSettingsModel& m) {
-  HWND list = GetDlgItem(dlg, IDC_WS_ORDER);
-  if (!list) return;
-  SendMessageA(list, CB_RESETCONTENT, 0, 0);
-  for (const std::string& e : m.OrderEntries())
-    SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
-  SendMessageA(list, CB_SETCURSEL, m.OrderSelection(), 0);
+  if (HWND list = GetDlgItem(dlg, IDC_WS_ORDER))
+    tq::win32::FillCombo(list, m.OrderEntries(), m.OrderSelection());
 }
 
 void ShowCalculation(HWND dlg, const tq::ItemSettingsModel& m) {
@@ -75,8 +66,7 @@ void ShowCalculation(HWND dlg, const tq::ItemSettingsModel& m) {
   SetText(dlg, IDC_WS_PICTURE, m.picture);
 }
 
-void Start(HWND dlg, Dialog& d) {
-  tq::ItemSettingsModel& m = d.model;
+void Start(HWND dlg, tq::ItemSettingsModel& m) {
   const std::string title = m.Title();
   if (!title.empty()) SetWindowTextA(dlg, title.c_str());
   SetText(dlg, IDC_WS_X, m.x);
@@ -179,110 +169,123 @@ void Browse(HWND dlg, tq::ItemSettingsModel& m) {
   if (tq::UI().FileDialog(r, name)) SetText(dlg, IDC_WS_CAPTION, name);
 }
 
-void Command(HWND dlg, Dialog& d, int id, WORD code) {
-  tq::ItemSettingsModel& m = d.model;
-  switch (id) {
-    case IDC_WS_TAB_STOP:
-      if (code == BN_CLICKED) {
-        m.SetTabStop(IsDlgButtonChecked(dlg, id) == BST_CHECKED);
-        FillOrder(dlg, m);
-      }
-      break;
-    case IDC_WS_ORDER:
-      if (code == CBN_SELCHANGE) {
-        m.ChooseOrder(static_cast<int>(SendDlgItemMessageA(dlg, id, CB_GETCURSEL, 0, 0)));
-        SetCheck(dlg, IDC_WS_TAB_STOP, m.tab_stop);
-        FillOrder(dlg, m);
-      }
-      break;
-    case IDC_WS_COLOUR:
-      ColourListCommand(dlg, id, code, m.pair, d.chooser);
-      break;
-    case IDC_WS_FONT:
-      ChooseFontFor(dlg, m);
-      break;
-    case IDC_WS_RESET_FONT:
-      m.ResetFont();
-      SetText(dlg, IDC_WS_FACE, m.FaceName());
-      RepaintDesign(dlg);
-      break;
-    case IDC_WS_BRUSH:
-      RunWindowBrushDialog(dlg, m.brush, m.brush_bitmap);
-      break;
-    case IDC_WS_CALCULATION:
-      if (code == BN_CLICKED) {
-        m.caption = TextOf(dlg, IDC_WS_CAPTION);
-        m.SetCalculated(IsDlgButtonChecked(dlg, id) == BST_CHECKED);
-        ShowCalculation(dlg, m);
-      }
-      break;
-    case IDC_WS_FORMULA: {
-      const std::string field = d.item ? d.item->text : std::string();
-      if (auto result = RunFormulaBuilder(dlg, TextOf(dlg, IDC_WS_CAPTION), std::string(), field)) {
-        std::string text = *result;
-        if (text.rfind("Formula:", 0) == 0) text.erase(0, 8);
-        SetText(dlg, IDC_WS_CAPTION, text);
-      }
-      break;
-    }
-    case IDC_WS_ACTION: {
-#ifdef TQ_HAVE_ACTION_DIALOG
-      const int action = tq::KeywordIndex(TextOf(dlg, IDC_WS_ACTION_WORD), OwnerOf(dlg));
-      if (const auto chosen = RunActionDialog(dlg, true, TextOf(dlg, IDC_WS_CAPTION), action,
-                                              TextOf(dlg, IDC_WS_PARAMETER))) {
-        m.SetAction(chosen->first, chosen->second);
-        SetText(dlg, IDC_WS_ACTION_WORD, m.action_word);
-        SetText(dlg, IDC_WS_PARAMETER, m.parameter);
-      }
-#endif
-      break;
-    }
-    case IDC_WS_BROWSE:
-      Browse(dlg, m);
-      break;
-    case IDOK:
-      Collect(dlg, m);
-      m.Ok();
-      EndDialog(dlg, IDOK);
-      break;
-    case IDCANCEL:
-      m.Cancel();
-      EndDialog(dlg, IDCANCEL);
-      break;
-    default:
-      break;
-  }
-}
+// The view over one settings dialog; the model's controls that the
+// template lacks are left alone.
+class SettingsView : public tq::win32::DialogView<SettingsView> {
+ public:
+  SettingsView(tq::ItemSettingsModel& model, tq::WindowItem* item) : model_(model), item_(item) {}
 
-INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* d = reinterpret_cast<Dialog*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  switch (msg) {
-    case WM_INITDIALOG:
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      Start(dlg, *reinterpret_cast<Dialog*>(lparam));
-      return TRUE;
-    case WM_MEASUREITEM: {
-      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
-      if (mis->CtlID != IDC_WS_COLOUR) return FALSE;
-      MeasureColourEntry(mis);
-      return TRUE;
-    }
-    case WM_DRAWITEM: {
-      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lparam);
-      if (!d || dis->CtlID != IDC_WS_COLOUR) return FALSE;
-      DrawColourEntry(dis, d->model.pair);
-      return TRUE;
-    }
-    case WM_COMMAND:
-      if (d) Command(dlg, *d, LOWORD(wparam), HIWORD(wparam));
-      return TRUE;
-    case WM_CLOSE:
-      if (d) Command(dlg, *d, IDCANCEL, BN_CLICKED);
-      return TRUE;
-    default:
-      return FALSE;
+ private:
+  friend DialogView;
+
+  // The colour list is measured as the dialog is made, before WM_INITDIALOG.
+  static INT_PTR BeforeInit(HWND, UINT msg, WPARAM, LPARAM lparam) {
+    return msg == WM_MEASUREITEM && MeasureColourList(lparam, IDC_WS_COLOUR);
   }
-}
+
+  void Init() { Start(dlg_, model_); }
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+      case WM_MEASUREITEM:
+        return MeasureColourList(lparam, IDC_WS_COLOUR);
+      case WM_DRAWITEM: {
+        auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lparam);
+        if (dis->CtlID != IDC_WS_COLOUR) return FALSE;
+        DrawColourEntry(dis, model_.pair);
+        return TRUE;
+      }
+      case WM_COMMAND:
+        Command(LOWORD(wparam), HIWORD(wparam));
+        return TRUE;
+      case WM_CLOSE:
+        Command(IDCANCEL, BN_CLICKED);
+        return TRUE;
+      default:
+        return FALSE;
+    }
+  }
+
+  void Command(int id, WORD code) {
+    const HWND dlg = dlg_;
+    tq::ItemSettingsModel& m = model_;
+    switch (id) {
+      case IDC_WS_TAB_STOP:
+        if (code == BN_CLICKED) {
+          m.SetTabStop(IsDlgButtonChecked(dlg, id) == BST_CHECKED);
+          FillOrder(dlg, m);
+        }
+        break;
+      case IDC_WS_ORDER:
+        if (code == CBN_SELCHANGE) {
+          m.ChooseOrder(static_cast<int>(SendDlgItemMessageA(dlg, id, CB_GETCURSEL, 0, 0)));
+          SetCheck(dlg, IDC_WS_TAB_STOP, m.tab_stop);
+          FillOrder(dlg, m);
+        }
+        break;
+      case IDC_WS_COLOUR:
+        ColourListCommand(dlg, id, code, m.pair, chooser_);
+        break;
+      case IDC_WS_FONT:
+        ChooseFontFor(dlg, m);
+        break;
+      case IDC_WS_RESET_FONT:
+        m.ResetFont();
+        SetText(dlg, IDC_WS_FACE, m.FaceName());
+        RepaintDesign(dlg);
+        break;
+      case IDC_WS_BRUSH:
+        RunWindowBrushDialog(dlg, m.brush, m.brush_bitmap);
+        break;
+      case IDC_WS_CALCULATION:
+        if (code == BN_CLICKED) {
+          m.caption = TextOf(dlg, IDC_WS_CAPTION);
+          m.SetCalculated(IsDlgButtonChecked(dlg, id) == BST_CHECKED);
+          ShowCalculation(dlg, m);
+        }
+        break;
+      case IDC_WS_FORMULA: {
+        const std::string field = item_ ? item_->text : std::string();
+        if (auto result = RunFormulaBuilder(dlg, TextOf(dlg, IDC_WS_CAPTION), std::string(), field)) {
+          std::string text = *result;
+          if (text.rfind("Formula:", 0) == 0) text.erase(0, 8);
+          SetText(dlg, IDC_WS_CAPTION, text);
+        }
+        break;
+      }
+      case IDC_WS_ACTION: {
+#ifdef TQ_HAVE_ACTION_DIALOG
+        const int action = tq::KeywordIndex(TextOf(dlg, IDC_WS_ACTION_WORD), OwnerOf(dlg));
+        if (const auto chosen = RunActionDialog(dlg, true, TextOf(dlg, IDC_WS_CAPTION), action,
+                                                TextOf(dlg, IDC_WS_PARAMETER))) {
+          m.SetAction(chosen->first, chosen->second);
+          SetText(dlg, IDC_WS_ACTION_WORD, m.action_word);
+          SetText(dlg, IDC_WS_PARAMETER, m.parameter);
+        }
+#endif
+        break;
+      }
+      case IDC_WS_BROWSE:
+        Browse(dlg, m);
+        break;
+      case IDOK:
+        Collect(dlg, m);
+        m.Ok();
+        End(IDOK);
+        break;
+      case IDCANCEL:
+        m.Cancel();
+        End(IDCANCEL);
+        break;
+      default:
+        break;
+    }
+  }
+
+  tq::ItemSettingsModel& model_;
+  tq::WindowItem* item_;
+  Win32ColourChooser chooser_;
+};
 
 }  // namespace
 
@@ -327,10 +330,9 @@ tq::LogFont FromLogFontA(const LOGFONTA& lf) {
 
 bool RunItemSettings(HWND owner, tq::DesignSurface& surface, tq::WindowItem* item) {
   tq::ItemSettingsModel model(surface, item);
-  Dialog d{model, item, {}};
-  const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(model.DialogId()),
-                                    owner, Proc, reinterpret_cast<LPARAM>(&d));
-  return r == IDOK;
+  SettingsView view(model, item);
+  return DialogBoxParamA(tq::win32::Instance(), MAKEINTRESOURCEA(model.DialogId()), owner,
+                         SettingsView::Proc, reinterpret_cast<LPARAM>(&view)) == IDOK;
 }
 
 }  // namespace tq::ui

@@ -19,7 +19,9 @@
 #include "winui/brush_paint.h"
 #include "windowdesign/ui/item_settings_view.h"
 #include "winui/designer_client.h"
+#include "winui/dialog_view.h"
 #include "winui/key_hook.h"
+#include "winui/win32_list.h"
 #include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
@@ -46,6 +48,7 @@ constexpr char kBarClass[] = "Q_TDialogWindow";
 using tq::win32::OwnerOf;
 using tq::win32::Instance;
 
+using tq::win32::FillList;
 using tq::win32::ItemText;
 
 // ---- the data file and field choices of a new field
@@ -76,48 +79,43 @@ class Win32DesignHost : public tq::DesignHost {
   bool ChooseField(const std::string& path, std::string& field) override;
 };
 
-struct FieldDialog {
+class FieldSelectView : public tq::win32::DialogView<FieldSelectView> {
+ public:
   tq::FieldSelectModel model;
-};
 
-INT_PTR CALLBACK FieldSelectProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* d = reinterpret_cast<FieldDialog*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  switch (msg) {
-    case WM_INITDIALOG: {
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      d = reinterpret_cast<FieldDialog*>(lparam);
-      SetWindowTextA(dlg, d->model.Caption().c_str());
-      SetDlgItemTextA(dlg, IDC_WD_FIELD_PATH, d->model.Path().c_str());
-      for (const std::string& n : d->model.Names())
-        SendDlgItemMessageA(dlg, IDC_WD_FIELD_LIST, LB_ADDSTRING, 0,
-                            reinterpret_cast<LPARAM>(n.c_str()));
-      return TRUE;
-    }
-    case WM_COMMAND:
-      if (LOWORD(wparam) == IDOK ||
-          (LOWORD(wparam) == IDC_WD_FIELD_LIST && HIWORD(wparam) == LBN_DBLCLK)) {
-        d->model.Choose(static_cast<int>(SendDlgItemMessageA(dlg, IDC_WD_FIELD_LIST, LB_GETCURSEL, 0, 0)));
-        if (d->model.Ok(OwnerOf(dlg))) EndDialog(dlg, IDOK);
-      } else if (LOWORD(wparam) == IDCANCEL) {
-        EndDialog(dlg, IDCANCEL);
-      }
-      return TRUE;
-    default:
-      return FALSE;
+ private:
+  friend DialogView;
+
+  void Init() {
+    SetWindowTextA(dlg_, model.Caption().c_str());
+    SetDlgItemTextA(dlg_, IDC_WD_FIELD_PATH, model.Path().c_str());
+    FillList(GetDlgItem(dlg_, IDC_WD_FIELD_LIST), model.Names());
   }
-}
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    if (LOWORD(wparam) == IDOK ||
+        (LOWORD(wparam) == IDC_WD_FIELD_LIST && HIWORD(wparam) == LBN_DBLCLK)) {
+      model.Choose(static_cast<int>(SendDlgItemMessageA(dlg_, IDC_WD_FIELD_LIST, LB_GETCURSEL, 0, 0)));
+      if (model.Ok(OwnerOf(dlg_))) End(IDOK);
+    } else if (LOWORD(wparam) == IDCANCEL) {
+      End(IDCANCEL);
+    }
+    return TRUE;
+  }
+};
 
 bool Win32DesignHost::ChooseField(const std::string& path, std::string& field) {
   if (!tq::DriverForFile(path)) {
     tq::MessageWarning(tq::kStrNoDllEntry, path.c_str(), OwnerOf(owner));
     return false;
   }
-  FieldDialog d;
-  if (!d.model.Load(path, OwnerOf(owner))) return false;
-  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_WD_FIELD_SELECT), owner, FieldSelectProc,
-                      reinterpret_cast<LPARAM>(&d)) != IDOK)
+  FieldSelectView view;
+  if (!view.model.Load(path, OwnerOf(owner))) return false;
+  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_WD_FIELD_SELECT), owner, FieldSelectView::Proc,
+                      reinterpret_cast<LPARAM>(&view)) != IDOK)
     return false;
-  field = d.model.Chosen();
+  field = view.model.Chosen();
   return true;
 }
 
@@ -163,11 +161,22 @@ class Designer {
   bool MayClose();
   HCURSOR ArmedCursor();
 
+  // The bar's dialog procedure: its messages go to BarMessage.
+  struct Bar : tq::win32::DialogView<Bar> {
+    explicit Bar(Designer& designer) : view(designer) {}
+    bool Init() { return false; }
+    INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
+      return view.BarMessage(msg, wparam, lparam);
+    }
+    Designer& view;
+  };
+
   HWND parent_;
   std::string file_;
   Win32DesignHost host_;
   tq::DesignSurface surface_{host_};
   HWND client_ = nullptr, bar_ = nullptr, design_ = nullptr;
+  Bar bar_view_{*this};
   std::map<const tq::WindowItem*, HWND> windows_;
   // Bitmap files by name, read once (a file that cannot be read is kept as
   // none, so that its message is not shown on every repaint).
@@ -221,12 +230,6 @@ LRESULT CALLBACK ItemProc(HWND w, UINT msg, WPARAM wparam, LPARAM lparam) {
   return d ? d->ItemMessage(w, item, msg, wparam, lparam) : DefWindowProcA(w, msg, wparam, lparam);
 }
 
-INT_PTR CALLBACK BarProc(HWND w, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_INITDIALOG) SetWindowLongPtrA(w, DWLP_USER, lparam);
-  auto* d = reinterpret_cast<Designer*>(GetWindowLongPtrA(w, DWLP_USER));
-  return d ? d->BarMessage(msg, wparam, lparam) : FALSE;
-}
-
 bool RegisterClasses() {
   static bool done = false;
   if (done) return true;
@@ -270,8 +273,8 @@ bool Designer::Create() {
   client_ = CreateWindowExA(0, kClientClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                             r.right, r.bottom, parent_, nullptr, Instance(), this);
   if (!client_) return false;
-  bar_ = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(IDD_WD_BAR), client_, BarProc,
-                            reinterpret_cast<LPARAM>(this));
+  bar_ = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(IDD_WD_BAR), client_, Bar::Proc,
+                            reinterpret_cast<LPARAM>(&bar_view_));
 
   // A file that cannot be read leaves the new window "Your Window".
   surface_.Open(file_, OwnerOf(parent_));
@@ -380,10 +383,7 @@ bool Designer::Active() const {
 // ---- the bar
 
 void Designer::FillPlaceList() {
-  HWND list = GetDlgItem(bar_, IDC_WD_PLACE);
-  SendMessageA(list, CB_RESETCONTENT, 0, 0);
-  for (const std::string& e : surface_.PlaceEntries())
-    SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
+  tq::win32::FillComboEntries(GetDlgItem(bar_, IDC_WD_PLACE), surface_.PlaceEntries());
 }
 
 HCURSOR Designer::ArmedCursor() {
@@ -417,8 +417,6 @@ void Designer::ArmFromList() {
 INT_PTR Designer::BarMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   (void)lparam;
   switch (msg) {
-    case WM_INITDIALOG:
-      return FALSE;
     case WM_SETCURSOR:
       if (surface_.Armed() != tq::kPlaceNothing) {
         SetCursor(ArmedCursor());
@@ -494,40 +492,39 @@ bool Designer::Save() {
 
 // ---- the Grid dialog
 
-struct GridData {
-  tq::DesignSurface* surface;
+class GridView : public tq::win32::DialogView<GridView> {
+ public:
+  explicit GridView(tq::DesignSurface& surface) : surface_(surface) {}
+
+ private:
+  friend DialogView;
+
+  void Init() {
+    SetDlgItemInt(dlg_, IDC_WD_GRID_WIDTH, static_cast<UINT>(surface_.grid_width), FALSE);
+    SetDlgItemInt(dlg_, IDC_WD_GRID_HEIGHT, static_cast<UINT>(surface_.grid_height), FALSE);
+    CheckDlgButton(dlg_, IDC_WD_GRID_SHOW, surface_.grid_shown ? BST_CHECKED : BST_UNCHECKED);
+  }
+
+  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
+    if (msg != WM_COMMAND) return FALSE;
+    if (LOWORD(wparam) == IDOK) {
+      surface_.ApplyGrid(ItemText(dlg_, IDC_WD_GRID_WIDTH), ItemText(dlg_, IDC_WD_GRID_HEIGHT),
+                         IsDlgButtonChecked(dlg_, IDC_WD_GRID_SHOW) == BST_CHECKED);
+      End(IDOK);
+    } else if (LOWORD(wparam) == IDCANCEL) {
+      End(IDCANCEL);
+    }
+    return TRUE;
+  }
+
+  tq::DesignSurface& surface_;
 };
 
-INT_PTR CALLBACK GridProc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
-  auto* g = reinterpret_cast<GridData*>(GetWindowLongPtrA(dlg, DWLP_USER));
-  switch (msg) {
-    case WM_INITDIALOG:
-      SetWindowLongPtrA(dlg, DWLP_USER, lparam);
-      g = reinterpret_cast<GridData*>(lparam);
-      SetDlgItemInt(dlg, IDC_WD_GRID_WIDTH, static_cast<UINT>(g->surface->grid_width), FALSE);
-      SetDlgItemInt(dlg, IDC_WD_GRID_HEIGHT, static_cast<UINT>(g->surface->grid_height), FALSE);
-      CheckDlgButton(dlg, IDC_WD_GRID_SHOW, g->surface->grid_shown ? BST_CHECKED : BST_UNCHECKED);
-      return TRUE;
-    case WM_COMMAND:
-      if (LOWORD(wparam) == IDOK) {
-        g->surface->ApplyGrid(ItemText(dlg, IDC_WD_GRID_WIDTH),
-                              ItemText(dlg, IDC_WD_GRID_HEIGHT),
-                              IsDlgButtonChecked(dlg, IDC_WD_GRID_SHOW) == BST_CHECKED);
-        EndDialog(dlg, IDOK);
-      } else if (LOWORD(wparam) == IDCANCEL) {
-        EndDialog(dlg, IDCANCEL);
-      }
-      return TRUE;
-    default:
-      return FALSE;
-  }
-}
-
 void Designer::GridDialog() {
-  GridData g{&surface_};
+  GridView view(surface_);
   dialog_open_ = true;
-  DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_WD_GRID), parent_, GridProc,
-                  reinterpret_cast<LPARAM>(&g));
+  DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_WD_GRID), parent_, GridView::Proc,
+                  reinterpret_cast<LPARAM>(&view));
   dialog_open_ = false;
   InvalidateRect(design_, nullptr, TRUE);
 }
