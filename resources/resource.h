@@ -85,6 +85,7 @@
 #define ID_ABOUT_ICON        101
 #define ID_ABOUT_NAME        102
 #define ID_ABOUT_TEXT        103
+#define ID_ABOUT_VERSION     104
 
 // The first-run dialog
 #define ID_FIRST_USER        2901
