@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/tool_search.h"
+
 namespace tq::platform::host {
 
 inline bool UnderWine() {
@@ -61,19 +63,36 @@ inline bool LinuxProgramFound(const std::string& name) {
   return false;
 }
 
-// A program on the Windows PATH.
-inline bool WindowsProgramFound(const char* name) {
-  char found[MAX_PATH];
-  return SearchPathA(nullptr, name, ".exe", sizeof found, found, nullptr) > 0;
+inline std::string EnvironmentValue(const char* name) {
+  const DWORD n = GetEnvironmentVariableA(name, nullptr, 0);
+  if (n == 0) return {};
+  std::string value(n, '\0');
+  const DWORD got = GetEnvironmentVariableA(name, value.data(), n);
+  value.resize(got < n ? got : 0);
+  return value;
+}
+
+// Where the make program and the compiler are looked for on Windows: the
+// TARQUIL_MAKE setting and PATH of this process; the program's own folder
+// is MAKE.EXE's (they ship side by side).
+inline tools::ToolSearch WindowsToolSearch() {
+  char exe[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, exe, sizeof exe);
+  std::string folder = exe;
+  folder = folder.substr(0, folder.find_last_of("\\/") + 1);
+  return {EnvironmentValue("TARQUIL_MAKE"), EnvironmentValue("PATH"), folder,
+          [](const std::string& file) {
+            const DWORD a = GetFileAttributesA(file.c_str());
+            return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+          }};
 }
 
 // Whether applications can be built with the "Other" compiler here: under
-// Wine the Linux cross compiler and make, on Windows mingw-w64's g++ and its
-// make (mingw32-make, which MAKE.EXE runs; a plain "make" would find
-// MAKE.EXE itself beside the program) on the PATH.
+// Wine the Linux cross compiler and make, on Windows mingw-w64's g++ and a
+// make (tools::FindMake) as MAKE.EXE finds them.
 inline bool MingwCompilerFound() {
   if (UnderWine()) return LinuxProgramFound("i686-w64-mingw32-g++") && LinuxProgramFound("make");
-  return WindowsProgramFound("g++") && WindowsProgramFound("mingw32-make");
+  return tools::MissingToolMessage(WindowsToolSearch()).empty();
 }
 
 }  // namespace tq::platform::host

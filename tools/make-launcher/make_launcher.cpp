@@ -6,7 +6,10 @@
 // cannot wait for them, so the make runs through /bin/sh, which leaves
 // make's exit status in a marker file that this program waits for. On
 // Windows the mingw make is started with its output redirected and waited
-// for. The environment variable TARQUIL_MAKE names another make program.
+// for: mingw-w64's mingw32-make (or a make) on PATH, or the make program the
+// environment variable TARQUIL_MAKE names; a missing make or compiler is
+// reported by name in the output file. Under Wine TARQUIL_MAKE names the
+// Linux make to use instead of "make".
 // The exit status is make's. MAKE.EXE is a windowed program that shows no
 // window, so that starting it opens no console; what it has to say goes
 // into the output file.
@@ -121,7 +124,15 @@ int RunOnWindows(const LaunchPlan& plan) {
       return 1;
     }
   }
-  std::string command = "\"" + EnvOr("TARQUIL_MAKE", "mingw32-make") + "\"";
+  // mingw-w64's make and compiler, found as the first run found them; a
+  // missing one is named with what to install, before anything starts.
+  const tq::platform::tools::ToolSearch search = tq::platform::host::WindowsToolSearch();
+  if (const std::string missing = tq::platform::tools::MissingToolMessage(search); !missing.empty()) {
+    if (out) CloseHandle(out);
+    Fail(plan, missing);
+    return 1;
+  }
+  std::string command = "\"" + tq::platform::tools::FindMake(search) + "\"";
   for (const std::string& a : plan.arguments) command += " \"" + a + "\"";
   PROCESS_INFORMATION pi{};
   const bool started = Start(command, out, pi);
