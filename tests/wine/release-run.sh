@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs the release test (the suite Release of gui_newcomer_test.cpp) as a
+# Windows user meets Tarquil: the archive made by the target `release`,
+# unpacked into an empty folder, a fresh Wine prefix and home folder, no
+# settings file, and nothing of the build tree on the way: Tarquil.exe is
+# started from the unpacked BIN folder.
+#   release-run.sh tq_wine_tests.exe
+set -euo pipefail
+exe=$(realpath "$1")
+here=$(cd "$(dirname "$0")/../.." && pwd)
+build=${TQ_BUILD_DIR:-$here/build/win32}
+cmake --build "$build" --target release >/dev/null
+zip=$(ls -t "$build"/Tarquil-*-win32.zip | head -n 1)
+# Outside the build tree, so that a path into it cannot work by chance;
+# kept when the test fails, for a look at what it left.
+work=$(mktemp -d "${TMPDIR:-/tmp}/tq-release.XXXXXX")
+mkdir -p "$work/home" "$work/unpacked"
+(cd "$work/unpacked" && cmake -E tar xf "$zip")
+top=$(ls -d "$work"/unpacked/Tarquil-*-win32)
+export HOME=$work/home
+export WINEPREFIX=$work/prefix TQ_WINEPREFIX=$work/prefix
+unset TARQUIL_INI TARQUIL_PROJECTS TARQUIL_MAKE
+. "$here/scripts/tarquil-env.sh"
+TQ_RELEASE_DIR=$(tq_windows_path "$top")
+TQ_BUILD_TREE=$(tq_windows_path "$(realpath "$build")")
+export TQ_RELEASE_DIR TQ_BUILD_TREE
+export TQ_DISPLAY_FIRST=${TQ_DISPLAY_FIRST:-280} TQ_PRIVATE_DISPLAY=1
+rc=0
+"$here/scripts/wine-run.sh" "$exe" --gtest_filter='Release.*' || rc=$?
+WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
+if [ "$rc" -eq 0 ]; then rm -rf "$work"; else echo "release-run: left $work" >&2; fi
+exit "$rc"
