@@ -34,18 +34,17 @@ void ShowCannotOpen(const std::string& path) {
 
 // A file of zero bytes: `lead` bytes, then `records` records of 4 bytes.
 // A file that cannot be created shows the open error text in an error box
-// without caption; the run goes on.
-void WriteZeroFile(const char* name, std::size_t lead, std::int64_t records) {
+// without caption; the run goes on. True when the file was made.
+bool WriteZeroFile(const char* name, std::size_t lead, std::int64_t records) {
   platform::File f;
-  if (f.Create(name)) gen::CreatedFiles::Note(name);
-  if (!f.IsOpen()) {
+  if (!f.Create(name)) {
     const int code = gen::LastOpenError();
     MessageRequest m;
     m.kind = BoxKind::Error;
     m.string_number = code;
     m.text = LoadString(code, kMessageTextMax);
     UI().Show(m);
-    return;
+    return false;
   }
   // Written in blocks, so a large user count needs no large buffer.
   static const char zeros[4096] = {};
@@ -56,13 +55,7 @@ void WriteZeroFile(const char* name, std::size_t lead, std::int64_t records) {
     left -= static_cast<std::int64_t>(n);
   }
   f.Close();
-}
-
-// The whole content of a file; empty when it cannot be read.
-std::string ReadWhole(const std::string& name) {
-  std::string out;
-  platform::ReadFileBytes(name, out);
-  return out;
+  return true;
 }
 
 }  // namespace
@@ -109,11 +102,7 @@ AppGenerator::AppGenerator(const std::string& name, DesktopFile& desktop, Owner 
       passes_(options.passes ? *options.passes : StandardPasses()),
       files_written_(options.files_written) {}
 
-AppGenerator::~AppGenerator() {
-  // The item list is normally embedded in the frame file and deleted then;
-  // a run that stopped before leaves no temporary file behind either.
-  if (!item_list_file.empty()) platform::RemoveFile(item_list_file);
-}
+AppGenerator::~AppGenerator() = default;
 
 bool AppGenerator::Check() {
   if (!meter_) return true;
@@ -144,7 +133,7 @@ bool AppGenerator::AddResourceOnce(const std::string& name, const char* type,
                                    const std::string& file, const char* extension) {
   if (name.empty() || resource_names.count(name)) return true;
   gen::OutputFile rc;
-  if (!gen::AppendOutput(rc, names_.rc)) return false;
+  if (!gen::AppendOutput(rc, outputs_, names_.rc)) return false;
   const std::string path = gen::RcPathText(PathWithoutExtension(file) + extension);
   rc.Print("%s %s \"%s\"\r\n\r\n", name.c_str(), type, path.c_str());
   resource_names.insert(name);
@@ -174,7 +163,7 @@ bool AppGenerator::ExpandSkeleton(const std::string& skeleton, const std::string
     return false;
   }
   gen::OutputFile out;
-  if (!gen::CreateOutput(out, output)) return false;
+  if (!gen::CreateOutput(out, outputs_, output)) return false;
   std::size_t next = 0;
   bool cancelled = false;
   while (!cancelled && in.ReadLine()) {
@@ -202,7 +191,7 @@ bool AppGenerator::WriteModuleDefinition() {
     return false;
   }
   gen::OutputFile out;
-  if (!gen::CreateOutput(out, name_ + ".DEF")) return false;
+  if (!gen::CreateOutput(out, outputs_, name_ + ".DEF")) return false;
   in.ReadLine();   // the template's first line gives way to the NAME line
   out.Print("NAME\t\t\t\t%s\r\n", name_.c_str());
   while (in.ReadLine()) {
@@ -237,7 +226,7 @@ bool AppGenerator::WriteFrameFile() {
   // The item list of the menu pass follows the identifier header at once;
   // the placeholder's own line then ends as an empty line.
   std::string with_items = gen::Printf("#include \"%s\"\r\n", names_.id_header.c_str());
-  if (!item_list_file.empty()) with_items += ReadWhole(item_list_file);
+  with_items += item_list;
 
   std::vector<std::string> r;
   // Menu formulas (the command dispatch below) call what the field
@@ -252,17 +241,16 @@ bool AppGenerator::WriteFrameFile() {
   r.push_back(gen::Printf("\t\t\tlbBrush.lbColor = %ldL;",
                           static_cast<long>(static_cast<std::int32_t>(brush.color))));
   r.push_back(gen::Printf("\t\t\tlbBrush.lbHatch = %d;", static_cast<int>(brush.hatch)));
-  const bool ok = ExpandSkeleton(SkeletonPath(desktop_.Frame()), names_.frame, r, true);
-  if (!item_list_file.empty()) {
-    platform::RemoveFile(item_list_file);
-    item_list_file.clear();
-  }
-  return ok;
+  return ExpandSkeleton(SkeletonPath(desktop_.Frame()), names_.frame, r, true);
 }
 
-void AppGenerator::WriteLockFiles(std::int32_t max_users) {
-  WriteZeroFile(kLockFile, 0, DataFileCount());
-  WriteZeroFile(kUsersFile, 2, max_users);
+std::size_t AppGenerator::WriteLockFiles(std::int32_t max_users) {
+  // The lock files start empty on every run, whatever they held: they are
+  // written here, after the commit, and never compared.
+  std::size_t made = 0;
+  if (WriteZeroFile(kLockFile, 0, DataFileCount())) ++made;
+  if (WriteZeroFile(kUsersFile, 2, max_users)) ++made;
+  return made;
 }
 
 bool AppGenerator::Generate() {
@@ -272,7 +260,6 @@ bool AppGenerator::Generate() {
 
   // 2. The meter; closed when this function returns, whatever the way out.
   // The boxes of the run belong to it, so that they stand in front of it.
-  gen::CreatedFiles created;
   meter_ = UI().OpenMeter(meter_parent_, kMeterSteps, kMeterCaption, 0);
   struct CloseMeter {
     std::unique_ptr<Meter>& meter;
@@ -285,7 +272,7 @@ bool AppGenerator::Generate() {
 
   // 4. The build description (the output names are formed with the object).
   if (!Check()) return false;
-  WriteBuildDescription(name_, names_, desktop_.ReGenerate(), BuildPlacesFromSettings(source_dir_));
+  WriteBuildDescription(outputs_, name_, names_, desktop_.ReGenerate(), BuildPlacesFromSettings(source_dir_));
 
   // 5.
   menu_file += ".TQM";
@@ -307,14 +294,18 @@ bool AppGenerator::Generate() {
   if (!WriteMainFile()) return false;
   if (!WriteFrameFile()) return false;
 
-  // 10. The lock files of a multi-user application.
-  if (max_users != 1) WriteLockFiles(max_users);
-
   // A data file that could not be declared leaves the program without it:
-  // the run has failed, although every file was written.
+  // the run has failed, and nothing of it is written.
   if (!undeclared_files.empty()) return false;
-  if (files_written_) *files_written_ = created.Written();
-  return true;
+
+  // The run is whole: its files go to disk, the changed ones only.
+  const bool committed = outputs_.Commit();
+  std::size_t written = outputs_.Written();
+
+  // 10. The lock files of a multi-user application.
+  if (max_users != 1) written += WriteLockFiles(max_users);
+  if (files_written_) *files_written_ = written;
+  return committed;
 }
 
 }  // namespace tq

@@ -8,8 +8,10 @@
 // file, the database declarations, the menu pass, the window pass (which
 // writes the field functions), the main application file and the frame
 // file from their skeletons, and the lock files of a multi-user application.
-// A failing step, or a meter cancelled by the user, ends the run with false;
-// files written up to then stay as they are.
+// The passes write into the run's OutputSet; only a run that ends well
+// commits it to disk, so a failing step, or a meter cancelled by the user,
+// ends the run with false and leaves the files of the last good run as they
+// were. Files whose bytes did not change are not written again.
 //
 // The passes plug into the run through GenerationPasses; each works on the
 // AppGenerator, which holds everything the passes share during one run.
@@ -23,6 +25,7 @@
 
 #include "common/ui.h"
 #include "desktop/desktop_file.h"
+#include "generator/output_file.h"
 #include "windowdesign/appearance_lines.h"
 
 namespace tq {
@@ -92,6 +95,7 @@ struct GenerateOptions {
   std::string source_dir;                    // empty: the TarquilSource setting
   const GenerationPasses* passes = nullptr;  // null: StandardPasses()
   std::size_t* files_written = nullptr;      // given: receives how many files the run wrote
+                                             // (those whose bytes changed, and the lock files)
 };
 
 // Runs the whole generation of application `name` (a file base name of at
@@ -122,6 +126,8 @@ class AppGenerator {
   DesktopFile& Desktop() { return desktop_; }
   Owner MeterParent() const { return meter_parent_; }
   const std::string& SourceDir() const { return source_dir_; }
+  // The files of this run, written to disk when the run ends well.
+  gen::OutputSet& Outputs() { return outputs_; }
 
   // Advances the meter; false when it has been cancelled (stop the run).
   bool Check();
@@ -140,7 +146,7 @@ class AppGenerator {
   // Appends "NAME TYPE "PATH"" and a blank line to the resource script
   // unless the name has been written in this run. PATH is the file with
   // its extension replaced by `extension` (".ICO", ".BMP"). An empty name
-  // writes nothing. False when the script cannot be opened.
+  // writes nothing. False when the script has not been made.
   bool AddResourceOnce(const std::string& name, const char* type, const std::string& file,
                        const char* extension);
 
@@ -169,7 +175,7 @@ class AppGenerator {
   bool root_written = false;                // the first root file has been declared
   bool databases_declared = false;          // N.db of this run has been written
   std::vector<std::string> window_numbers;  // names numbered by WindowNumber
-  std::string item_list_file;               // temporary file of the menu item list
+  std::string item_list;                    // the menu item list, embedded in the frame file
   std::vector<DeclaredFile> roots;
   std::vector<DeclaredFile> children;
   std::set<std::string> window_work_set;    // windows still to generate
@@ -183,7 +189,7 @@ class AppGenerator {
   bool WriteModuleDefinition();
   bool WriteMainFile();
   bool WriteFrameFile();
-  void WriteLockFiles(std::int32_t max_users);
+  std::size_t WriteLockFiles(std::int32_t max_users);   // the number of files made
   std::string SkeletonPath(const std::string& key_value) const;
 
   std::string name_;
@@ -195,6 +201,7 @@ class AppGenerator {
   const GenerationPasses& passes_;
   std::size_t* files_written_;
   std::unique_ptr<Meter> meter_;
+  gen::OutputSet outputs_;
 };
 
 }  // namespace tq

@@ -133,7 +133,7 @@ int DeclareFile(AppGenerator& gen, gen::OutputFile& out, const std::string& file
 bool WriteRecordLimits(AppGenerator& gen, std::int32_t max_records) {
   gen::OutputFile out;
   const std::string& name = gen.Names().db0;
-  if (!gen::CreateOutput(out, name)) return false;
+  if (!gen::CreateOutput(out, gen.Outputs(), name)) return false;
   gen::WriteFileHeader(out, name);
   out.Print("unsigned long MaxRecords = %liL;\r\n\r\n", static_cast<long>(max_records));
   out.Write(StringText(kStrMaxRecordsMessage));
@@ -161,7 +161,7 @@ bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records) {
 
   gen::OutputFile out;
   const std::string& name = gen.Names().db;
-  if (!gen::CreateOutput(out, name)) return false;
+  if (!gen::CreateOutput(out, gen.Outputs(), name)) return false;
   gen::WriteFileHeader(out, name);
 
   LinkList links;
@@ -199,7 +199,7 @@ int FileNumber(AppGenerator& gen, const std::string& file) {
     return -1;
   }
   gen::OutputFile out;
-  if (!gen::AppendOutput(out, gen.Names().db)) return -1;
+  if (!gen::AppendOutput(out, gen.Outputs(), gen.Names().db)) return -1;
   const int number =
       DeclareFile(gen, out, file, *library, kRootParent, "", "", LinkTypeName(LT_ROOT));
   out.Close();

@@ -94,7 +94,7 @@ bool ParseCrossRef(std::string_view selection, std::string& file, std::string& f
 bool WriteFieldFunctionHead(AppGenerator& gen) {
   const std::string name = FormOutputNames(gen.Name()).in;
   gen::OutputFile out;
-  if (!gen::CreateOutput(out, name)) return false;
+  if (!gen::CreateOutput(out, gen.Outputs(), name)) return false;
   gen::WriteFileHeader(out, name);
   out.Write(Str(kStrFieldFileTitle));
   out.Write(FormulaIncludes(gen));

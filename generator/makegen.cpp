@@ -20,10 +20,6 @@ namespace {
 // The whole file; false when it cannot be opened.
 bool ReadBytes(const std::string& name, std::string& out) { return platform::ReadFileBytes(name, out); }
 
-bool WriteBytes(platform::File& f, const std::string& bytes) {
-  return bytes.empty() || f.Write(bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
-}
-
 // Puts `text` and its NUL into the field at `offset` of `size` bytes; the
 // text is cut so that the NUL stays inside the field. After the NUL the
 // field keeps the template's bytes, or is zeroed with `zero_rest`. Only
@@ -42,7 +38,7 @@ void PutField(std::string& bytes, long offset, long size, const std::string& tex
   }
 }
 
-bool WriteProjectFile(const std::string& name, const BuildPlaces& places) {
+bool WriteProjectFile(gen::OutputSet& outputs, const std::string& name, const BuildPlaces& places) {
   const std::string template_path = places.source_dir + "\\" + BuildTemplate(places.compiler);
   std::string bytes;
   if (!ReadBytes(template_path, bytes)) {
@@ -51,15 +47,8 @@ bool WriteProjectFile(const std::string& name, const BuildPlaces& places) {
     gen::ShowOpenError(code);
     return false;
   }
-  const std::string target = name + ".prj";
-  platform::File out;
-  if (out.Create(target)) gen::CreatedFiles::Note(target);
-  if (!out.IsOpen()) {
-    const int code = gen::LastOpenError();
-    MessageWarning(kStrUnableToCreateFile, target.c_str());
-    gen::ShowOpenError(code);
-    return false;
-  }
+  gen::OutputFile out;
+  if (!gen::CreateOutput(out, outputs, name + ".prj")) return false;
 
   PutField(bytes, kPrjIncludeOffset, kPrjIncludeSize,
            places.include_dir + places.source_dir + ";");
@@ -81,9 +70,8 @@ bool WriteProjectFile(const std::string& name, const BuildPlaces& places) {
     MessageWarning(kStrUnableToLoadString, static_cast<std::int32_t>(kStrLibraryName));
   PutField(bytes, kPrjLibEntryOffset, kPrjLibEntryPathSize, places.source_dir + "\\" + library);
 
-  const bool ok = WriteBytes(out, bytes);
-  out.Close();
-  return ok;
+  out.Write(bytes);
+  return out.Close();
 }
 
 // Whether a value may stand in a makefile line as it is. Make expands `$`
@@ -104,7 +92,8 @@ bool FitsAMakefile(const std::string& value, bool folder) {
   return true;
 }
 
-bool WriteMakefile(const std::string& name, const OutputNames& names, const BuildPlaces& places) {
+bool WriteMakefile(gen::OutputSet& outputs, const std::string& name, const OutputNames& names,
+                   const BuildPlaces& places) {
   const std::pair<std::string, bool> values[] = {
       {name, false},
       {PathWithoutExtension(names.dialog_h), false},
@@ -127,9 +116,8 @@ bool WriteMakefile(const std::string& name, const OutputNames& names, const Buil
     return false;
   }
   const std::string target = name + ".MAK";
-  platform::File out;
-  if (out.Create(target)) gen::CreatedFiles::Note(target);
-  if (!out.IsOpen()) {
+  gen::OutputFile out;
+  if (!out.Create(outputs, target)) {
     MessageWarning(kStrUnableToOpenFile, target.c_str());
     return false;
   }
@@ -140,9 +128,9 @@ bool WriteMakefile(const std::string& name, const OutputNames& names, const Buil
   head += "APPDB = " + PathWithoutExtension(names.db) + "\r\n";
   head += "APPINI = " + PathWithoutExtension(names.in) + "\r\n";
   head += "SD = " + places.source_dir + "\r\n";
-  const bool ok = WriteBytes(out, head) && WriteBytes(out, body);
-  out.Close();
-  return ok;
+  out.Write(head);
+  out.Write(body);
+  return out.Close();
 }
 
 }  // namespace
@@ -173,8 +161,8 @@ bool UsesProjectFile(int compiler) {
   return compiler == settings::kBorland || compiler == settings::kTurbo;
 }
 
-bool WriteBuildDescription(const std::string& name, const OutputNames& names, bool regenerate,
-                           const BuildPlaces& places) {
+bool WriteBuildDescription(gen::OutputSet& outputs, const std::string& name,
+                           const OutputNames& names, bool regenerate, const BuildPlaces& places) {
   const bool known = *BuildTemplate(places.compiler) != '\0';
   // The settings map every stored value onto a known compiler; any other
   // code is a fault of the caller.
@@ -182,10 +170,10 @@ bool WriteBuildDescription(const std::string& name, const OutputNames& names, bo
   if (!known) return false;
   if (UsesProjectFile(places.compiler)) {
     if (!regenerate && platform::FileExists(name + ".prj")) return false;
-    return WriteProjectFile(name, places);
+    return WriteProjectFile(outputs, name, places);
   }
   if (!regenerate && platform::FileExists(name + ".MAK")) return false;
-  return WriteMakefile(name, names, places);
+  return WriteMakefile(outputs, name, names, places);
 }
 
 }  // namespace tq

@@ -52,10 +52,10 @@ inline constexpr long kPrjLibEntryOffset = 5147;
 inline constexpr long kPrjLibEntryPathSize = 80;
 inline constexpr long kPrjFixedEnd = 5255;
 
-// Writes N.prj or N.MAK for `places.compiler`. With `regenerate` off an
-// existing target is left as it is. Failures are shown and the run goes
-// on; the answer tells whether a file was written.
-bool WriteBuildDescription(const std::string& name, const OutputNames& names, bool regenerate,
-                           const BuildPlaces& places);
+// Writes N.prj or N.MAK for `places.compiler` into `outputs`. With
+// `regenerate` off an existing target is left as it is. Failures are shown
+// and the run goes on; the answer tells whether a file was made.
+bool WriteBuildDescription(gen::OutputSet& outputs, const std::string& name,
+                           const OutputNames& names, bool regenerate, const BuildPlaces& places);
 
 }  // namespace tq

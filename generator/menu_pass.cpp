@@ -26,7 +26,6 @@ namespace {
 constexpr std::size_t kIdentifierMax = 63;
 constexpr int kDepthMax = 99;          // the deepest level a menu file stores
 constexpr int kSecurityMax = 9;
-constexpr char kItemListPattern[] = "aucXXXXXXX";
 
 // The pop-up numbers after IDS_FRAME: counted for the life of the program.
 int g_next_popup = 1;
@@ -151,7 +150,7 @@ std::string OptionsText(const MenuItemLines& item, bool popup) {
 // The outputs of the pass. A file that could not be created stays closed
 // and takes no text.
 struct MenuOutputs {
-  gen::OutputFile men, h, rc, list, stb;
+  gen::OutputFile men, h, rc, stb;
 };
 
 class MenuPass {
@@ -171,7 +170,7 @@ class MenuPass {
   void Finish() {
     for (; open_popups_ > 0; --open_popups_) out_.rc.Write("\tEND\r\n");
     out_.rc.Write("END\r\n");
-    out_.list.Write("0\r\n};\r\n");
+    gen_.item_list += "0\r\n};\r\n";
     out_.stb.Write("END\r\n\r\n");
   }
 
@@ -264,8 +263,8 @@ class MenuPass {
       if (separator) options = MenuFlagsToText(item.options & ~kMenuSeparator);
       rc.Print("%s\tMENUITEM \"%s\",\t\t%s%s\r\n", indent.c_str(), text.c_str(), id.c_str(), options.c_str());
       if (separator) rc.Print("%s\tMENUITEM SEPARATOR\r\n", indent.c_str());
-      out_.list.Print("%s, %i, %i,\r\n", id.c_str(), item.disables ? item.security : 0,
-                      item.disables ? 0 : item.security);
+      gen_.item_list += gen::Printf("%s, %i, %i,\r\n", id.c_str(), item.disables ? item.security : 0,
+                                    item.disables ? 0 : item.security);
     }
     open_level = static_cast<std::int16_t>(depth);
   }
@@ -278,8 +277,8 @@ class MenuPass {
 
 // Creates an output with its standard header; false when it could not be
 // created (already reported).
-bool CreateWithHeader(gen::OutputFile& out, const std::string& name) {
-  if (!gen::CreateOutput(out, name)) return false;
+bool CreateWithHeader(AppGenerator& gen, gen::OutputFile& out, const std::string& name) {
+  if (!gen::CreateOutput(out, gen.Outputs(), name)) return false;
   gen::WriteFileHeader(out, name);
   return true;
 }
@@ -355,11 +354,11 @@ bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::str
   MenuOutputs out;
 
   // 1. The dispatch fragment: its cases follow item by item.
-  CreateWithHeader(out.men, names.men);
+  CreateWithHeader(gen, out.men, names.men);
   if (!gen.Check()) return false;
 
   // 2. The identifier header.
-  if (CreateWithHeader(out.h, names.id_header)) {
+  if (CreateWithHeader(gen, out.h, names.id_header)) {
     out.h.Write("// This file contains ID's for the apps' menu items\r\n\r\n");
     out.h.Write("#include \"Status.H\"\r\n\r\n");
     out.h.Print("#define USERS_ALLOWED %li\r\n\r\n", static_cast<long>(max_users));
@@ -368,7 +367,7 @@ bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::str
   if (!gen.Check()) return false;
 
   // 3. The resource script up to the start of the menu.
-  const bool have_rc = CreateWithHeader(out.rc, names.rc);
+  const bool have_rc = CreateWithHeader(gen, out.rc, names.rc);
   if (have_rc) {
     out.rc.Write("// This file defines the menu for the application\r\n\r\n");
     out.rc.Print("%s <WINDOWS.H>\r\n", "#include");
@@ -384,27 +383,19 @@ bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::str
   }
   if (!gen.Check()) return false;
 
-  // 4. The item list, in a temporary file that the frame file embeds.
-  if (!gen.item_list_file.empty()) platform::RemoveFile(gen.item_list_file);
-  gen.item_list_file.clear();
-  std::string list_name;
-  if (!platform::MakeTempName(kItemListPattern, list_name)) {
-    MessageWarning(kStrUnableToCreateFile, kItemListPattern);
-  } else {
-    gen.item_list_file = list_name;
-    if (gen::CreateOutput(out.list, list_name)) out.list.Write("const int iItemList[] = {\r\n");
-  }
+  // 4. The item list, which the frame file embeds.
+  gen.item_list = "const int iItemList[] = {\r\n";
   if (!gen.Check()) return false;
 
   // 5. The help strings.
-  if (CreateWithHeader(out.stb, names.stb)) {
+  if (CreateWithHeader(gen, out.stb, names.stb)) {
     out.stb.Write("// This File Contains a StringTable for Menu Help Messages\r\n\r\n");
     out.stb.Write("STRINGTABLE\r\nBEGIN\r\n");
     out.stb.Write("\tIDS_FRAME + 0,\t\t\"Move, Size, or Close\"\r\n");
   }
 
   // The items.
-  if (have_rc) gen::AppendOutput(out.rc, names.rc);
+  if (have_rc) gen::AppendOutput(out.rc, gen.Outputs(), names.rc);
   gen.open_menu_level = 0;
   MenuPass pass(gen, out);
   for (const MenuFileRecord& record : records) pass.Item(ParseRecord(record));

@@ -1,73 +1,79 @@
-// Buffered output files of the generator and the messages of their failures.
+// The in-memory output of a generation run, its commit to disk, and the
+// messages of file failures.
 #include "generator/output_file.h"
 
 #include <cerrno>
 #include <cstdarg>
 
 #include "common/messages.h"
+#include "common/replacing_writer.h"
 #include "common/string_numbers.h"
 #include "generator/code_text.h"
+#include "platform/fs.h"
 
 namespace tq::gen {
 
-namespace {
-constexpr std::size_t kFlushSize = 16384;
-CreatedFiles* collector = nullptr;
-}  // namespace
-
-CreatedFiles::CreatedFiles() : outer_(collector) { collector = this; }
-
-CreatedFiles::~CreatedFiles() { collector = outer_; }
-
-std::size_t CreatedFiles::Written() const {
-  std::size_t n = 0;
-  for (const std::string& name : names_)
-    if (platform::FileExists(name)) ++n;
-  return n;
-}
-
-void CreatedFiles::Note(const std::string& name) {
-  if (!collector) return;
-  for (const std::string& known : collector->names_)
-    if (known == name) return;
-  collector->names_.push_back(name);
-}
-
-OutputFile::~OutputFile() {
-  if (file_.IsOpen()) Close();
-}
-
-bool OutputFile::Create(const std::string& name) {
-  if (file_.IsOpen()) Close();
-  name_ = name;
-  pending_.clear();
-  failed_ = false;
-  if (!file_.Create(name)) return false;
-  CreatedFiles::Note(name);
-  return true;
-}
-
-bool OutputFile::Append(const std::string& name) {
-  if (file_.IsOpen()) Close();
-  name_ = name;
-  pending_.clear();
-  failed_ = false;
-  if (!file_.Open(name, platform::File::WriteOnly)) return false;
-  if (file_.Seek(0, 2) < 0) {
-    file_.Close();
-    return false;
+std::string* OutputSet::Create(const std::string& name) {
+  // The text is kept until the commit, but a name that can never become a
+  // file is refused now, where the writer can still report it and stop.
+  if (name.empty()) {
+    errno = EINVAL;
+    return nullptr;
   }
-  return true;
+  if (platform::DirectoryExists(name)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  std::string& text = files_[name];
+  text.clear();
+  return &text;
 }
 
-void OutputFile::Write(std::string_view text) {
-  if (!file_.IsOpen()) return;
-  pending_.append(text);
-  if (pending_.size() >= kFlushSize) Flush();
+std::string* OutputSet::Open(const std::string& name) {
+  const auto it = files_.find(name);
+  if (it != files_.end()) return &it->second;
+  std::string bytes;
+  errno = 0;
+  if (!platform::ReadFileBytes(name, bytes)) {
+    if (errno == 0) errno = ENOENT;
+    return nullptr;
+  }
+  return &(files_[name] = std::move(bytes));
 }
 
-void OutputFile::Write(const void* data, std::size_t count) {
-  Write(std::string_view(static_cast<const char*>(data), count));
+const std::string* OutputSet::Find(const std::string& name) const {
+  const auto it = files_.find(name);
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+bool OutputSet::Commit(Owner owner) {
+  written_ = 0;
+  bool ok = true;
+  for (const auto& [name, text] : files_) {
+    std::string old;
+    if (platform::ReadFileBytes(name, old) && old == text) continue;
+    if (ReplaceFileBytes(name, text)) {
+      ++written_;
+      continue;
+    }
+    const int code = LastOpenError();
+    MessageWarning(kStrUnableToCreateFile, name.c_str(), owner);
+    ShowOpenError(code, owner);
+    ok = false;
+  }
+  return ok;
+}
+
+bool OutputFile::Create(OutputSet& set, const std::string& name) {
+  name_ = name;
+  text_ = set.Create(name);
+  return text_ != nullptr;
+}
+
+bool OutputFile::Append(OutputSet& set, const std::string& name) {
+  name_ = name;
+  text_ = set.Open(name);
+  return text_ != nullptr;
 }
 
 void OutputFile::Print(const char* format, ...) {
@@ -76,20 +82,6 @@ void OutputFile::Print(const char* format, ...) {
   const std::string text = VPrintf(format, args);
   va_end(args);
   Write(text);
-}
-
-void OutputFile::Flush() {
-  if (pending_.empty()) return;
-  if (file_.Write(pending_.data(), pending_.size()) != static_cast<long>(pending_.size()))
-    failed_ = true;
-  pending_.clear();
-}
-
-bool OutputFile::Close() {
-  if (!file_.IsOpen()) return !failed_;
-  Flush();
-  file_.Close();
-  return !failed_;
 }
 
 int LastOpenError() {
@@ -114,16 +106,16 @@ void ShowOpenError(int code, Owner owner) {
   MessageWarning(code < 0 || code > 88 ? 88 : code, owner);
 }
 
-bool CreateOutput(OutputFile& out, const std::string& name, Owner owner) {
-  if (out.Create(name)) return true;
+bool CreateOutput(OutputFile& out, OutputSet& set, const std::string& name, Owner owner) {
+  if (out.Create(set, name)) return true;
   const int code = LastOpenError();
   MessageWarning(kStrUnableToCreateFile, name.c_str(), owner);
   ShowOpenError(code, owner);
   return false;
 }
 
-bool AppendOutput(OutputFile& out, const std::string& name, Owner owner) {
-  if (out.Append(name)) return true;
+bool AppendOutput(OutputFile& out, OutputSet& set, const std::string& name, Owner owner) {
+  if (out.Append(set, name)) return true;
   const int code = LastOpenError();
   MessageWarning(kStrUnableToOpenFile, name.c_str(), owner);
   ShowOpenError(code, owner);

@@ -1,68 +1,77 @@
 #pragma once
-// Generated files: written as the passes say, byte for byte (every line end
-// is part of the text the pass writes), through a buffer.
+// The output of one generation run, held in memory until the run is over.
+//
+// The passes write their files into an OutputSet; a pass that reads what an
+// earlier one wrote reads it there. Only a run that ends well commits the
+// set: each file whose bytes differ from what is on disk is written through
+// a temporary file that takes its name in one step, and a file that has not
+// changed is not touched. A run that fails or is cancelled commits nothing,
+// so the files of the last good run stay as they were.
 //
 //   OutputFile out;
-//   if (!CreateOutput(out, "APP.h")) return;       // messages already shown
-//   out.Print("#define %s\t\t%i\r\n", id.c_str(), n);
+//   if (!CreateOutput(out, gen.Outputs(), "APP.h")) return;   // messages shown
+//   out.Write("#define ID_A\t\t101\r\n");
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/ui.h"
-#include "platform/fs.h"
 
 namespace tq::gen {
 
+class OutputSet {
+ public:
+  // Starts `name` empty (text of it from earlier in the run is dropped).
+  // Null, with the reason in errno, when no file can stand under that name
+  // (a folder of that name is there, say).
+  std::string* Create(const std::string& name);
+  // The text of `name` to add to: this run's, else the file on disk read in.
+  // Null when there is neither.
+  std::string* Open(const std::string& name);
+  // This run's text of `name`; null when the run has not made it.
+  const std::string* Find(const std::string& name) const;
+  // The number of files the run has made.
+  std::size_t Size() const { return files_.size(); }
+
+  // Writes every file whose bytes differ from the disk's. A file that
+  // cannot be written is reported ("Unable To Create File", then the
+  // system's reason) and the others are still written; false then.
+  bool Commit(Owner owner = 0);
+  // The number of files the last Commit wrote.
+  std::size_t Written() const { return written_; }
+
+ private:
+  std::map<std::string, std::string> files_;   // nodes stay put: writers keep pointers
+  std::size_t written_ = 0;
+};
+
+// A writer onto one file of a set. Every line end is part of the text the
+// caller writes.
 class OutputFile {
  public:
-  OutputFile() = default;
-  ~OutputFile();                            // closes, flushing
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-
-  bool Create(const std::string& name);     // create or truncate
-  bool Append(const std::string& name);     // an existing file, written at its end
-  bool IsOpen() const { return file_.IsOpen(); }
+  bool Create(OutputSet& set, const std::string& name);   // new or emptied
+  bool Append(OutputSet& set, const std::string& name);   // an existing file, at its end
+  bool IsOpen() const { return text_ != nullptr; }
   const std::string& Name() const { return name_; }
 
-  void Write(std::string_view text);
-  void Write(const void* data, std::size_t count);
+  void Write(std::string_view text) {
+    if (text_) text_->append(text);
+  }
   void Print(const char* format, ...)
 #if defined(__GNUC__)
       __attribute__((format(printf, 2, 3)))
 #endif
       ;
-  // Flushes and closes; false when a write failed.
-  bool Close();
+  // Ends the writing; the text stays in the set.
+  bool Close() {
+    text_ = nullptr;
+    return true;
+  }
 
  private:
-  void Flush();
-  platform::File file_;
+  std::string* text_ = nullptr;
   std::string name_;
-  std::string pending_;
-  bool failed_ = false;
-};
-
-// The files created during a generation run: while a collector lives, every
-// output file created (through OutputFile or noted by a writer that creates
-// its file itself) is counted once by name.
-class CreatedFiles {
- public:
-  CreatedFiles();
-  ~CreatedFiles();
-  CreatedFiles(const CreatedFiles&) = delete;
-  CreatedFiles& operator=(const CreatedFiles&) = delete;
-  // The number of files created that still exist (a temporary file that was
-  // deleted again does not count).
-  std::size_t Written() const;
-  // Counts `name` with the living collector, if any.
-  static void Note(const std::string& name);
-
- private:
-  std::vector<std::string> names_;
-  CreatedFiles* outer_;
 };
 
 // The MS-DOS error number (1 to 88, the numbers of the system-error texts)
@@ -72,12 +81,12 @@ int LastOpenError();
 // The warning with the text of the system error `code` (string `code`).
 void ShowOpenError(int code, Owner owner = 0);
 
-// Creates an output file. On failure: "Unable To Create File: %s" with the
-// name, then the open error text; false.
-bool CreateOutput(OutputFile& out, const std::string& name, Owner owner = 0);
-// Opens an output file that an earlier step created, to add to its end. On
+// Creates an output file in the set. On failure: "Unable To Create File: %s"
+// with the name, then the open error text; false.
+bool CreateOutput(OutputFile& out, OutputSet& set, const std::string& name, Owner owner = 0);
+// Opens an output file that an earlier step made, to add to its end. On
 // failure: "Unable To Open File: %s" with the name, then the open error
 // text; false.
-bool AppendOutput(OutputFile& out, const std::string& name, Owner owner = 0);
+bool AppendOutput(OutputFile& out, OutputSet& set, const std::string& name, Owner owner = 0);
 
 }  // namespace tq::gen

@@ -145,7 +145,7 @@ class WindowPass {
  private:
   void WritePrototypeHead() {
     gen::OutputFile out;
-    if (!gen::CreateOutput(out, names_.dialog_hpp)) return;
+    if (!gen::CreateOutput(out, gen_.Outputs(), names_.dialog_hpp)) return;
     gen::WriteFileHeader(out, names_.dialog_hpp);
     out.Write("// This file contains ProtoTypes for Dialog Boxes\r\n\r\n");
     out.Close();
@@ -153,7 +153,7 @@ class WindowPass {
 
   void WriteInitialiserHead() {
     gen::OutputFile out;
-    if (!gen::CreateOutput(out, names_.dialog_cpp)) return;
+    if (!gen::CreateOutput(out, gen_.Outputs(), names_.dialog_cpp)) return;
     gen::WriteFileHeader(out, names_.dialog_cpp);
     out.Write(Str(kStrInitialiseComment));
     out.Write(Str(kStrIncludeWindows));
@@ -182,11 +182,11 @@ class WindowPass {
     gen_.window_data_files = w.data_files;
 
     WindowOutputs out;
-    gen::AppendOutput(out.hpp, names_.dialog_hpp);
-    gen::AppendOutput(out.cpp, names_.dialog_cpp);
-    gen::AppendOutput(out.h, names_.id_header);
-    gen::AppendOutput(out.stb, names_.stb);
-    gen::AppendOutput(out.in, names_.in);
+    gen::AppendOutput(out.hpp, gen_.Outputs(), names_.dialog_hpp);
+    gen::AppendOutput(out.cpp, gen_.Outputs(), names_.dialog_cpp);
+    gen::AppendOutput(out.h, gen_.Outputs(), names_.id_header);
+    gen::AppendOutput(out.stb, gen_.Outputs(), names_.stb);
+    gen::AppendOutput(out.in, gen_.Outputs(), names_.in);
 
     const std::string init = WindowInitialiserName(entry);
     out.hpp.Write(Str(kStrInitialiseComment));

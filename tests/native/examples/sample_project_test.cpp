@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -23,6 +25,7 @@
 #include "desktop/desktop_file.h"
 #include "generator/app_generator.h"
 #include "generator/link_list.h"
+#include "generator/menu_pass.h"
 #include "menudesign/menu_definition.h"
 #include "native/generator/gen_test_support.h"
 #include "windowdesign/keywords.h"
@@ -334,6 +337,87 @@ TEST_F(SampleProject, GeneratesWithoutAMessageAndItsResourcesExistAsNamed) {
     }
   }
   EXPECT_GT(resources, 0);
+}
+
+// The files of the project folder with their bytes and times (but the
+// desktop file, which the tests change themselves).
+struct FolderState {
+  std::map<std::string, std::string> bytes;
+  std::map<std::string, fs::file_time_type> times;
+};
+// The names whose bytes or times differ between two states, or that only
+// one of them has.
+std::vector<std::string> Changed(const FolderState& a, const FolderState& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : a.bytes) {
+    const auto other = b.bytes.find(name);
+    if (other == b.bytes.end() || other->second != bytes || b.times.at(name) != a.times.at(name))
+      names.push_back(name);
+  }
+  for (const auto& [name, bytes] : b.bytes)
+    if (!a.bytes.count(name)) names.push_back(name);
+  return names;
+}
+
+FolderState StateOfFolder() {
+  FolderState state;
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::current_path())) {
+    const std::string name = e.path().filename().string();
+    if (!e.is_regular_file() || Upper(e.path().extension().string()) == ".TQN") continue;
+    state.bytes[name] = ReadAll(name);
+    state.times[name] = e.last_write_time();
+  }
+  return state;
+}
+
+// A second run with nothing changed writes nothing; a run that fails or is
+// cancelled late, after every pass has made its files, leaves the files of
+// the last good run byte for byte.
+TEST_F(SampleProject, ARunWritesOnlyWhatChangedAndAFailedRunNothing) {
+  ASSERT_FALSE(name_.empty());
+  CopyKit();
+  DesktopFile desktop;
+  desktop.Open(name_, true);
+  GenerateOptions options;
+  options.source_dir = (dir_.path() / "KIT").string();
+  std::size_t written = 0;
+  options.files_written = &written;
+  // The pop-up numbers run on from one run to the next of a program; each
+  // run here starts them where a program's first run does.
+  const auto generate = [&] {
+    SetNextPopupNumber(1);
+    return Generate(name_, desktop, 0, options);
+  };
+  ASSERT_TRUE(generate()) << Shown(ui_);
+  EXPECT_GT(written, 10u);
+  const long last_step = ui_.meter_steps_taken;
+  const FolderState good = StateOfFolder();
+
+  ASSERT_TRUE(generate()) << Shown(ui_);
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(Changed(good, StateOfFolder()), std::vector<std::string>{}) << "no file was touched";
+
+  // Every output would change with the title; each run below fails late.
+  desktop.SetTitle("Another Title");
+  const struct {
+    const char* what;
+    std::function<void()> arrange, restore;
+  } failures[] = {
+      {"cancelled at the run's last check",
+       [&] { ui_.cancel_meter_at = last_step; }, [&] { ui_.cancel_meter_at = -1; }},
+      {"the frame skeleton is missing",
+       [&] { fs::rename("KIT/Frame.skf", "Frame.keep"); },
+       [&] { fs::rename("Frame.keep", "KIT/Frame.skf"); }},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.what);
+    f.arrange();
+    EXPECT_FALSE(generate());
+    f.restore();
+    EXPECT_EQ(Changed(good, StateOfFolder()), std::vector<std::string>{});
+  }
+  ASSERT_TRUE(generate()) << Shown(ui_);
+  EXPECT_NE(ReadAll(name_ + ".cpp"), good.bytes.at(name_ + ".cpp")) << "the good run writes the new title";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -130,14 +131,15 @@ struct RecordedPasses {
       icon = ico;
       max_users = users;
       g.security_sum += 3;
-      WriteAll(g.Names().rc, "// rc\r\n");
-      g.item_list_file = "aucTEST001";
-      WriteAll(g.item_list_file, "const int iItemList[] = {\r\nCM_A101, 0, 3,\r\n0\r\n};\r\n");
+      gen::OutputFile rc;
+      EXPECT_TRUE(rc.Create(g.Outputs(), g.Names().rc));
+      rc.Write("// rc\r\n");
+      g.item_list = "const int iItemList[] = {\r\nCM_A101, 0, 3,\r\n0\r\n};\r\n";
       return menu_ok;
     };
     p.windows = [this](AppGenerator& g) {
       calls.push_back("windows");
-      EXPECT_TRUE(fs::exists(g.Names().rc)) << "the window pass runs after the menu pass";
+      EXPECT_NE(g.Outputs().Find(g.Names().rc), nullptr) << "the window pass runs after the menu pass";
       g.caller_id_used = true;
       g.roots.push_back({"CUST.DBF", "ROOT", "LT_ROOT", "", 0});
       g.roots.push_back({"PARTS.DBF", "ROOT", "LT_NONE", "", 1});
@@ -163,30 +165,27 @@ TEST_F(GenerateTest, PassesRunInOrderAndFeedTheMainAndFrameFiles) {
   EXPECT_NE(main.find("\r\nstatic BOOL bUseSecurity = TRUE;\r\n"), std::string::npos);
   EXPECT_NE(main.find("\r\nstatic BOOL bUseCallerId = TRUE;\r\n"), std::string::npos);
   // The item list follows the identifier header at once, then the
-  // placeholder's own line is left empty; the temporary file is gone.
+  // placeholder's own line is left empty.
   EXPECT_NE(ReadAll("SAMPLEMM.cpp")
                 .find("\r\n#include \"SAMPLE.h\"\r\nconst int iItemList[] = {\r\nCM_A101, 0, 3,\r\n"
                       "0\r\n};\r\n\r\n"),
             std::string::npos);
-  EXPECT_FALSE(fs::exists("aucTEST001"));
   // A multi-user application: one lock record per data file, a user count
   // word and one record per user.
   EXPECT_EQ(ReadAll("Locks.NET"), std::string(12, '\0'));
   EXPECT_EQ(ReadAll("Users.LST"), std::string(2 + 12, '\0'));
 }
 
-TEST_F(GenerateTest, AFailingPassEndsTheRun) {
+TEST_F(GenerateTest, AFailingPassEndsTheRunAndWritesNothing) {
   for (const bool menu_fails : {true, false}) {
     SCOPED_TRACE(menu_fails ? "menu pass fails" : "window pass fails");
-    fs::remove("SAMPLE.cpp");
     RecordedPasses rec;
     rec.menu_ok = !menu_fails;
     rec.windows_ok = menu_fails;
     EXPECT_FALSE(Run(rec.Hooks()));
     EXPECT_EQ(rec.calls.size(), menu_fails ? 1u : 2u);
-    EXPECT_FALSE(fs::exists("SAMPLE.cpp"));
-    EXPECT_TRUE(fs::exists("SAMPLE.MAK")) << "what was written stays";
-    EXPECT_FALSE(fs::exists("aucTEST001")) << "no temporary file is left behind";
+    for (const char* f : {"SAMPLE.DEF", "SAMPLE.MAK", "SAMPLE.rc", "SAMPLE.cpp", "SAMPLEMM.cpp"})
+      EXPECT_FALSE(fs::exists(f)) << f << ": nothing of a failed run reaches the disk";
     EXPECT_EQ(ui_.meter_captions.size(), menu_fails ? 1u : 2u);
   }
 }
@@ -198,32 +197,29 @@ TEST_F(GenerateTest, ACancelledMeterStopsAtTheNextCheck) {
   struct Case {
     long cancel_at;
     long steps_taken;
-    bool mak, main;
   } cases[] = {
-      {1, 1, false, false},
-      {2, 2, true, false},
-      {3, 10, true, true},    // the main file runs to its end, the frame's first check stops
-      {12, 12, true, true},
-      {17, 17, true, true},   // even at the frame's last placeholder
+      {1, 1},
+      {2, 2},
+      {3, 10},    // the main file runs to its end, the frame's first check stops
+      {12, 12},
+      {17, 17},   // even at the frame's last placeholder
   };
   const std::string golden_frame = ReadAll(TestData("golden/generator/SAMPLEMM.cpp"));
   ASSERT_FALSE(golden_frame.empty());
+  // The files of an earlier run, which a cancelled run leaves as they are.
+  for (const char* f : {"SAMPLE.DEF", "SAMPLE.MAK", "SAMPLE.cpp", "SAMPLEMM.cpp"}) WriteAll(f, "old");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cancel_at);
-    for (const char* f : {"SAMPLE.DEF", "SAMPLE.MAK", "SAMPLE.cpp", "SAMPLEMM.cpp"}) fs::remove(f);
     ui_.cancel_meter_at = c.cancel_at;
     EXPECT_FALSE(Run());
     EXPECT_EQ(ui_.meter_steps_taken, c.steps_taken);
-    EXPECT_TRUE(fs::exists("SAMPLE.DEF"));
-    EXPECT_EQ(fs::exists("SAMPLE.MAK"), c.mak);
-    EXPECT_EQ(fs::exists("SAMPLE.cpp"), c.main);
-    const std::string frame = ReadAll("SAMPLEMM.cpp");
-    EXPECT_NE(frame, golden_frame) << "the frame file stops where the cancel was seen";
-    EXPECT_EQ(golden_frame.compare(0, frame.size(), frame), 0) << "and holds what came before";
+    for (const char* f : {"SAMPLE.DEF", "SAMPLE.MAK", "SAMPLE.cpp", "SAMPLEMM.cpp"})
+      EXPECT_EQ(ReadAll(f), "old") << f;
   }
   ui_.cancel_meter_at = -1;
   EXPECT_TRUE(Run());
   EXPECT_LT(ui_.meter_steps_taken, 27);
+  EXPECT_EQ(ReadAll("SAMPLEMM.cpp"), golden_frame);
 }
 
 TEST_F(GenerateTest, SkeletonPlaceholdersAreReplacedInOrderUntilUsedUp) {
@@ -279,13 +275,17 @@ TEST_F(GenerateTest, FrameBitmapAndBrush) {
 }
 
 TEST_F(GenerateTest, ResourcesAreWrittenOncePerName) {
-  WriteAll("SAMPLE.rc", "");
   AppGenerator g("SAMPLE", desk_, 0);
   const std::string name = AppGenerator::ResourceName("C:\\ART\\logo.ico", "_ICON");
   EXPECT_EQ(name, "LOGO_ICON");
+  EXPECT_FALSE(g.AddResourceOnce(name, "ICON", "C:\\ART\\logo.ico", ".ICO")) << "no script yet";
+  EXPECT_EQ(ui_.Numbers(), (std::vector<int>{665, 2}));
+  WriteAll("SAMPLE.rc", "");   // a script on disk is added to
   EXPECT_TRUE(g.AddResourceOnce(name, "ICON", "C:\\ART\\logo.ico", ".ICO"));
   EXPECT_TRUE(g.AddResourceOnce(name, "ICON", "C:\\OTHER\\logo.ico", ".ICO"));
   EXPECT_TRUE(g.AddResourceOnce("", "BITMAP", "", ".BMP"));
+  EXPECT_EQ(ReadAll("SAMPLE.rc"), "") << "until the commit";
+  ASSERT_TRUE(g.Outputs().Commit());
   EXPECT_EQ(ReadAll("SAMPLE.rc"), "LOGO_ICON ICON \"C:\\\\ART\\\\logo.ICO\"\r\n\r\n");
   EXPECT_EQ(AppGenerator::ResourceName("", "_BITMAP"), "");
 }
@@ -321,7 +321,7 @@ TEST_F(GenerateTest, AFileWithoutADriverIsReportedOnceInFrontOfTheMeterAndFailsT
   EXPECT_EQ(ui_.messages[0].message.text, "No DLL Entry For ... ITEMS.PDB");
   for (const auto& shown : ui_.messages)
     EXPECT_EQ(shown.message.owner, ui_.meter_window) << "owned by the meter: " << shown.message.text;
-  EXPECT_TRUE(fs::exists("SAMPLEMM.cpp")) << "the run went on to its end";
+  EXPECT_FALSE(fs::exists("SAMPLEMM.cpp")) << "the run went on to its end and then wrote nothing";
 
   // After the run, boxes are owned as asked again.
   MessagePlain(152);
@@ -343,25 +343,79 @@ TEST_F(GenerateTest, ASuccessfulRunCountsTheFilesItWrote) {
     o.files_written = &written;
     ASSERT_TRUE(Generate("SAMPLE", desk_, 0, o));
     EXPECT_EQ(written, c.written);
+    // Again with nothing changed: only the lock files, made fresh each run.
+    written = 99;
+    ASSERT_TRUE(Generate("SAMPLE", desk_, 0, o));
+    EXPECT_EQ(written, c.written - 4);
+    for (const char* f : {"SAMPLE.DEF", "SAMPLE.MAK", "SAMPLE.cpp", "SAMPLEMM.cpp"}) fs::remove(f);
   }
 }
 
-TEST_F(GenerateTest, CreatedFilesCountEachNameOnceAndOnlyWhileItExists) {
-  {
-    gen::OutputFile outside;
-    ASSERT_TRUE(outside.Create("BEFORE.txt")) << "no collector: nothing counted, nothing breaks";
+// The files a directory holds, by name, with their bytes.
+std::map<std::string, std::string> FolderContent() {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::current_path()))
+    if (e.is_regular_file()) files[e.path().filename().string()] = ReadAll(e.path().string());
+  return files;
+}
+
+TEST_F(GenerateTest, AnOutputSetWritesOnlyWhatChangedAndOnlyOnCommit) {
+  WriteAll("SAME.h", "same\r\n");
+  WriteAll("OLD.h", "old\r\n");
+  WriteAll("GROWN.h", "head\r\n");
+  const auto same_time = fs::last_write_time("SAME.h");
+
+  gen::OutputSet set;
+  std::vector<gen::OutputFile> outs(40);
+  for (std::size_t i = 0; i < outs.size(); ++i) {
+    // Many files open at once: each writer's text stays where it is.
+    ASSERT_TRUE(outs[i].Create(set, "F" + std::to_string(i) + ".cpp"));
   }
-  gen::CreatedFiles created;
-  for (const char* name : {"A.cpp", "B.tmp", "A.cpp"}) {
-    gen::OutputFile out;
-    ASSERT_TRUE(out.Create(name));
-    out.Write("x");
-  }
-  gen::CreatedFiles::Note("C.LST");   // a writer that made its file itself
-  WriteAll("C.LST", "");
-  EXPECT_EQ(created.Written(), 3u);
-  fs::remove("B.tmp");
-  EXPECT_EQ(created.Written(), 2u) << "a temporary file deleted again is not counted";
+  for (std::size_t i = 0; i < outs.size(); ++i) outs[i].Print("// %zu\r\n", i);
+  gen::OutputFile same, old, grown, missing;
+  ASSERT_TRUE(same.Create(set, "SAME.h"));
+  same.Write("same\r\n");
+  ASSERT_TRUE(old.Create(set, "OLD.h"));
+  old.Write("new\r\n");
+  ASSERT_TRUE(grown.Append(set, "GROWN.h")) << "a file on disk is read in to be added to";
+  grown.Write("tail\r\n");
+  EXPECT_FALSE(missing.Append(set, "NONE.h"));
+  EXPECT_EQ(*set.Find("GROWN.h"), "head\r\ntail\r\n");
+  EXPECT_EQ(ReadAll("OLD.h"), "old\r\n") << "nothing reaches the disk before the commit";
+  EXPECT_FALSE(fs::exists("F0.cpp"));
+  const std::size_t files_before = FolderContent().size();
+
+  ASSERT_TRUE(set.Commit());
+  EXPECT_EQ(set.Written(), outs.size() + 2) << "SAME.h had the same bytes";
+  EXPECT_EQ(fs::last_write_time("SAME.h"), same_time);
+  EXPECT_EQ(ReadAll("OLD.h"), "new\r\n");
+  EXPECT_EQ(ReadAll("GROWN.h"), "head\r\ntail\r\n");
+  EXPECT_EQ(ReadAll("F39.cpp"), "// 39\r\n");
+  EXPECT_EQ(FolderContent().size(), files_before + outs.size()) << "no temporary file is left";
+  ASSERT_TRUE(set.Commit());
+  EXPECT_EQ(set.Written(), 0u) << "a second commit finds everything in place";
+}
+
+TEST_F(GenerateTest, AnOutputThatCannotBeFileIsRefusedAndACommitFailureReported) {
+  fs::create_directory("DIR.h");
+  gen::OutputSet set;
+  gen::OutputFile out;
+  EXPECT_FALSE(gen::CreateOutput(out, set, "DIR.h"));
+  EXPECT_EQ(ui_.Numbers(), (std::vector<int>{672, 5}));
+  ui_.messages.clear();
+
+  // A folder that stands in the way only at the commit: reported, and the
+  // other files are still written.
+  ASSERT_TRUE(gen::CreateOutput(out, set, "LATE.h"));
+  out.Write("x");
+  ASSERT_TRUE(gen::CreateOutput(out, set, "OK.h"));
+  out.Write("y");
+  fs::create_directory("LATE.h");
+  EXPECT_FALSE(set.Commit());
+  EXPECT_EQ(ui_.Numbers(), (std::vector<int>{672, 5}));
+  EXPECT_EQ(ui_.messages[0].message.text, "Unable To Create File: LATE.h");
+  EXPECT_EQ(ReadAll("OK.h"), "y");
+  EXPECT_TRUE(fs::is_directory("LATE.h"));
 }
 
 TEST_F(GenerateTest, LockFilesFollowTheUserCount) {
@@ -443,13 +497,14 @@ TEST_F(GenerateTest, EightCharacterNamesAndAKeptMakefile) {
 class FileHeaderTest : public GeneratorTest {};
 
 TEST_F(FileHeaderTest, FiveLinesWithDateAuthorCompanyAndABlankLine) {
+  gen::OutputSet set;
   {
     gen::OutputFile out;
-    ASSERT_TRUE(out.Create("X.h"));
+    ASSERT_TRUE(out.Create(set, "X.h"));
     gen::WriteFileHeader(out, "X.h");
     out.Write("body\r\n");
   }
-  EXPECT_EQ(ReadAll("X.h"),
+  EXPECT_EQ(*set.Find("X.h"),
             "// X.h\r\n// 03/07/25\r\n// Author: Ann Author\r\n// Company: Tarquil Test\r\n"
             "// Revisions: \r\n\r\nbody\r\n");
   // A user name ending in a backslash would carry the comment on into the
@@ -457,10 +512,10 @@ TEST_F(FileHeaderTest, FiveLinesWithDateAuthorCompanyAndABlankLine) {
   settings::SetUserName("DOMAIN\\");
   {
     gen::OutputFile out;
-    ASSERT_TRUE(out.Create("Y.h"));
+    ASSERT_TRUE(out.Create(set, "Y.h"));
     gen::WriteFileHeader(out, "Y.h");
   }
-  EXPECT_EQ(CrLfLines(ReadAll("Y.h")).at(2), "// Author: DOMAIN\\.");
+  EXPECT_EQ(CrLfLines(*set.Find("Y.h")).at(2), "// Author: DOMAIN\\.");
   gen::SetHeaderDate("");
   EXPECT_TRUE(std::regex_match(gen::HeaderDate(), std::regex("(0[1-9]|1[0-2])/(0[1-9]|[12][0-9]|3[01])/[0-9]{2}")))
       << gen::HeaderDate();

@@ -106,7 +106,7 @@ TEST_F(DatabasePassTest, SampleProjectDeclaresFilesInLinkOrderWithTheirIndexes) 
 
   const std::string golden = ReadAll(test::DataFile("golden/generator/database/APP.db"));
   ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(ReadAll("APP.db"), golden);
+  EXPECT_EQ(gentest::Made(*gen_, "APP.db"), golden);
 
   // The records the window pass looks up: parents, link fields, numbers.
   struct Expect {
@@ -146,13 +146,13 @@ TEST_F(DatabasePassTest, SampleProjectDeclaresFilesInLinkOrderWithTheirIndexes) 
 TEST_F(DatabasePassTest, WithoutLinksFilesAreDeclaredOnFirstUseOnlyTheFirstAsRoot) {
   AppGenerator& gen = NewRun();
   ASSERT_TRUE(DeclareDatabases(gen, 100000));
-  EXPECT_EQ(ReadAll("APP.db"), kHeader);
+  EXPECT_EQ(gentest::Made(*gen_, "APP.db"), kHeader);
   EXPECT_EQ(gen.DataFileCount(), 0);
 
   EXPECT_EQ(FileNumber(gen, "B.TQB"), 0);
   EXPECT_EQ(FileNumber(gen, "A.DBF"), 1);
   EXPECT_EQ(FileNumber(gen, "B.TQB"), 0);
-  EXPECT_EQ(ReadAll("APP.db"),
+  EXPECT_EQ(gentest::Made(*gen_, "APP.db"),
             std::string(kHeader) +
                 "\tDatabases.AddFile(\"B.TQB\", \"TQC3.DLL\", \"\",\r\n"
                 "\t\t\"ROOT\", \"\", LT_ROOT, FALSE);\r\n"
@@ -176,7 +176,7 @@ TEST_F(DatabasePassTest, WithoutLinksFilesAreDeclaredOnFirstUseOnlyTheFirstAsRoo
 TEST_F(DatabasePassTest, RecordLimitFile) {
   AppGenerator& gen = NewRun();
   ASSERT_TRUE(DeclareDatabases(gen, 250000));
-  EXPECT_EQ(ReadAll("APP.db0"),
+  EXPECT_EQ(gentest::Made(*gen_, "APP.db0"),
             "// APP.db0\r\n// 03/07/25\r\n// Author: Ann Author\r\n// Company: Tarquil Test\r\n"
             "// Revisions: \r\n\r\n"
             "unsigned long MaxRecords = 250000L;\r\n\r\n"
@@ -205,7 +205,7 @@ TEST_F(DatabasePassTest, WirelessLineNeedsAUniqueIndexAndTheOptionOrTheMark) {
     AppGenerator& gen = NewRun("FALSE", c.option);
     ASSERT_TRUE(DeclareDatabases(gen, 1));
     ASSERT_EQ(FileNumber(gen, "W.DBF"), 0);
-    const std::string db = ReadAll("APP.db");
+    const std::string db = gentest::Made(*gen_, "APP.db");
     EXPECT_EQ(db.find("Databases[(unsigned short)0]->EnableWireless();\r\n") != std::string::npos,
               c.line)
         << db;
@@ -222,7 +222,7 @@ TEST_F(DatabasePassTest, HostileNamesStayInsideTheirLiterals) {
   WriteAll("KID.ABF", Block("K\"EY", "Index:Yes,Unique,6,Segmented Key(A\"B,5);evil(,C,x)"));
   AppGenerator& gen = NewRun();
   ASSERT_TRUE(DeclareDatabases(gen, 1));
-  const std::string db = ReadAll("APP.db");
+  const std::string db = gentest::Made(*gen_, "APP.db");
   EXPECT_EQ(db, std::string(kHeader) +
                     "\tDatabases.AddFile(\"SUB\\\\HEAD.DBF\", \"QXB.DLL\", \"\",\r\n"
                     "\t\t\"ROOT\", \"\", LT_ROOT, FALSE);\r\n"

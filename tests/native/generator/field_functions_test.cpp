@@ -313,7 +313,7 @@ TEST_F(FieldFunctionsTest, HeadIncludesTheDesktopsIncludeFiles) {
   desktop_.AppendInclude("BAD\".H");
   desktop_.NextInclude();   // a cursor left anywhere does not matter
   ASSERT_TRUE(WriteFieldFunctionHead(*gen_));
-  EXPECT_EQ(ReadAll("APP.in"),
+  EXPECT_EQ(gentest::Made(*gen_, "APP.in"),
             "// APP.in\r\n// 03/07/25\r\n// Author: Ann Author\r\n// Company: Tarquil Test\r\n"
             "// Revisions: \r\n\r\n"
             "// This File contains Functions to handle Fields\r\n\r\n"

@@ -11,6 +11,7 @@
 
 #include "common/settings.h"
 #include "common/ui.h"
+#include "generator/app_generator.h"
 #include "generator/file_header.h"
 #include "support/test_support.h"
 
@@ -82,6 +83,13 @@ class GeneratorTest : public ::testing::Test {
   ScopedEnv ini_;
   ScriptedUI ui_;
 };
+
+// The text of `name` as the run holds it before its commit; empty when the
+// run made no such file.
+inline std::string Made(AppGenerator& run, const std::string& name) {
+  const std::string* text = run.Outputs().Find(name);
+  return text ? *text : std::string();
+}
 
 // The lines of a text, split at CR LF (a last piece without CR LF included).
 inline std::vector<std::string> CrLfLines(const std::string& text) {

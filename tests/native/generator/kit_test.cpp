@@ -17,6 +17,16 @@
 namespace tq {
 namespace {
 
+// The build description written as a run writes it: into the run's
+// files, then committed to disk.
+bool Describe(const std::string& name, const OutputNames& names, bool regenerate,
+              const BuildPlaces& places) {
+  gen::OutputSet outputs;
+  const bool made = WriteBuildDescription(outputs, name, names, regenerate, places);
+  return outputs.Commit() && made;
+}
+
+
 namespace fs = std::filesystem;
 using gentest::CrLfLines;
 using gentest::KitDir;
@@ -117,7 +127,7 @@ std::string DryRun(const std::string& source_dir) {
   BuildPlaces p;
   p.compiler = settings::kOtherCompiler;
   p.source_dir = ".";
-  if (!WriteBuildDescription("APP", FormOutputNames("APP"), true, p)) return "not written";
+  if (!Describe("APP", FormOutputNames("APP"), true, p)) return "not written";
   std::string mak = ReadAll("APP.MAK");
   const std::size_t sd = mak.find("SD = .\r\n");
   if (sd == std::string::npos) return "no SD line";

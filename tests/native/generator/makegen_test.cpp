@@ -12,6 +12,16 @@
 namespace tq {
 namespace {
 
+// The build description written as a run writes it: into the run's
+// files, then committed to disk.
+bool Describe(const std::string& name, const OutputNames& names, bool regenerate,
+              const BuildPlaces& places) {
+  gen::OutputSet outputs;
+  const bool made = WriteBuildDescription(outputs, name, names, regenerate, places);
+  return outputs.Commit() && made;
+}
+
+
 namespace fs = std::filesystem;
 using gentest::GeneratorTest;
 using test::ReadAll;
@@ -29,7 +39,7 @@ class MakegenTest : public GeneratorTest {
     return p;
   }
   static bool Write(int compiler, const std::string& name = "APP", bool regenerate = true) {
-    return WriteBuildDescription(name, FormOutputNames(name), regenerate, Places(compiler));
+    return Describe(name, FormOutputNames(name), regenerate, Places(compiler));
   }
   // A template whose every byte is known and none is zero.
   static std::string PatternTemplate(std::size_t size) {
@@ -113,7 +123,7 @@ TEST_F(MakegenTest, ShortTemplatesAndLongPaths) {
   WriteAll("SRC/TARQUIL.BCC", PatternTemplate(6000));
   BuildPlaces p = Places(settings::kTurbo);
   p.include_dir = std::string(200, 'I');
-  ASSERT_TRUE(WriteBuildDescription("APP", FormOutputNames("APP"), true, p));
+  ASSERT_TRUE(Describe("APP", FormOutputNames("APP"), true, p));
   out = ReadAll("APP.prj");
   ASSERT_EQ(out.size(), 6000u);
   EXPECT_EQ(out.substr(904, 128), std::string(127, 'I') + '\0');
@@ -189,10 +199,10 @@ TEST_F(MakegenTest, NamesThatMakeWouldExpandAreRefused) {
   fs::create_directory("SRC DIR");
   WriteAll("SRC DIR/MAKEFILE.OTH", "x\n");
   places.source_dir = "SRC DIR";
-  EXPECT_TRUE(WriteBuildDescription("APP", FormOutputNames("APP"), true, places));
+  EXPECT_TRUE(Describe("APP", FormOutputNames("APP"), true, places));
   EXPECT_TRUE(ui_.messages.empty());
   places.source_dir = "$(SHELL)";
-  EXPECT_FALSE(WriteBuildDescription("APP2", FormOutputNames("APP2"), true, places));
+  EXPECT_FALSE(Describe("APP2", FormOutputNames("APP2"), true, places));
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_FALSE(fs::exists("APP2.MAK"));
 }

@@ -99,7 +99,8 @@ class MenuPassTest : public ::testing::Test {
                std::int32_t max_users = 1) {
     generator_.emplace("APP", desktop_, 0);
     const bool ok = RunMenuPass(*generator_, menu_file, icon, max_users);
-    item_list = generator_->item_list_file.empty() ? "" : ReadAll(generator_->item_list_file);
+    generator_->Outputs().Commit();
+    item_list = generator_->item_list;
     return ok;
   }
   void CopyFixture(const std::string& name) {
@@ -151,7 +152,8 @@ TEST_F(MenuPassTest, SampleMenuGivesTheExpectedFiles) {
             (std::set<std::string>{"CUSTOMER", "CUSTOMER.TQW", "ORDERS.TQW"}));
   EXPECT_EQ(generator_->window_numbers, std::vector<std::string>{"CUSTOMER"});
   EXPECT_EQ(NextPopupNumber(), 7);   // six pop-ups
-  EXPECT_TRUE(platform::FileExists(generator_->item_list_file));
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    EXPECT_NE(entry.path().filename().string().substr(0, 3), "auc") << "the item list needs no file";
 }
 
 TEST(MenuCommandIdentifier, IsMadeOfTheTextAndTheItemNumber) {
@@ -459,8 +461,9 @@ TEST_F(MenuPassTest, SecurityLevelDisablesOrHides) {
 }
 
 // Cancelling the meter between the creations of the outputs stops the
-// pass, and the run with it; what was written stays.
-TEST_F(MenuPassTest, CancelledMeterStopsBetweenTheFiles) {
+// pass at that check, and the run with it; the files of the run before stay
+// as they were.
+TEST_F(MenuPassTest, CancelledMeterStopsBetweenTheFilesAndWritesNothing) {
   desktop_.Open("APP", false);
   desktop_.SetMenu("APP.TQM");
   WriteAll("APP.TQM", MenuFile({{"E&xit,00", "EXIT,"}}));
@@ -469,26 +472,16 @@ TEST_F(MenuPassTest, CancelledMeterStopsBetweenTheFiles) {
   GenerateOptions options;
   options.source_dir = dir_.path().string();
   options.passes = &passes;
-  // The run checks the meter twice before the pass starts.
-  const struct {
-    long cancel_at;
-    std::vector<const char*> written;
-  } cases[] = {
-      {3, {"APP.men"}},
-      {4, {"APP.men", "APP.h"}},
-      {5, {"APP.men", "APP.h", "APP.rc"}},
-      {6, {"APP.men", "APP.h", "APP.rc"}},
-  };
-  for (const auto& c : cases) {
-    for (const char* name : {"APP.men", "APP.h", "APP.rc", "APP.stb"}) platform::RemoveFile(name);
-    ui_.cancel_meter_at = c.cancel_at;
-    EXPECT_FALSE(Generate("APP", desktop_, 0, options)) << c.cancel_at;
-    for (const char* name : {"APP.men", "APP.h", "APP.rc", "APP.stb"}) {
-      const bool expected = std::find_if(c.written.begin(), c.written.end(), [&](const char* w) {
-                              return std::string(w) == name;
-                            }) != c.written.end();
-      EXPECT_EQ(platform::FileExists(name), expected) << c.cancel_at << " " << name;
-    }
+  for (const char* name : {"APP.men", "APP.h", "APP.rc", "APP.stb"}) WriteAll(name, "old");
+  // The run checks the meter twice before the pass starts; the pass checks
+  // after each of its first four files.
+  for (const long cancel_at : {3, 4, 5, 6}) {
+    SCOPED_TRACE(cancel_at);
+    ui_.cancel_meter_at = cancel_at;
+    EXPECT_FALSE(Generate("APP", desktop_, 0, options));
+    EXPECT_EQ(ui_.meter_steps_taken, cancel_at) << "the pass stops at the check that saw it";
+    for (const char* name : {"APP.men", "APP.h", "APP.rc", "APP.stb"})
+      EXPECT_EQ(ReadAll(name), "old") << name;
   }
 }
 

@@ -77,7 +77,7 @@ TEST_F(TqgenTest, FailuresShowTheirMessageThenUnableToCreateAndExitWithOne) {
     std::vector<std::string> args;
     int message;          // the string number shown first
     const char* detail;   // a text the first message holds
-    bool generated;       // the run got as far as the menu pass
+    bool generated;       // a file of the run reached the disk
   };
   const std::string empty_kit = (dir_.path() / "EMPTY").string();
   const Case cases[] = {
@@ -99,9 +99,10 @@ TEST_F(TqgenTest, FailuresShowTheirMessageThenUnableToCreateAndExitWithOne) {
          WriteAll("proj/SAMPLE.lnk", "[CUSTOMER.DBF CUSTNO\r\nORDERS.DBF CUSTNO LT_ONEMANY\r\n");
        },
        {"proj/SAMPLE.TQN"}, 155, "CUSTOMER.DBF", false},
+      // The run goes on as far as the main skeleton, then fails and writes nothing.
       {"a source directory without skeletons",
        [&] { fs::create_directory(empty_kit); }, {"--source", empty_kit, "proj/SAMPLE.TQN"}, 665,
-       "MDI.DEF", true},
+       "MDI.DEF", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

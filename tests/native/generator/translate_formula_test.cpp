@@ -58,7 +58,7 @@ TEST_F(TranslateFormulaTest, AFileNotDeclaredYetIsDeclaredByTheReference) {
             "FIELD(3,\"X\")==FIELD(3,\"Y\")");
   ASSERT_NE(gen_->FindDeclared("NEW.DBF"), nullptr);
   EXPECT_EQ(gen_->FindDeclared("NEW.DBF")->link_type, "LT_NONE");
-  const std::string db = test::ReadAll("APP.db");
+  const std::string db = gentest::Made(*gen_, "APP.db");
   EXPECT_TRUE(db.ends_with("\tDatabases.AddFile(\"NEW.DBF\", \"QXB.DLL\", \"\",\r\n"
                           "\t\t\"ROOT\", \"\", LT_NONE, FALSE);\r\n"))
       << db;

@@ -100,7 +100,7 @@ TEST_F(WindowPassTest, SampleProjectGivesTheExpectedFiles) {
     SCOPED_TRACE(name);
     const std::string golden = Golden(std::string("expected/") + name);
     ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(ReadAll(name), golden);
+    EXPECT_EQ(gentest::Made(*gen_, name), golden);
   }
   EXPECT_EQ(gen_->window_work_set, (std::set<std::string>{"ABOUT.TQW", "CUSTOMER.TQW", "ORDERS.TQW"}));
   EXPECT_TRUE(gen_->caller_id_used);
@@ -120,14 +120,14 @@ TEST_F(WindowPassTest, BaseNumbersStepByAHundredPerWindow) {
   gen_->window_work_set = {"SECOND.TQW", "FIRST.TQW"};
   ASSERT_TRUE(RunWindowPass(*gen_));
 
-  const std::string h = ReadAll("SHOP.h");
+  const std::string h = gentest::Made(*gen_, "SHOP.h");
   EXPECT_NE(h.find("#define ID_FIRST_NOTHING1\t\t2201\r\n"), std::string::npos);
   EXPECT_NE(h.find("#define ID_FIRST_NOTHING100\t\t2300\r\n"), std::string::npos);
   EXPECT_NE(h.find("#define ID_SECOND_NOTHING1\t\t2301\r\n"), std::string::npos);
   EXPECT_NE(h.find("#define ID_SECOND_BUTTON2\t\t2302\r\n"), std::string::npos);
   EXPECT_NE(h.find("#define ID_THIRD_NOTHING1\t\t2401\r\n"), std::string::npos);
   // Every window without data files closes its table with the dummy string.
-  EXPECT_EQ(Count(ReadAll("SHOP.stb"), "BEGIN\r\n45432,\t\t\"\"\r\nEND\r\n\r\n"), 3);
+  EXPECT_EQ(Count(gentest::Made(*gen_, "SHOP.stb"), "BEGIN\r\n45432,\t\t\"\"\r\nEND\r\n\r\n"), 3);
 }
 
 // A window file that cannot be opened ends its wave: the windows after it
@@ -141,12 +141,12 @@ TEST_F(WindowPassTest, MissingWindowEndsItsWave) {
 
   EXPECT_EQ(ui_.Numbers(), (std::vector<int>{665, 2}));
   EXPECT_EQ(ui_.messages.front().message.text, "Unable To Open File: B.TQW");
-  const std::string hpp = ReadAll("SHOPDD.hpp");
+  const std::string hpp = gentest::Made(*gen_, "SHOPDD.hpp");
   EXPECT_NE(hpp.find("void InitDLG_A("), std::string::npos);
   EXPECT_EQ(hpp.find("void InitDLG_C("), std::string::npos);
   EXPECT_NE(hpp.find("void InitDLG_D("), std::string::npos);
   // D is the second window generated: base 200.
-  EXPECT_NE(ReadAll("SHOP.h").find("#define ID_D_NOTHING1\t\t2301\r\n"), std::string::npos);
+  EXPECT_NE(gentest::Made(*gen_, "SHOP.h").find("#define ID_D_NOTHING1\t\t2301\r\n"), std::string::npos);
 }
 
 // A window's background bitmap and bitmap items share one resource line per
@@ -163,11 +163,11 @@ TEST_F(WindowPassTest, EachResourceIsWrittenOnce) {
   gen_->window_work_set = {"ONE.TQW", "TWO.TQW"};
   ASSERT_TRUE(RunWindowPass(*gen_));
 
-  EXPECT_EQ(ReadAll("SHOP.rc"),
+  EXPECT_EQ(gentest::Made(*gen_, "SHOP.rc"),
             "// rc\r\n"
             "BACK_BITMAP BITMAP \"ART\\\\BACK.BMP\"\r\n\r\n"
             "BELL_ICON ICON \"C:\\\\ART\\\\BELL.ICO\"\r\n\r\n");
-  const std::string cpp = ReadAll("SHOPDD.cpp");
+  const std::string cpp = gentest::Made(*gen_, "SHOPDD.cpp");
   EXPECT_EQ(Count(cpp, "\twiInfo->lpBitmap = Q_Strdup( \"BACK_BITMAP\" );\r\n"), 2);
   EXPECT_EQ(Count(cpp, "CreateWindow(\"TarquilBITMAP\", \"BACK_BITMAP\", WS_CHILD | WS_VISIBLE | "
                        "SS_LEFT | 0, 1, 2, 20, 30,\r\n\t\tParent, -1, _hInstance, NULL);\r\n"),
@@ -197,18 +197,18 @@ TEST_F(WindowPassTest, FieldsWithoutDefinitionAreSkipped) {
   EXPECT_EQ(ui_.Numbers(), (std::vector<int>{1097, 660, 2}));
   EXPECT_EQ(ui_.messages[0].message.text, "Cannot Find Field in Aux File: NOSUCH");
   EXPECT_EQ(ui_.messages[1].message.text, "Auxilliary File Not Found: GONE.ABF");
-  const std::string h = ReadAll("SHOP.h");
+  const std::string h = gentest::Made(*gen_, "SHOP.h");
   for (const char* id : {"ID_PARTS_FIELD1\t\t2201", "ID_PARTS_FIELD2\t\t2202",
                          "ID_PARTS_TABLE3\t\t2203", "ID_PARTS_FIELD4\t\t2204"})
     EXPECT_NE(h.find(id), std::string::npos) << id;
-  const std::string cpp = ReadAll("SHOPDD.cpp");
+  const std::string cpp = gentest::Made(*gen_, "SHOPDD.cpp");
   EXPECT_EQ(Count(cpp, "CreateWindow("), 1);
   EXPECT_NE(cpp.find("LPEditField \tfield4 = MakeEditField( CHARACTER );"), std::string::npos);
   // The fourth item is the first data-bound one of the window.
   EXPECT_NE(cpp.find("\twiInfo->iParentFile = 0;\r\n\tfield4->SetFile( 0 );"), std::string::npos);
   // Skipped fields add no security; the table field and the last one do.
   EXPECT_EQ(gen_->security_sum, 18);
-  EXPECT_EQ(ReadAll("SHOP.stb"),
+  EXPECT_EQ(gentest::Made(*gen_, "SHOP.stb"),
             "// stb\r\n// StringTable for Field Help Messages\r\n\r\nSTRINGTABLE\r\nBEGIN\r\n"
             "\tID_PARTS_FIELD4,\t\t\"Part\"\r\nEND\r\n\r\n");
 }
@@ -242,10 +242,10 @@ TEST_F(WindowPassTest, HostileWindowGivesValidCode) {
   ASSERT_TRUE(RunWindowPass(*gen_));
   EXPECT_EQ(ui_.Numbers(), std::vector<int>{});
 
-  const std::string cpp = ReadAll("SHOPDD.cpp");
-  const std::string in = ReadAll("SHOP.in");
-  const std::string stb = ReadAll("SHOP.stb");
-  const std::string h = ReadAll("SHOP.h");
+  const std::string cpp = gentest::Made(*gen_, "SHOPDD.cpp");
+  const std::string in = gentest::Made(*gen_, "SHOP.in");
+  const std::string stb = gentest::Made(*gen_, "SHOP.stb");
+  const std::string h = gentest::Made(*gen_, "SHOP.h");
   const struct {
     const std::string& file;
     const char* piece;
@@ -276,7 +276,7 @@ TEST_F(WindowPassTest, UnknownActionCountsAsExit) {
   ASSERT_TRUE(RunWindowPass(*gen_));
   EXPECT_EQ(ui_.Numbers(), (std::vector<int>{162}));
   EXPECT_EQ(ui_.Last()->text, "Invalid Action: FLY");
-  EXPECT_NE(ReadAll("SHOP.in").find("BOOL Val_ID_W_BUTTON1(HWND hwnd, LPSTR )\r\n{\r\n    hwnd = hwnd;"
+  EXPECT_NE(gentest::Made(*gen_, "SHOP.in").find("BOOL Val_ID_W_BUTTON1(HWND hwnd, LPSTR )\r\n{\r\n    hwnd = hwnd;"
                                     "\r\n\t\tSendMessage( hwnd, WM_CLOSE, 0, 0);\r\n"),
             std::string::npos);
 }
