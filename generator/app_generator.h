@@ -26,6 +26,7 @@
 #include "common/ui.h"
 #include "desktop/desktop_file.h"
 #include "generator/output_file.h"
+#include "generator/run_definitions.h"
 #include "windowdesign/appearance_lines.h"
 
 namespace tq {
@@ -128,6 +129,8 @@ class AppGenerator {
   const std::string& SourceDir() const { return source_dir_; }
   // The files of this run, written to disk when the run ends well.
   gen::OutputSet& Outputs() { return outputs_; }
+  // The definition files of this run, each read once.
+  gen::RunDefinitions& Definitions() { return definitions_; }
 
   // Advances the meter; false when it has been cancelled (stop the run).
   bool Check();
@@ -202,6 +205,7 @@ class AppGenerator {
   std::size_t* files_written_;
   std::unique_ptr<Meter> meter_;
   gen::OutputSet outputs_;
+  gen::RunDefinitions definitions_;
 };
 
 }  // namespace tq

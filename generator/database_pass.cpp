@@ -67,10 +67,11 @@ void WriteSegmentBlock(gen::OutputFile& out, std::string_view index_line, int n,
 
 // The index declarations of file number n, field by field in the order of
 // its definition; nothing when the definition cannot be read.
-void WriteIndexDeclarations(const AppGenerator& gen, gen::OutputFile& out,
-                            const std::string& file, int n) {
-  AuxDocument doc;
-  if (AuxFile::LoadDocument(file, doc) != AuxFile::Lookup::Found) return;
+void WriteIndexDeclarations(AppGenerator& gen, gen::OutputFile& out, const std::string& file,
+                            int n) {
+  const gen::RunDefinitions::DataFileDefinitions& definitions = gen.Definitions().DataFile(file);
+  if (definitions.result != AuxFile::Lookup::Found) return;
+  const AuxDocument& doc = definitions.doc;
   bool any_unique = false;
   for (const AuxBlock& block : doc.Blocks()) {
     const std::vector<std::string>& lines = block.Lines();

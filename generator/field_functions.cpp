@@ -217,18 +217,18 @@ void WriteCalcFunction(AppGenerator& gen, std::string& out, const std::string& i
 
 void WriteWindowOpener(AppGenerator& gen, std::string& out, const std::string& window_file) {
   const std::string path = PathWithoutExtension(window_file) + ".TQW";
-  WindowFile file;
-  if (!ReadWindowFile(path, file)) {
-    const int code = gen::LastOpenError();
+  int code = 0;
+  const WindowFile* file = gen.Definitions().Window(path, code);
+  if (!file) {
     MessageWarning(kStrWindowNotFound, path.c_str());
     gen::ShowOpenError(code);
     return;
   }
   // The caption of line 1, the position and size of the header.
-  const WindowFileRect& r = file.header.rect;
+  const WindowFileRect& r = file->header.rect;
   out += "\t\t\tSetIgnore( TRUE );\r\n";
   out += gen::Printf("\t\t\tCreateMDIChild(\"Database\", \"%s\", 0,\r\n",
-                     gen::CppLiteralText(file.header.caption).c_str());
+                     gen::CppLiteralText(file->header.caption).c_str());
   out += gen::Printf("\t\t\t\t%i, %i, %i, %i, _hWndMDIClient,\r\n", static_cast<int>(r.x),
                      static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height));
   out += gen::Printf("\t\t\t\t _hInstance, (long)Init%s, %d);\r\n",
@@ -298,14 +298,15 @@ std::unique_ptr<GenField> BuildField(AppGenerator& gen, const std::string& data_
                                      const std::string& identifier, int item_index,
                                      FieldOutputs& out) {
   FieldDefinition def;
-  const AuxFile::Lookup result = AuxFile::LookUpFieldDefinition(data_file, field, def);
+  int open_error = 0;
+  const AuxFile::Lookup result = gen.Definitions().Field(data_file, field, def, open_error);
   switch (result) {
     case AuxFile::Lookup::Found:
       break;
     case AuxFile::Lookup::NoFile:
     case AuxFile::Lookup::Unreadable: {
       const bool missing = result == AuxFile::Lookup::NoFile;
-      const int code = missing ? kDosFileNotFound : gen::LastOpenError();
+      const int code = missing ? kDosFileNotFound : open_error;
       std::string aux = AuxFile::AuxiliaryName(data_file);
       if (aux.empty()) aux = data_file;
       MessageWarning(kStrAuxNotFound, aux.c_str());

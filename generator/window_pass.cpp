@@ -171,14 +171,14 @@ class WindowPass {
   // One window; false when its definition cannot be opened.
   bool GenerateWindow(const std::string& entry) {
     const std::string path = PathWithoutExtension(entry) + ".TQW";
-    WindowFile file;
-    if (!ReadWindowFile(path, file)) {
-      const int code = gen::LastOpenError();
+    int code = 0;
+    const WindowFile* file = gen_.Definitions().Window(path, code);
+    if (!file) {
       MessageWarning(kStrUnableToOpenFile, path.c_str());
       gen::ShowOpenError(code);
       return false;
     }
-    const WindowHeader w = HeaderOf(file.header);
+    const WindowHeader w = HeaderOf(file->header);
     gen_.window_data_files = w.data_files;
 
     WindowOutputs out;
@@ -201,7 +201,7 @@ class WindowPass {
     parent_written_ = false;
 
     int index = 0;
-    for (const WindowFileItem& block : file.items) {
+    for (const WindowFileItem& block : file->items) {
       ItemLines item = ItemOf(block);
       GenerateItem(w, item, ++index, out);
     }

@@ -1,0 +1,50 @@
+#pragma once
+// The definition files of one generation run, each read once: a data file's
+// field definitions (its auxiliary file) and window files. Every field item
+// of every window asks for its field's definition, and several passes ask
+// for the same window; reading each file once, and finding a field by name
+// in a table, makes the cost of an item the same whatever the number of
+// fields of its file. A file that could not be read stays unreadable for
+// the rest of the run, with the reason it had.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "datafile/aux_file.h"
+#include "datafile/aux_format.h"
+#include "windowdesign/window_file.h"
+
+namespace tq::gen {
+
+class RunDefinitions {
+ public:
+  // The field definitions of a data file.
+  struct DataFileDefinitions {
+    AuxFile::Lookup result = AuxFile::Lookup::NoFile;   // Found, NoFile or Unreadable
+    int open_error = 0;                                 // the system error of an unreadable file
+    AuxDocument doc;
+    std::unordered_map<std::string, std::size_t> blocks;   // upper-case name: its first block
+  };
+  const DataFileDefinitions& DataFile(const std::string& data_file);
+
+  // The definition of one field, answered as AuxFile::LookUpFieldDefinition
+  // answers; `open_error` receives the system error of an unreadable file.
+  AuxFile::Lookup Field(const std::string& data_file, std::string_view field,
+                        FieldDefinition& out, int& open_error);
+
+  // A window file (the path as it is); null when it cannot be read, with
+  // the system error in `open_error`.
+  const WindowFile* Window(const std::string& path, int& open_error);
+
+ private:
+  struct WindowEntry {
+    std::optional<WindowFile> file;
+    int open_error = 0;
+  };
+  std::map<std::string, DataFileDefinitions> files_;
+  std::map<std::string, WindowEntry> windows_;
+};
+
+}  // namespace tq::gen
