@@ -31,14 +31,6 @@ bool PrefixNoCase(std::string_view keyword, std::string_view word, std::size_t n
 
 long Signed(std::uint32_t colour) { return static_cast<long>(static_cast<std::int32_t>(colour)); }
 
-int DefaultLineHeight(const LogFont& font) {
-  if (font.height > 0) return font.height;
-  if (font.height < 0) return (-font.height * 115 + 50) / 100;
-  return 16;
-}
-
-LineHeightMeasure g_line_height = nullptr;
-
 bool IsNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -100,10 +92,10 @@ std::string AdjustOperatorName(std::string_view op) {
 
 int PictureBufferSize(std::string_view picture) { return std::max(ExpandedLength(picture) + 1, 1); }
 
-void SetLineHeightMeasure(LineHeightMeasure measure) { g_line_height = measure; }
-
 int LineHeight(const LogFont& font) {
-  return g_line_height ? g_line_height(font) : DefaultLineHeight(font);
+  if (font.height > 0) return font.height;
+  if (font.height < 0) return (-font.height * 115 + 50) / 100;
+  return 16;
 }
 
 std::string StyleExpressionText(StyleFamily family, std::string_view line) {

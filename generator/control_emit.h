@@ -62,13 +62,12 @@ int PictureBufferSize(std::string_view picture);
 
 // The height of a line of text in a font (text height plus external
 // leading): what decides whether a memo field is tall enough for more than
-// one line. The default is a fixed rule, so that a generation gives the
-// same output on every machine: a positive font height is the cell height,
-// a negative one (a character height) gets 15 percent for the internal
-// leading, and 0 (the default size) counts as 16. A program with a screen
-// may install a measurement instead; null restores the rule.
-using LineHeightMeasure = int (*)(const LogFont& font);
-void SetLineHeightMeasure(LineHeightMeasure measure);
+// one line. It is a fixed rule, never a measurement on the screen: the
+// designer, tqgen natively and tqgen under Wine must give the same bytes
+// for the same desktop, and the fonts and resolution of the machine that
+// generates say nothing of the machine the program will run on. A positive
+// font height is the cell height, a negative one (a character height) gets
+// 15 percent for the internal leading, and 0 (the default size) counts as 16.
 int LineHeight(const LogFont& font);
 
 // The style line of an item made safe for generated code: a line of names

@@ -28,4 +28,11 @@ void WriteAll(const std::string& name, const std::string& bytes);
 // A file of tests/data.
 std::string DataFile(const std::string& name);
 
+// Compares `actual` with the golden file `name` of tests/data (its bytes
+// exactly). A failing comparison names the command that refreshes the file.
+// With TQ_UPDATE_GOLDENS=1 in the environment the golden file is rewritten
+// with `actual` instead, and the test says so on its output: look at the
+// change (git diff tests/data) before committing it.
+void ExpectGolden(const std::string& actual, const std::string& name);
+
 }  // namespace tq::test

@@ -79,15 +79,12 @@ TEST(OutputNames, FollowTheApplicationNameAndItsFirstSixCharacters) {
 }
 
 // The whole run over the kit: the files this driver writes, byte for byte.
-// (After a change of the kit's skeletons or templates, regenerate them with
-//  tqgen --date 03/07/25 and look the result over before replacing them.)
+// (After a change of the kit's skeletons or templates, TQ_UPDATE_GOLDENS=1
+//  rewrites them; look the result over before committing it.)
 TEST_F(GenerateTest, RunOverTheKitWritesTheGoldenFiles) {
   ASSERT_TRUE(Run());
-  for (const char* file : {"SAMPLE.DEF", "SAMPLE.MAK", "SAMPLE.cpp", "SAMPLEMM.cpp"}) {
-    const std::string golden = ReadAll(TestData(std::string("golden/generator/") + file));
-    ASSERT_FALSE(golden.empty()) << file;
-    EXPECT_EQ(ReadAll(file), golden) << file;
-  }
+  for (const char* file : {"SAMPLE.DEF", "SAMPLE.MAK", "SAMPLE.cpp", "SAMPLEMM.cpp"})
+    test::ExpectGolden(ReadAll(file), std::string("golden/generator/") + file);
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_FALSE(platform::FileExists("Locks.NET"));
   EXPECT_FALSE(platform::FileExists("Users.LST"));

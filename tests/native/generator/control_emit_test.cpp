@@ -357,17 +357,16 @@ TEST(StyleExpressionText, KeepsPlainLinesAndRebuildsOthers) {
             "WS_CHILD | WS_GROUP | 0");
 }
 
-TEST(LineHeight, CanBeMeasuredInstead) {
-  LogFont font = DefaultFont();
-  EXPECT_EQ(LineHeight(font), 13);
-  font.height = -20;
-  EXPECT_EQ(LineHeight(font), 23);
-  font.height = 0;
-  EXPECT_EQ(LineHeight(font), 16);
-  SetLineHeightMeasure([](const LogFont&) { return 40; });
-  EXPECT_EQ(LineHeight(font), 40);
-  SetLineHeightMeasure(nullptr);
-  EXPECT_EQ(LineHeight(font), 16);
+TEST(LineHeight, IsAFixedRuleOfTheFontHeight) {
+  const struct {
+    std::int16_t height;
+    int line;
+  } cases[] = {{13, 13}, {1, 1}, {-20, 23}, {-1, 1}, {-13, 15}, {0, 16}};
+  for (const auto& c : cases) {
+    LogFont font = DefaultFont();
+    font.height = c.height;
+    EXPECT_EQ(LineHeight(font), c.line) << c.height;
+  }
 }
 
 }  // namespace

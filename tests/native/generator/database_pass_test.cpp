@@ -104,9 +104,7 @@ TEST_F(DatabasePassTest, SampleProjectDeclaresFilesInLinkOrderWithTheirIndexes) 
   EXPECT_EQ(FileNumber(gen, "STATES.DBF"), 7);
   EXPECT_EQ(gen.DataFileCount(), 9);
 
-  const std::string golden = ReadAll(test::DataFile("golden/generator/database/APP.db"));
-  ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(gentest::Made(*gen_, "APP.db"), golden);
+  test::ExpectGolden(gentest::Made(*gen_, "APP.db"), "golden/generator/database/APP.db");
 
   // The records the window pass looks up: parents, link fields, numbers.
   struct Expect {

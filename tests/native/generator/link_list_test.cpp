@@ -56,9 +56,7 @@ TEST(LinkFile, LoadClassifiesAnewAndSaveWritesParentsFirst) {
   EXPECT_EQ(links.Path(), "APP.lnk");
   EXPECT_TRUE(ui.messages.empty()) << "a quiet load does not warn of many-to-many links";
   ASSERT_TRUE(links.Save());
-  const std::string golden = ReadAll(test::DataFile("golden/links/parent_first.lnk"));
-  ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(ReadAll("APP.lnk"), golden);
+  test::ExpectGolden(ReadAll("APP.lnk"), "golden/links/parent_first.lnk");
   EXPECT_TRUE(ui.messages.empty());
 
   links.Load("APP.lnk", false);

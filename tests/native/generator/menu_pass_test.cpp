@@ -108,9 +108,6 @@ class MenuPassTest : public ::testing::Test {
     ASSERT_FALSE(bytes.empty()) << name;
     WriteAll(name, bytes);
   }
-  std::string Golden(const std::string& name) {
-    return ReadAll(DataFile("golden/generator/menu_pass/" + name));
-  }
   // The text of a file after its five header lines and the blank line.
   static std::string Body(const std::string& text) {
     std::size_t pos = 0;
@@ -139,8 +136,8 @@ TEST_F(MenuPassTest, SampleMenuGivesTheExpectedFiles) {
   ASSERT_TRUE(RunFile("APP.TQM", "C:\\ICONS\\APP.ICO", 3));
 
   for (const char* name : {"APP.h", "APP.men", "APP.rc", "APP.stb"})
-    EXPECT_EQ(ReadAll(name), Golden(name)) << name;
-  EXPECT_EQ(item_list, Golden("items.lst"));
+    test::ExpectGolden(ReadAll(name), std::string("golden/generator/menu_pass/") + name);
+  test::ExpectGolden(item_list, "golden/generator/menu_pass/items.lst");
 
   // ORDERS.TQW is missing: its message and the open error text.
   EXPECT_EQ(ui_.Numbers(), (std::vector<int>{272, 2}));

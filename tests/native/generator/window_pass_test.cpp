@@ -98,9 +98,7 @@ TEST_F(WindowPassTest, SampleProjectGivesTheExpectedFiles) {
 
   for (const char* name : {"SHOPDD.cpp", "SHOPDD.hpp", "SHOP.h", "SHOP.stb", "SHOP.in", "SHOP.rc"}) {
     SCOPED_TRACE(name);
-    const std::string golden = Golden(std::string("expected/") + name);
-    ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(gentest::Made(*gen_, name), golden);
+    test::ExpectGolden(gentest::Made(*gen_, name), std::string("golden/generator/window/expected/") + name);
   }
   EXPECT_EQ(gen_->window_work_set, (std::set<std::string>{"ABOUT.TQW", "CUSTOMER.TQW", "ORDERS.TQW"}));
   EXPECT_TRUE(gen_->caller_id_used);

@@ -61,9 +61,8 @@ TEST(MenuFile, WritesTheGoldenBytesAndReadsThemBackToTheSameTree) {
   ScriptedUI ui;
   const MenuDefinition menu = SampleMenu();
   ASSERT_TRUE(menu.Write("APP.TQM"));
+  test::ExpectGolden(ReadAll("APP.TQM"), "golden/menu/two_popups.tqm");
   const std::string golden = ReadAll(test::DataFile("golden/menu/two_popups.tqm"));
-  ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(ReadAll("APP.TQM"), golden);
   WriteAll("GOLDEN.TQM", golden);
 
   struct Seen {

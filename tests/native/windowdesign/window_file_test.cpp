@@ -143,7 +143,7 @@ TEST(WindowFile, SavedBytesMatchTheGoldenFile) {
   BuildOrders(w);
   ASSERT_TRUE(w.Save("orders.tqw"));
   EXPECT_EQ(w.name, "ORDERS");
-  EXPECT_EQ(ReadAll("orders.tqw"), ReadAll(test::DataFile("golden/window/ORDERS.TQW")));
+  test::ExpectGolden(ReadAll("orders.tqw"), "golden/window/ORDERS.TQW");
   EXPECT_TRUE(ui.messages.empty());
   // Only the window file is left in the folder.
   int files = 0;
