@@ -172,7 +172,6 @@ class AppGenerator {
   std::set<std::string> resource_names;     // ICON and BITMAP resources written
   bool caller_id_used = false;              // a field is the caller-id field
   std::int16_t wireless_option = 0;         // the desktop's WirelessOption
-  LogFont current_font{};                   // font last emitted in the current window
   std::string multi_user;                   // "FALSE" for MaxUsers 1, else "TRUE"
   std::int32_t security_sum = 0;            // sum of the security levels met
   bool root_written = false;                // the first root file has been declared

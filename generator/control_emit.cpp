@@ -2,6 +2,7 @@
 #include "generator/control_emit.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/string_numbers.h"
 #include "common/string_table.h"
@@ -379,6 +380,53 @@ std::string GenComboField::WindowClass() const { return Str(kStrClassComboBox); 
 std::string GenComboField::StyleExpression() const {
   return DisabledWrap(Str(kStrDropDownList) + " | CBS_AUTOHSCROLL | WS_VSCROLL | " +
                       StyleExpressionText(Family(), style_line));
+}
+
+namespace {
+
+// The font block when the font differs from the one emitted last; answers
+// whether it was written.
+bool FontBlock(const LogFont& font, int index, ControlRun& run, std::string& code) {
+  if (std::memcmp(&font, &run.current_font, sizeof font) == 0) return false;
+  code += gen::Printf("\tLOGFONT lfFont%i = { %i, %i,  %i, %i, ", index, font.height, font.width,
+                      font.escapement, font.orientation);
+  code += gen::Printf("%i, %i, %i, %i,\r\n", font.weight, font.italic, font.underline,
+                      font.strike_out);
+  code += gen::Printf("\t\t\t\t%i, %i, %i, ", font.char_set, font.out_precision,
+                      font.clip_precision);
+  code += gen::Printf("%i, %i, \"%s\" };\r\n", font.quality, font.pitch_and_family,
+                      gen::CppLiteralText(font.FaceName()).c_str());
+  code += gen::Printf("\thFont = CreateFontIndirect(&lfFont%i);\r\n", index);
+  run.current_font = font;
+  return true;
+}
+
+}  // namespace
+
+void EmitControl(GenControl& control, const ControlPlace& place, ControlRun& run,
+                 std::string& out) {
+  if (place.image) {
+    control.WindowBlock(out, run.first_assigned);
+    return;
+  }
+  auto* field = dynamic_cast<GenField*>(&control);
+  const bool owns = FontBlock(place.font, place.item_index, run, out);
+  control.Declare(out);
+  control.Hooks(out);
+  control.Security(out);
+  control.Colors(out);
+  control.Id(out);
+  if (field && !run.parent_written) {
+    out += gen::Printf("\twiInfo->iParentFile = %i;\r\n", place.parent_number);
+    run.parent_written = true;
+  }
+  control.File(out, field ? field->file_number : 0);
+  control.Field(out);
+  if (field) field->Adjust(out);
+  control.PaintInfo(out);
+  control.OwnsFont(out, owns);
+  if (field && place.link_field) field->NoDefault(out);
+  control.WindowBlock(out, run.first_assigned);
 }
 
 }  // namespace tq

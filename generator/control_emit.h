@@ -281,4 +281,32 @@ class GenComboField : public GenField {
   bool WritesCallerId() const override { return true; }
 };
 
+// What one window carries from control to control while its initialiser
+// is written.
+struct ControlRun {
+  LogFont current_font{};        // the font emitted last (zero: none yet)
+  bool first_assigned = false;   // hwFirst has been assigned
+  bool parent_written = false;   // wiInfo->iParentFile has been written
+};
+
+// Where a control stands: what the window knows of it beyond the control.
+struct ControlPlace {
+  int item_index = 0;
+  LogFont font{};               // the item's font
+  bool image = false;           // an icon or a bitmap: only its window is made
+  // Fields only.
+  int parent_number = 0;        // the number of the file its records belong to
+  bool link_field = false;      // it is its file's link field
+};
+
+// The code of one control, in the one order every control is written in:
+// the font block when the item's font differs from the font emitted last
+// (the control then owns its font), the record, its hooks, security,
+// colours and identifier; for the first field of a window the parent file;
+// the file, the field, a field's adjust record, the paint information,
+// whether it owns its font; for a link field the no-default lines; last the
+// window block. An icon or a bitmap writes its window block only.
+void EmitControl(GenControl& control, const ControlPlace& place, ControlRun& run,
+                 std::string& out);
+
 }  // namespace tq

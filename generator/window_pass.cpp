@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -193,12 +192,10 @@ class WindowPass {
     out.hpp.Print("void Init%s(HWND Parent, WINDOWINFO *wiInfo);\r\n", init.c_str());
     out.cpp.Write(Str(kStrInitialiserComment));
     out.cpp.Print("void Init%s(HWND Parent, WINDOWINFO *wiInfo)\r\n{\r\n", init.c_str());
-    gen_.current_font = LogFont{};
 
     out.stb.Write("// StringTable for Field Help Messages\r\n\r\n");
     out.stb.Write("STRINGTABLE\r\nBEGIN\r\n");
-    first_assigned_ = false;
-    parent_written_ = false;
+    run_ = ControlRun{};
 
     int index = 0;
     for (const WindowFileItem& block : file->items) {
@@ -325,54 +322,27 @@ class WindowPass {
     control->SetName(index);
 
     // 9. The control's code.
-    std::string code;
+    ControlPlace place;
+    place.item_index = index;
+    place.font = item.look.font;
     if (kind_kw == kKwIcon || kind_kw == kKwBitmap) {
       const bool icon = kind_kw == kKwIcon;
       const std::string name =
           AppGenerator::ResourceName(item.item_text, icon ? "_ICON" : "_BITMAP");
       gen_.AddResourceOnce(name, icon ? "ICON" : "BITMAP", item.item_text, icon ? ".ICO" : ".BMP");
       control->id_text = name;
-      control->WindowBlock(code, first_assigned_);
+      place.image = true;
     } else if (field) {
-      EmitField(*field, item, index, data_file, field_name, code);
-    } else {
-      const bool owns = FontBlock(item.look.font, index, code);
-      control->Declare(code);
-      control->Hooks(code);
-      control->Security(code);
-      control->Colors(code);
-      control->Id(code);
-      control->File(code, 0);
-      control->Field(code);
-      control->PaintInfo(code);
-      control->OwnsFont(code, owns);
-      control->WindowBlock(code, first_assigned_);
+      const DeclaredFile* declared = gen_.FindDeclared(data_file);
+      // Only the first field of a window writes the parent file.
+      if (!run_.parent_written) place.parent_number = ParentNumber(declared, field->file_number);
+      place.link_field = declared && !declared->link_field.empty() &&
+                         EqualsNoCase(declared->link_field, field_name);
     }
+    std::string code;
+    EmitControl(*control, place, run_, code);
     code += "\r\n";
     out.cpp.Write(code);
-  }
-
-  void EmitField(GenField& field, const ItemLines& item, int index, const std::string& data_file,
-                 const std::string& field_name, std::string& code) {
-    const bool owns = FontBlock(item.look.font, index, code);
-    field.Declare(code);
-    field.Hooks(code);
-    field.Security(code);
-    field.Colors(code);
-    field.Id(code);
-    const DeclaredFile* declared = gen_.FindDeclared(data_file);
-    if (!parent_written_) {
-      code += gen::Printf("\twiInfo->iParentFile = %i;\r\n", ParentNumber(declared, field.file_number));
-      parent_written_ = true;
-    }
-    field.File(code, field.file_number);
-    field.Field(code);
-    field.Adjust(code);
-    field.PaintInfo(code);
-    field.OwnsFont(code, owns);
-    if (declared && !declared->link_field.empty() && EqualsNoCase(declared->link_field, field_name))
-      field.NoDefault(code);
-    field.WindowBlock(code, first_assigned_);
   }
 
   // The number of the file a record of this file belongs to: its parent's,
@@ -383,29 +353,11 @@ class WindowPass {
     return FileNumber(gen_, declared->parent);
   }
 
-  // The font block when the item's font differs from the font emitted last;
-  // answers whether it was written (the control then owns its font).
-  bool FontBlock(const LogFont& font, int index, std::string& code) {
-    if (std::memcmp(&font, &gen_.current_font, sizeof font) == 0) return false;
-    code += gen::Printf("\tLOGFONT lfFont%i = { %i, %i,  %i, %i, ", index, font.height, font.width,
-                        font.escapement, font.orientation);
-    code += gen::Printf("%i, %i, %i, %i,\r\n", font.weight, font.italic, font.underline,
-                        font.strike_out);
-    code += gen::Printf("\t\t\t\t%i, %i, %i, ", font.char_set, font.out_precision,
-                        font.clip_precision);
-    code += gen::Printf("%i, %i, \"%s\" };\r\n", font.quality, font.pitch_and_family,
-                        gen::CppLiteralText(font.FaceName()).c_str());
-    code += gen::Printf("\thFont = CreateFontIndirect(&lfFont%i);\r\n", index);
-    gen_.current_font = font;
-    return true;
-  }
-
   AppGenerator& gen_;
   const OutputNames names_;
   int base_ = kFirstWindowBase;
   std::set<std::string> found_;   // windows that buttons of the current wave open
-  bool first_assigned_ = false;   // hwFirst has been assigned in this window
-  bool parent_written_ = false;   // wiInfo->iParentFile has been written
+  ControlRun run_;                // what the current window carries from control to control
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "windowdesign/keywords.h"
 
@@ -59,7 +60,7 @@ TEST(PictureBuffer, IsTheExpandedLengthPlusOneAndNeverEmpty) {
   EXPECT_NE(out.find("\tfieldinfo1->sPicture = new char[ 1 ];\r\n"), std::string::npos) << out;
 }
 
-// A push button, record style, method by method in the window pass's order.
+// A push button, record style, in the order every control is written.
 TEST(GenButtonCode, IsARecordFilledByAssignments) {
   GenButton b;
   b.action = kKwReport;
@@ -71,18 +72,15 @@ TEST(GenButtonCode, IsARecordFilledByAssignments) {
   b.fore_color = 0xFF000000;   // prints as a signed 32-bit number
   b.SetName(4);
   std::string out;
-  bool first = false;
-  b.Declare(out);
-  b.Hooks(out);
-  b.Security(out);
-  b.Colors(out);
-  b.Id(out);
-  b.File(out, 0);
-  b.Field(out);
-  b.PaintInfo(out);
-  b.OwnsFont(out, true);
-  b.WindowBlock(out, first);
+  ControlRun run;
+  ControlPlace place;
+  place.item_index = 4;
+  place.font = DefaultFont();   // not the font of the control before: the button owns it
+  EmitControl(b, place, run, out);
   EXPECT_EQ(out,
+            "\tLOGFONT lfFont4 = { 13, 0,  0, 0, 0, 0, 0, 0,\r\n"
+            "\t\t\t\t0, 0, 0, 0, 0, \"System\" };\r\n"
+            "\thFont = CreateFontIndirect(&lfFont4);\r\n"
             "\tFIELDINFO *\tfieldinfo4;\r\n\r\n\tfieldinfo4 = new FIELDINFO;\r\n"
             "\tfieldinfo4->lpfnValid = Val_ID_W_BUTTON4;\r\n"
             "\tfieldinfo4->lSecurity = 2L;\r\n"
@@ -98,7 +96,7 @@ TEST(GenButtonCode, IsARecordFilledByAssignments) {
             "\t\tParent, ID_W_BUTTON4, _hInstance, (LPSTR)fieldinfo4);\r\n"
             "\tif( _iSecurityLevel < 3 )\r\n\t\tShowWindow( hwnd, SW_HIDE );\r\n"
             "\tif( _iSecurityLevel < 2 )\r\n\t\tEnableWindow( hwnd, FALSE );\r\n\t}\r\n");
-  EXPECT_FALSE(first) << "a button never becomes the first control";
+  EXPECT_FALSE(run.first_assigned) << "a button never becomes the first control";
 }
 
 TEST(GenButtonCode, StandardButtonsHaveNoFunction) {
@@ -163,18 +161,11 @@ TEST(GenEditFieldCode, IsAnObjectFilledBySetters) {
   f.x = 1, f.y = 2, f.width = 30, f.height = 40;
   f.SetName(7);
   std::string out;
-  bool first = false;
-  f.Declare(out);
-  f.Hooks(out);
-  f.Security(out);
-  f.Colors(out);
-  f.Id(out);
-  f.File(out, f.file_number);
-  f.Field(out);
-  f.Adjust(out);
-  f.PaintInfo(out);
-  f.OwnsFont(out, false);
-  f.WindowBlock(out, first);
+  ControlRun run;   // the first field of its window, in the font emitted last
+  ControlPlace place;
+  place.item_index = 7;
+  place.parent_number = 1;
+  EmitControl(f, place, run, out);
   EXPECT_EQ(out,
             "\tLPEditField \tfield7 = MakeEditField( DATE );\r\n\r\n"
             "\tfield7->pField->ExpandAndSetPicture( \"8#\" );\r\n"
@@ -184,6 +175,7 @@ TEST(GenEditFieldCode, IsAnObjectFilledBySetters) {
             "\tfield7->SetSecurity( 0L );\r\n"
             "\tfield7->SetColors( 0L, 16777215L );\r\n"
             "\tfield7->SetID( ID_W_FIELD7 );\r\n"
+            "\twiInfo->iParentFile = 1;\r\n"
             "\tfield7->SetFile( 2 );\r\n"
             "\tfield7->pField->SetField( \"ODATE\" );\r\n"
             "\tADJUSTINFO *adjustinfo7;\r\n"
@@ -203,7 +195,67 @@ TEST(GenEditFieldCode, IsAnObjectFilledBySetters) {
             "\twiInfo->lpszCallerFieldName = Q_Strdup( \"ODATE\" );\r\n"
             "\tif( _iSecurityLevel < 0 )\r\n\t\tShowWindow( hwnd, SW_HIDE );\r\n"
             "\tif( _iSecurityLevel < 0 )\r\n\t\tEnableWindow( hwnd, FALSE );\r\n\t}\r\n");
-  EXPECT_TRUE(first);
+  EXPECT_TRUE(run.first_assigned);
+}
+
+// What a window carries from control to control: the font emitted last, the
+// parent file written once, hwFirst given to the first field that is not a
+// link field; a link field's no-default lines come just before its window.
+TEST(EmitControl, TheWindowsStateRunsFromControlToControl) {
+  LogFont big = DefaultFont();
+  big.height = -20;
+  GenEditField link, second;
+  GenStatic text;
+  GenIcon icon;
+  for (GenField* f : {&link, &second}) {
+    f->type_code = kGenCharacter;
+    f->file_number = 3;
+  }
+  link.field_name = "CUSTNO";
+  second.field_name = "NAME";
+  icon.id_text = "BELL_ICON";
+  ControlRun run;
+  std::vector<std::string> code;
+  const auto emit = [&](GenControl& c, int index, const LogFont& font, bool link_field = false,
+                        bool image = false) {
+    c.id_text = c.id_text.empty() ? "ID_" + std::to_string(index) : c.id_text;
+    c.SetName(index);
+    ControlPlace place;
+    place.item_index = index;
+    place.font = font;
+    place.parent_number = 1;
+    place.link_field = link_field;
+    place.image = image;
+    std::string out;
+    EmitControl(c, place, run, out);
+    code.push_back(out);
+  };
+  emit(link, 1, DefaultFont(), true);
+  emit(second, 2, DefaultFont());
+  emit(text, 3, big);
+  emit(icon, 4, big, false, true);
+
+  const auto has = [&](int i, const std::string& what) {
+    return code[static_cast<std::size_t>(i)].find(what) != std::string::npos;
+  };
+  EXPECT_TRUE(has(0, "\tLOGFONT lfFont1 = { 13,"));
+  EXPECT_FALSE(has(1, "LOGFONT")) << "the same font again";
+  EXPECT_TRUE(has(2, "\tLOGFONT lfFont3 = { -20,"));
+  EXPECT_TRUE(has(0, "->SetOwnsFont( TRUE );"));
+  EXPECT_TRUE(has(1, "->SetOwnsFont( FALSE );"));
+  EXPECT_TRUE(has(2, "->bOwnsFont = TRUE;"));
+  EXPECT_TRUE(has(0, "\twiInfo->iParentFile = 1;\r\n"));
+  EXPECT_FALSE(has(1, "iParentFile"));
+  EXPECT_TRUE(has(2, "\tfieldinfo3->iFile = 0;\r\n"));
+  // The link field: disabled, without default, and never the first control.
+  const std::string& first = code[0];
+  EXPECT_LT(first.find("->SetOwnsFont"), first.find("SetDefaultFnc( NULL )"));
+  EXPECT_LT(first.find("SetDefaultFnc( NULL )"), first.find("\t{\r\n"));
+  EXPECT_FALSE(has(0, "hwFirst"));
+  EXPECT_TRUE(has(1, "\thwFirst = hwnd;\r\n"));
+  EXPECT_TRUE(run.first_assigned);
+  EXPECT_EQ(code[3].substr(0, 4), "\t{\r\n") << "an icon is only its window";
+  EXPECT_FALSE(has(3, "LOGFONT"));
 }
 
 TEST(GenFieldCode, RecordStyleHooksAndAdjust) {
