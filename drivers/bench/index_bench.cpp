@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dataaccess/driver_abi.h"
+#include "dataaccess/field_values.h"
 #include "dataaccess/file_access_driver.h"
 #include "dataaccess/index_handle.h"
 
@@ -115,8 +116,13 @@ int main(int argc, char** argv) {
   data.Open(table, tq::platform::File::ReadOnly, true);
   FieldNode* fields = nullptr;
   driver.ReadHeader(data.get(), table.c_str(), &fields, &length, &header_data, &count, &Allocate);
+  // The index file of the NAME field, named as the program names it (the
+  // server driver knows the data file of an index by its name).
+  tq::FieldInfo name_field;
+  name_field.name = "NAME";
+  name_field.number = 1;
   tq::IndexHandle index(driver);
-  index.Create(folder + "/BENCH.IDX", 20, TQ_KEY_STRING, true);
+  index.Create(driver.IndexFileName(table, name_field), 20, TQ_KEY_STRING, true);
   index.SetKeyDupes(true);
   index.ClearKeyFile();
   for (std::int32_t r = 1; r <= count; ++r) {

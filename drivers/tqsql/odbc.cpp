@@ -103,6 +103,16 @@ std::string QuoteName(const std::string& name) {
   return out + "\"";
 }
 
+std::string RowsOfValues(const std::string& row, std::size_t rows) {
+  std::string out;
+  out.reserve((row.size() + 4) * rows);
+  for (std::size_t i = 0; i < rows; ++i) {
+    if (i) out += ", ";
+    out += "(" + row + ")";
+  }
+  return out;
+}
+
 // ---- Connection ----------------------------------------------------------------
 
 std::shared_ptr<Connection> Connection::Get(const std::string& connect, std::string& error) {

@@ -109,4 +109,10 @@ bool LockConflict(const std::string& state);
 // An identifier quoted for SQL: "name" with inner quotes doubled.
 std::string QuoteName(const std::string& name);
 
+// "(row), (row), ...": the VALUES of an insert of `rows` rows in one
+// statement, which the server takes far faster than as many inserts (or an
+// array of parameters, which the driver sends as so many statements). The
+// parameters of row i are numbered after those of the rows before it.
+std::string RowsOfValues(const std::string& row, std::size_t rows);
+
 }  // namespace tq::drv::sql

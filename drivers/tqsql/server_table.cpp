@@ -1,5 +1,6 @@
 #include "drivers/tqsql/server_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -144,6 +145,10 @@ bool Conflict(const std::string& state) {
 }
 
 constexpr std::size_t kBatchRows = 1000;   // appends sent together
+constexpr std::size_t kMostParameters = 30000;   // in one statement (servers have a limit)
+constexpr std::size_t kExpectedRows = 100;  // records of an index walk read together
+constexpr std::size_t kAheadBytes = 4u << 20;  // a read-ahead of a scan holds at most this
+constexpr std::uint32_t kAheadRows = 1000;     // and at most so many records
 
 }  // namespace
 
@@ -220,6 +225,7 @@ std::int32_t ServerTable::Open(TqFile* file, bool fresh, ServerTable*& out) {
 std::int32_t ServerTable::LoadLayout() {
   columns_.clear();
   select_.reset();
+  cache_.clear();
   if (!EnsureLayoutTable(*db_)) return TQ_ERR_READ_FAULT;
   Statement s(*db_);
   if (!s.Prepare("SELECT name, type, width, decimals, indexed, picture FROM tq_layout "
@@ -262,11 +268,19 @@ std::int32_t ServerTable::Prepare() {
     casts += ", " + cast;
     sets += ", " + ColumnName(columns_[i]) + " = " + cast;
   }
+  insert_head_ = "INSERT INTO " + table + " (tq_recno, tq_deleted" + names + ") VALUES ";
+  insert_row_ = "?, ?" + casts;
+  insert_rows_.reset();
   auto make = [&](std::unique_ptr<Statement>& s, const std::string& sql) {
     s = std::make_unique<Statement>(*db_);
     return s->Prepare(sql);
   };
-  bool ok = make(select_, "SELECT tq_deleted" + names + " FROM " + table + " WHERE tq_recno = ?") &&
+  std::string some = "?";
+  for (std::size_t i = 1; i < kExpectedRows; ++i) some += ", ?";
+  const std::string row = "SELECT tq_recno, tq_deleted" + names + " FROM " + table;
+  bool ok = make(select_, row + " WHERE tq_recno = ?") &&
+            make(range_, row + " WHERE tq_recno BETWEEN ? AND ?") &&
+            make(some_, row + " WHERE tq_recno IN (" + some + ")") &&
             make(insert_, "INSERT INTO " + table + " (tq_recno, tq_deleted" + names +
                               ") VALUES (?, ?" + casts + ")") &&
             make(update_, "UPDATE " + table + " SET tq_deleted = ?" + sets +
@@ -300,24 +314,76 @@ std::int32_t ServerTable::Count(std::uint32_t& count) {
 std::int32_t ServerTable::Read(std::uint32_t number, char* buffer) {
   std::int32_t rc = Flush();
   if (rc != TQ_OK) return rc;
-  select_->SetInt(1, number);
-  if (!select_->Execute()) return TQ_ERR_READ_FAULT;
-  if (!select_->Fetch()) {
-    select_->CloseCursor();
-    return select_->state().empty() ? TQ_NO_RECORD : TQ_ERR_READ_FAULT;
+  auto found = cache_.find(number);
+  if (found == cache_.end() || std::chrono::steady_clock::now() - found->second.at > kFreshFor) {
+    rc = ReadAhead(number);
+    if (rc != TQ_OK) return rc;
+    found = cache_.find(number);
   }
-  std::int64_t deleted = 0;
-  bool null = false;
-  bool ok = select_->GetInt(1, deleted, null);
-  buffer[0] = deleted ? '*' : ' ';
-  std::string text;
-  for (std::size_t i = 0; ok && i < columns_.size(); ++i) {
-    ok = select_->GetText(static_cast<int>(i + 2), text, null);
-    if (ok) FromColumn(columns_[i], text, null, buffer + columns_[i].offset);
-  }
-  select_->CloseCursor();
+  last_read_ = number;
+  if (found == cache_.end()) return TQ_NO_RECORD;
+  std::memcpy(buffer, found->second.record.data(), found->second.record.size());
   buffer[record_length_] = '\0';
-  return ok ? TQ_OK : TQ_ERR_READ_FAULT;
+  return TQ_OK;
+}
+
+void ServerTable::Expect(const std::vector<std::int32_t>& numbers) { expected_ = numbers; }
+
+// One query for `number` and the records likely to be read after it: the
+// rest of what an index walk said comes next when `number` is among it,
+// else the next records in the direction the reads go (a scan), else
+// `number` alone.
+std::int32_t ServerTable::ReadAhead(std::uint32_t number) {
+  cache_.clear();
+  Statement* s = select_.get();
+  const auto at = std::find(expected_.begin(), expected_.end(), static_cast<std::int32_t>(number));
+  const std::uint32_t rows = static_cast<std::uint32_t>(std::clamp<std::size_t>(
+      kAheadBytes / static_cast<std::size_t>(record_length_ + 1), 16, kAheadRows));
+  if (at != expected_.end()) {
+    s = some_.get();
+    const std::size_t first = static_cast<std::size_t>(at - expected_.begin());
+    for (std::size_t i = 0; i < kExpectedRows; ++i) {
+      // Short lists repeat their last number.
+      const std::size_t from = std::min(first + i, expected_.size() - 1);
+      s->SetInt(static_cast<int>(i + 1), expected_[from]);
+    }
+    expected_.erase(expected_.begin(), expected_.begin() + static_cast<std::ptrdiff_t>(
+                                           std::min(expected_.size(), first + kExpectedRows)));
+  } else if (last_read_ != 0 && number == last_read_ + 1) {
+    s = range_.get();
+    s->SetInt(1, number);
+    s->SetInt(2, static_cast<std::int64_t>(number) + rows - 1);
+  } else if (last_read_ != 0 && number + 1 == last_read_) {
+    s = range_.get();
+    s->SetInt(1, number > rows ? number - rows + 1 : 1);
+    s->SetInt(2, number);
+  } else {
+    s->SetInt(1, number);
+  }
+  return FetchAhead(*s) ? TQ_OK : TQ_ERR_READ_FAULT;
+}
+
+bool ServerTable::FetchAhead(Statement& s) {
+  if (!s.Execute()) return false;
+  const auto now = std::chrono::steady_clock::now();
+  std::string record(static_cast<std::size_t>(record_length_), ' ');
+  bool ok = true;
+  while (ok && s.Fetch()) {
+    std::int64_t number = 0, deleted = 0;
+    bool null = false;
+    ok = s.GetInt(1, number, null) && s.GetInt(2, deleted, null);
+    record[0] = deleted ? '*' : ' ';
+    std::string text;
+    for (std::size_t i = 0; ok && i < columns_.size(); ++i) {
+      ok = s.GetText(static_cast<int>(i + 3), text, null);
+      if (ok) FromColumn(columns_[i], text, null, record.data() + columns_[i].offset);
+    }
+    if (ok) cache_[static_cast<std::uint32_t>(number)] = Ahead{record, now};
+  }
+  ok = ok && s.state().empty();
+  s.CloseCursor();
+  if (!ok) cache_.clear();
+  return ok;
 }
 
 void ServerTable::BindFields(Statement& s, int first, const char* buffer, std::size_t row) {
@@ -335,6 +401,7 @@ void ServerTable::BindFields(Statement& s, int first, const char* buffer, std::s
 std::int32_t ServerTable::Write(std::uint32_t number, const char* buffer, bool append) {
   std::int32_t rc = Prepare();
   if (rc != TQ_OK) return rc;
+  cache_.erase(number);
   const int deleted = buffer[0] == '*' ? 1 : 0;
   if (append && batch_) {
     held_.emplace_back(number, std::string(buffer, static_cast<std::size_t>(record_length_)));
@@ -360,6 +427,7 @@ std::int32_t ServerTable::Write(std::uint32_t number, const char* buffer, bool a
 std::int32_t ServerTable::SetFlag(std::uint32_t number, char flag) {
   std::int32_t rc = Flush();
   if (rc != TQ_OK) return rc;
+  cache_.erase(number);
   flag_->SetInt(1, flag == '*' ? 1 : 0);
   flag_->SetInt(2, number);
   if (flag_->Execute()) return TQ_OK;
@@ -369,18 +437,37 @@ std::int32_t ServerTable::SetFlag(std::uint32_t number, char flag) {
 std::int32_t ServerTable::Flush() {
   std::int32_t rc = Prepare();
   if (rc != TQ_OK || held_.empty()) return rc;
-  insert_->SetRows(held_.size());
-  for (std::size_t i = 0; i < held_.size(); ++i) {
-    insert_->SetInt(1, held_[i].first, i);
-    insert_->SetInt(2, held_[i].second[0] == '*' ? 1 : 0, i);
-    BindFields(*insert_, 3, held_[i].second.data(), i);
+  // As few statements as the server's limit of parameters allows.
+  const std::size_t per_row = columns_.size() + 2;
+  const std::size_t most = std::clamp<std::size_t>(kMostParameters / per_row, 1, kBatchRows);
+  bool ok = true;
+  std::string state;
+  for (std::size_t at = 0; ok && at < held_.size(); at += most) {
+    const std::size_t n = std::min(most, held_.size() - at);
+    if (!insert_rows_ || insert_rows_count_ != n) {
+      insert_rows_ = std::make_unique<Statement>(*db_);
+      insert_rows_count_ = n;
+      if (!insert_rows_->Prepare(insert_head_ + RowsOfValues(insert_row_, n))) {
+        state = insert_rows_->state();
+        insert_rows_.reset();
+        ok = false;
+        break;
+      }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto& [number, record] = held_[at + i];
+      const int p = static_cast<int>(i * per_row);
+      insert_rows_->SetInt(p + 1, number);
+      insert_rows_->SetInt(p + 2, record[0] == '*' ? 1 : 0);
+      BindFields(*insert_rows_, p + 3, record.data());
+    }
+    ok = insert_rows_->Execute();
+    if (!ok) state = insert_rows_->state();
   }
-  const bool ok = insert_->Execute();
-  insert_->SetRows(1);
   held_.clear();
   if (ok) return TQ_OK;
   batch_failed_ = true;
-  return Conflict(insert_->state()) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
+  return Conflict(state) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
 }
 
 std::int32_t ServerTable::BeginBatch() {
@@ -422,6 +509,8 @@ std::int32_t ServerTable::EndBatch() {
 }
 
 std::int32_t ServerTable::LockRecord(std::uint32_t number, bool lock) {
+  // The program reads a record again once it holds its lock: from the server.
+  cache_.erase(number);
   if (no_record_locks_) return TQ_OK;
   std::unique_ptr<Statement>& s = lock ? lock_ : unlock_;
   if (!s) {
@@ -462,10 +551,15 @@ std::int32_t ServerTable::Define(const std::vector<Column>& columns, bool keep_r
   Connection& db = *db_;
   if (!EnsureLayoutTable(db)) return TQ_ERR_WRITE_FAULT;
   select_.reset();
+  range_.reset();
+  some_.reset();
   insert_.reset();
+  insert_rows_.reset();
   update_.reset();
   flag_.reset();
   count_.reset();
+  cache_.clear();
+  expected_.clear();
   const std::string table = QuoteName(name_);
   if (!keep_rows) {
     // A table that holds rows is never made anew (one another program made,

@@ -10,9 +10,11 @@
 // The fields as the program knows them (type, width, decimals, picture,
 // index flag) are rows of the table tq_layout, so that the designer shows
 // what it showed. Statements are prepared once per table and connection.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "drivers/common/field_list.h"
@@ -40,8 +42,15 @@ class ServerTable {
   // The highest record number.
   std::int32_t Count(std::uint32_t& count);
   // Record `number` into `buffer` (record length bytes and a NUL):
-  // TQ_NO_RECORD when there is no such row.
+  // TQ_NO_RECORD when there is no such row. Reads go ahead of the caller:
+  // the records an index walk reaches next (Expect), or the next ones in
+  // the direction the reads go, come in one query and are kept a short
+  // time (kFreshFor), so a browse or a scan costs one query per page.
   std::int32_t Read(std::uint32_t number, char* buffer);
+  // The record numbers an index walk of this table gives next, in order.
+  void Expect(const std::vector<std::int32_t>& numbers);
+  // Forgets every record read ahead (their rows may have changed).
+  void Forget() { cache_.clear(); }
   // Inserts (`append`) or changes the row of record `number`. An append
   // whose number another user took first answers TQ_ERR_LOCKED.
   std::int32_t Write(std::uint32_t number, const char* buffer, bool append);
@@ -70,6 +79,23 @@ class ServerTable {
   std::int32_t Prepare();
   void BindFields(Statement& s, int first, const char* buffer, std::size_t row = 0);
   std::int32_t Flush();   // the held appends into the table
+  // Runs `s` (rows of tq_recno, tq_deleted and the fields) and keeps what
+  // it gives as the records read ahead.
+  bool FetchAhead(Statement& s);
+  std::int32_t ReadAhead(std::uint32_t number);
+  void StoreRow(Statement& s, char* buffer, bool& ok);
+
+  // Records read ahead: kept this long at most, so that what another user
+  // changed meanwhile shows soon (a record about to be changed is read
+  // again under its lock: LockRecord drops it here).
+  static constexpr std::chrono::milliseconds kFreshFor{1000};
+  struct Ahead {
+    std::string record;
+    std::chrono::steady_clock::time_point at;
+  };
+  std::unordered_map<std::uint32_t, Ahead> cache_;
+  std::vector<std::int32_t> expected_;
+  std::uint32_t last_read_ = 0;
 
   int batch_ = 0;
   bool batch_failed_ = false;
@@ -81,6 +107,12 @@ class ServerTable {
   std::vector<Column> columns_;
   std::int32_t record_length_ = 0;
   std::unique_ptr<Statement> select_, insert_, update_, flag_, count_, lock_, unlock_;
+  std::unique_ptr<Statement> range_, some_;   // read-ahead by range and by numbers
+  // The held appends go as inserts of many rows: insert_head_ and
+  // insert_row_ once for each row.
+  std::string insert_head_, insert_row_;
+  std::unique_ptr<Statement> insert_rows_;
+  std::size_t insert_rows_count_ = 0;
   bool no_record_locks_ = false;
 };
 

@@ -21,6 +21,7 @@
 #include "drivers/common/key_order.h"
 #include "drivers/tqsql/descriptor.h"
 #include "drivers/tqsql/odbc.h"
+#include "drivers/tqsql/server_table.h"
 #include "platform/fs.h"
 
 using namespace tq::drv;
@@ -73,6 +74,7 @@ struct TqIndex {
 
   std::shared_ptr<Connection> db;
   std::string table;   // quoted
+  ServerTable* data_table = nullptr;   // the data file's table, told where a walk goes
   int length = 0;
   int kind = TQ_KEY_STRING;
   bool dupes = false;
@@ -226,6 +228,13 @@ struct TqIndex {
     cursor = Cursor::At;
     ahead.assign(found.rbegin(), found.rend() - 1);
     ahead_forward = forward;
+    if (data_table) {
+      // A browse reads the records of these entries next: in one query.
+      std::vector<std::int32_t> numbers;
+      numbers.reserve(found.size());
+      for (const Entry& e : found) numbers.push_back(e.r);
+      data_table->Expect(numbers);
+    }
     Deliver(key, record);
     return true;
   }
@@ -296,20 +305,27 @@ struct TqIndex {
       }
       kept.push_back(std::move(e));
     }
-    Statement add(*db);
     if (!db->Begin()) return Fail();
-    if (!add.Prepare("INSERT INTO " + table + " (s, r, k) VALUES (?, ?, ?)")) {
-      return db->Rollback(), Fail();
-    }
+    // Whole statements of kLoadRows rows, and one for the rest.
+    std::unique_ptr<Statement> add;
+    std::size_t prepared = 0;
     for (std::size_t at = 0; at < kept.size(); at += kLoadRows) {
       const std::size_t n = std::min(kLoadRows, kept.size() - at);
-      add.SetRows(n);
-      for (std::size_t i = 0; i < n; ++i) {
-        add.SetBytes(1, kept[at + i].s, i);
-        add.SetInt(2, kept[at + i].r, i);
-        add.SetBytes(3, kept[at + i].k, i);
+      if (n != prepared) {
+        add = std::make_unique<Statement>(*db);
+        if (!add->Prepare("INSERT INTO " + table + " (s, r, k) VALUES " +
+                          RowsOfValues("?, ?, ?", n))) {
+          return db->Rollback(), Fail();
+        }
+        prepared = n;
       }
-      if (!add.Execute()) return db->Rollback(), Fail();
+      for (std::size_t i = 0; i < n; ++i) {
+        const int p = static_cast<int>(3 * i);
+        add->SetBytes(p + 1, kept[at + i].s);
+        add->SetInt(p + 2, kept[at + i].r);
+        add->SetBytes(p + 3, kept[at + i].k);
+      }
+      if (!add->Execute()) return db->Rollback(), Fail();
     }
     if (Wanted() != written && !WriteState(Wanted())) return db->Rollback(), Fail();
     return db->Commit() || Fail();
@@ -335,12 +351,13 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
   index->length = key_length;
   index->kind = key_kind;
   const std::string name = file_name;
-  Descriptor d;
+  Descriptor d, data;
+  std::string field;
+  const bool found_data = DataFileOf(name, data, field);
+  if (found_data) ServerTable::Of(data, index->data_table);
   if (create) {
-    Descriptor data;
-    std::string field;
     d.kind = "INDEX";
-    if (DataFileOf(name, data, field)) {
+    if (found_data) {
       d.connect = data.connect;
       for (char& c : field) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
       d.table = data.table + "__k_" + field;

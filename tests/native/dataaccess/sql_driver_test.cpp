@@ -30,6 +30,27 @@ class SqlDriver : public DataFileTest {
   void TearDown() override {
     if (!connect_.empty()) SetEnv("TQSQL_CONNECT", connect_);
   }
+  // A descriptor of the same table as `file` reached through a connection
+  // of its own: another program, as far as the server can tell.
+  static void OtherProgram(const std::string& file, const std::string& other_file) {
+    std::string other = test::ReadAll(file);
+    const std::size_t at = other.find("\r\n", other.find("CONNECT="));
+    other.insert(at, ";");
+    test::WriteAll(other_file, other);
+  }
+  // Changes the bytes of record `number` from `at` on, through the driver.
+  static void Rewrite(DataFile& df, const std::string& file, std::int32_t number, std::size_t at,
+                      const std::string& bytes) {
+    DriverFile f;
+    ASSERT_TRUE(f.Open(file, platform::File::ReadWrite));
+    std::vector<char> buffer(4096);
+    std::int32_t length = 0, count = 0, deleted = 0, n = number;
+    void* header = nullptr;
+    ASSERT_EQ(df.Driver().ReadRecord(f.get(), &n, buffer.data(), &length, &header, &count, &deleted), 0);
+    std::copy(bytes.begin(), bytes.end(), buffer.begin() + static_cast<std::ptrdiff_t>(at));
+    ASSERT_EQ(df.Driver().WriteRecord(f.get(), &n, buffer.data(), &length, &header, &count, &deleted), 0);
+    std::free(header);
+  }
   static std::string Descriptor(const std::string& connect, const std::string& table) {
     return "TQSQL DATA 1\r\nCONNECT=" + connect + "\r\nTABLE=" + table + "\r\nEND\r\n";
   }
@@ -152,10 +173,7 @@ TEST(SqlDriverNames, ATableNameThatIsNoIdentifierStaysAName) {
 TEST_F(SqlDriver, ARecordLockedByOneProgramIsRefusedToAnother) {
   Make("TQSQL.DLL", "CUST.TQS", {Field("NAME", TQ_FT_CHAR, 10)}, {{"A"}, {"B"}});
   // The other program reaches the same table through a connection of its own.
-  std::string other = test::ReadAll("CUST.TQS");
-  const std::size_t at = other.find("\r\n", other.find("CONNECT="));
-  other.insert(at, ";");
-  test::WriteAll("OTHER.TQS", other);
+  OtherProgram("CUST.TQS", "OTHER.TQS");
   DataFile df("TQSQL.DLL", "CUST.TQS", false);
   const FileAccessDriver& d = df.Driver();
   DriverFile mine, theirs;
@@ -171,6 +189,61 @@ TEST_F(SqlDriver, ARecordLockedByOneProgramIsRefusedToAnother) {
   EXPECT_EQ(d.LockRecord(theirs.get(), 1, false), 0);
   EXPECT_EQ(d.LockRecord(theirs.get(), 2, false), 0);
   EXPECT_EQ(d.LockRecord(theirs.get(), 2, false), TQ_ERR_UNLOCK) << "not held";
+}
+
+// Records read ahead (a page of an index walk, a run of a scan) never hide
+// a change: this program's own show at once, another program's once the
+// record is locked to be changed.
+TEST_F(SqlDriver, RecordsReadAheadNeverHideAChange) {
+  // Names that run against the record numbers: the index order reads the
+  // records backwards, across several pages of the walk and of a scan.
+  const int records = 1200;
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= records; ++i) rows.push_back({"N" + std::to_string(10000 - i), "1"});
+  Make("TQSQL.DLL", "CUST.TQS", {Field("NAME", TQ_FT_CHAR, 10, 0, true), Field("QTY", TQ_FT_NUMERIC, 5)},
+       rows);
+  OtherProgram("CUST.TQS", "OTHER.TQS");
+  constexpr std::size_t kQty = 11;   // after the mark and NAME
+
+  DataFile df("TQSQL.DLL", "CUST.TQS", true);
+  ASSERT_TRUE(df.Usable());
+  df.SetOrder(DataFile::kIndexOrder, df.IndexOf("NAME"));
+  ASSERT_TRUE(df.First());
+  EXPECT_EQ(df.CurrentRecord(), records);
+  // This program changes the record the walk reaches next, and one far ahead.
+  Rewrite(df, "CUST.TQS", records - 1, kQty, "    2");
+  Rewrite(df, "CUST.TQS", 150, kQty, "    3");
+  std::vector<std::int32_t> order;
+  std::vector<std::string> quantities;
+  for (bool more = true; more; more = df.Next()) {
+    order.push_back(df.CurrentRecord());
+    quantities.push_back(df.Value(1));
+  }
+  ASSERT_EQ(order.size(), static_cast<std::size_t>(records));
+  for (int i = 0; i < records; ++i) {
+    ASSERT_EQ(order[static_cast<std::size_t>(i)], records - i) << i;
+    const std::int32_t n = records - i;
+    EXPECT_EQ(quantities[static_cast<std::size_t>(i)], n == records - 1 ? "    2" : n == 150 ? "    3" : "    1")
+        << n;
+  }
+  // A scan in natural order, changed on the way by this program.
+  df.SetOrder(DataFile::kNaturalOrder);
+  ASSERT_TRUE(df.First());
+  Rewrite(df, "CUST.TQS", 2, kQty, "    4");
+  ASSERT_TRUE(df.Next());
+  EXPECT_EQ(df.Value(1), "    4");
+
+  // Another program changes a record this one has read ahead: once this one
+  // locks the record to change it, it reads what the other saved.
+  ASSERT_TRUE(df.ReadRecord(10));
+  ASSERT_TRUE(df.ReadRecord(11));   // a scan: 12 on are read ahead
+  Rewrite(df, "OTHER.TQS", 12, kQty, "    5");
+  DriverFile mine;
+  ASSERT_TRUE(mine.Open("CUST.TQS", platform::File::ReadWrite));
+  ASSERT_EQ(df.Driver().LockRecord(mine.get(), 12, true), 0);
+  ASSERT_TRUE(df.ReadRecord(12));
+  EXPECT_EQ(df.Value(1), "    5");
+  EXPECT_EQ(df.Driver().LockRecord(mine.get(), 12, false), 0);
 }
 
 TEST_F(SqlDriver, AnotherUserWaitsForALoadAndThenWrites) {
