@@ -12,6 +12,7 @@
 #include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "generator/code_text.h"
+#include "generator/emitter.h"
 #include "generator/field_functions.h"
 #include "generator/makegen.h"
 #include "generator/output_file.h"
@@ -134,8 +135,11 @@ bool AppGenerator::AddResourceOnce(const std::string& name, const char* type,
   if (name.empty() || resource_names.count(name)) return true;
   gen::OutputFile rc;
   if (!gen::AppendOutput(rc, outputs_, names_.rc)) return false;
-  const std::string path = gen::RcPathText(PathWithoutExtension(file) + extension);
-  rc.Print("%s %s \"%s\"\r\n\r\n", name.c_str(), type, path.c_str());
+  gen::Emitter e;
+  e.Print("$name$ $type$ \"$path$\"\n\n",
+          {gen::Emitter::Identifier("name", name), gen::Emitter::Identifier("type", type),
+           gen::Emitter::RcPath("path", PathWithoutExtension(file) + extension)});
+  rc.Write(e.Text());
   resource_names.insert(name);
   return rc.Close();
 }
@@ -209,7 +213,9 @@ bool AppGenerator::WriteMainFile() {
   std::vector<std::string> r;
   r.push_back(gen::CommentText(gen::Printf("// %s Main Application File", title.c_str())));
   r.push_back(gen::Printf("#include \"%s\"", names_.id_header.c_str()));
-  r.push_back(gen::Printf("LPCSTR _szAppName = \"%s\";", gen::CppLiteralText(title).c_str()));
+  gen::Emitter app_name;
+  app_name.Print("LPCSTR _szAppName = \"$title$\";", {gen::Emitter::Literal("title", title)});
+  r.push_back(app_name.Take());
   r.push_back(gen::Printf("static BOOL bUseSecurity = %s;", security_sum != 0 ? "TRUE" : "FALSE"));
   r.push_back(gen::Printf("static BOOL bUseCallerId = %s;", caller_id_used ? "TRUE" : "FALSE"));
   r.push_back(gen::Printf("#include \"%s\"", names_.db0.c_str()));
@@ -236,7 +242,9 @@ bool AppGenerator::WriteFrameFile() {
   r.push_back(with_items);
   r.push_back("\t\t\thMenu = LoadMenu(_hInstance, \"AppMenu\");");
   r.push_back(gen::Printf("#include \"%s\"", names_.men.c_str()));
-  r.push_back(gen::Printf("\t\t\tlpcBitmap = \"%s\";", gen::CppLiteralText(bitmap_name).c_str()));
+  gen::Emitter bitmap_line;
+  bitmap_line.Print("\t\t\tlpcBitmap = \"$name$\";", {gen::Emitter::Literal("name", bitmap_name)});
+  r.push_back(bitmap_line.Take());
   r.push_back(gen::Printf("\t\t\tlbBrush.lbStyle = %d;", static_cast<int>(brush.style)));
   r.push_back(gen::Printf("\t\t\tlbBrush.lbColor = %ldL;",
                           static_cast<long>(static_cast<std::int32_t>(brush.color))));

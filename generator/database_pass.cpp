@@ -16,6 +16,7 @@
 #include "datafile/aux_format.h"
 #include "datafile/index_declaration.h"
 #include "generator/code_text.h"
+#include "generator/emitter.h"
 #include "generator/file_header.h"
 #include "generator/link_list.h"
 #include "generator/output_file.h"
@@ -113,10 +114,14 @@ int DeclareFile(AppGenerator& gen, gen::OutputFile& out, const std::string& file
     gen.root_written = true;
   }
   const std::string multi_user = gen.multi_user.empty() ? "FALSE" : gen.multi_user;
-  out.Print("\tDatabases.AddFile(\"%s\", \"%s\", \"%s\",\r\n", gen::CppPathText(file).c_str(),
-            gen::CppLiteralText(library).c_str(), gen::CppLiteralText(link_field).c_str());
-  out.Print("\t\t\"%s\", \"%s\", %s, %s);\r\n", gen::CppPathText(parent).c_str(),
-            gen::CppLiteralText(parent_field).c_str(), type.c_str(), multi_user.c_str());
+  gen::Emitter e;
+  e.Print("\tDatabases.AddFile(\"$file$\", \"$library$\", \"$link$\",\n"
+          "\t\t\"$parent$\", \"$parent_field$\", $type$, $multi$);\n",
+          {gen::Emitter::CppPath("file", file), gen::Emitter::Literal("library", library),
+           gen::Emitter::Literal("link", link_field), gen::Emitter::CppPath("parent", parent),
+           gen::Emitter::Literal("parent_field", parent_field),
+           gen::Emitter::Identifier("type", type), gen::Emitter::Identifier("multi", multi_user)});
+  out.Write(e.Text());
 
   DeclaredFile record;
   record.file = file;

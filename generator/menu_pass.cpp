@@ -11,6 +11,7 @@
 #include "common/string_numbers.h"
 #include "generator/app_generator.h"
 #include "generator/code_text.h"
+#include "generator/emitter.h"
 #include "generator/field_functions.h"
 #include "generator/file_header.h"
 #include "generator/output_file.h"
@@ -163,7 +164,10 @@ class MenuPass {
     const std::string id = fixed.empty() ? MenuCommandIdentifier(item.text, number_) : std::string(fixed);
     Definition(item, id);
     ResourceMenu(item, id);
-    out_.stb.Print("\t%s,\t\t\"%s\"\r\n", id.c_str(), gen::RcLiteralText(item.help).c_str());
+    gen::Emitter help;
+    help.Print("\t$id$,\t\t\"$help$\"\n",
+               {gen::Emitter::Identifier("id", id), gen::Emitter::RcString("help", item.help)});
+    out_.stb.Write(help.Text());
     gen_.security_sum += item.security;
   }
 
@@ -199,28 +203,31 @@ class MenuPass {
   }
 
   void Dispatch(const MenuItemLines& item, const std::string& id) {
-    gen::OutputFile& men = out_.men;
-    men.Write("\t//handles action for this menu item\r\n");
-    men.Print("\t\tcase %s:\r\n", id.c_str());
+    gen::Emitter e;
+    e.Print("\t//handles action for this menu item\n\t\tcase $id$:\n",
+            {gen::Emitter::Identifier("id", id)});
     switch (item.action) {
       case kKwReport:
       case kKwExe:
-        men.Print("\t\tQ_WinExec(\"%s\", SW_SHOWNORMAL);\r\n", gen::CppLiteralText(item.parameter).c_str());
+        e.Print("\t\tQ_WinExec(\"$program$\", SW_SHOWNORMAL);\n",
+                {gen::Emitter::Literal("program", item.parameter)});
         break;
       case kKwExit:
-        men.Write("\t\tSendMessage( hwnd, WM_CLOSE, 0, 0);\r\n");
+        e.Print("\t\tSendMessage( hwnd, WM_CLOSE, 0, 0);\n");
         break;
       case kKwDoFunction:
         // A formula is a C++ expression: it goes into the code as the
         // translation gives it.
-        men.Write(TranslateFormula(gen_, item.parameter));
-        men.Write(";\r\n");
+        e.Print("$formula$;\n", {gen::Emitter::Code("formula", gen::FormulaCode(gen_, item.parameter))});
         break;
       case kKwWindow:
+        out_.men.Write(e.Take());
+        e = gen::Emitter();
         WindowOpener(item.parameter);
         break;
     }
-    men.Write("\t\t\tbreak;\r\n");
+    e.Print("\t\t\tbreak;\n");
+    out_.men.Write(e.Text());
   }
 
   void WindowOpener(const std::string& parameter) {

@@ -16,6 +16,7 @@
 #include "common/text_rules.h"
 #include "generator/app_generator.h"
 #include "generator/code_text.h"
+#include "generator/emitter.h"
 #include "generator/control_emit.h"
 #include "generator/database_pass.h"
 #include "generator/field_functions.h"
@@ -188,10 +189,15 @@ class WindowPass {
     gen::AppendOutput(out.in, gen_.Outputs(), names_.in);
 
     const std::string init = WindowInitialiserName(entry);
+    gen::Emitter proto, head;
+    proto.Print("void Init$init$(HWND Parent, WINDOWINFO *wiInfo);\n",
+                {gen::Emitter::Identifier("init", init)});
+    head.Print("void Init$init$(HWND Parent, WINDOWINFO *wiInfo)\n{\n",
+               {gen::Emitter::Identifier("init", init)});
     out.hpp.Write(Str(kStrInitialiseComment));
-    out.hpp.Print("void Init%s(HWND Parent, WINDOWINFO *wiInfo);\r\n", init.c_str());
+    out.hpp.Write(proto.Text());
     out.cpp.Write(Str(kStrInitialiserComment));
-    out.cpp.Print("void Init%s(HWND Parent, WINDOWINFO *wiInfo)\r\n{\r\n", init.c_str());
+    out.cpp.Write(head.Text());
 
     out.stb.Write("// StringTable for Field Help Messages\r\n\r\n");
     out.stb.Write("STRINGTABLE\r\nBEGIN\r\n");
@@ -219,7 +225,9 @@ class WindowPass {
     if (!w.look.brush_bitmap.empty()) {
       const std::string name = AppGenerator::ResourceName(w.look.brush_bitmap, "_BITMAP");
       gen_.AddResourceOnce(name, "BITMAP", w.look.brush_bitmap, ".BMP");
-      cpp.Print("\twiInfo->lpBitmap = Q_Strdup( \"%s\" );\r\n", gen::CppLiteralText(name).c_str());
+      gen::Emitter e;
+      e.Print("\twiInfo->lpBitmap = Q_Strdup( \"$name$\" );\n", {gen::Emitter::Literal("name", name)});
+      cpp.Write(e.Text());
     }
     cpp.Write(Str(kStrClientRect));
     cpp.Print("\tMoveWindow( Parent, rc.left + %i, rc.top + %i,\r\n", w.x,

@@ -1,0 +1,102 @@
+#pragma once
+// Writing generated text: a pattern with named holes, each hole filled with
+// a value made safe by the hole's kind.
+//
+//   Emitter e;
+//   e.Print("LPCSTR _szAppName = \"$title$\";\n", {Emitter::Literal("title", title)});
+//
+// In a pattern "$name$" is a hole and "$$" a dollar sign; "\n" ends a line
+// (the emitter writes CR LF) and the next line starts with the current
+// indentation. A value is never read as a pattern, so a text holding "$x$"
+// stays as it is. Which escaping a text gets follows from the kind of its
+// hole alone, so no text of a definition file reaches the output without it:
+//   Literal     inside "..." of C++ source
+//   RcString    inside "..." of a resource script
+//   CppPath     a file path inside "..." of C++ source
+//   RcPath      a file path inside "..." of a resource script
+//   Comment     the rest of a // comment line
+//   Identifier  a C or resource identifier
+//   Number      a decimal number
+//   Code        code that is safe already (RawCode)
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace tq {
+class AppGenerator;
+}
+
+namespace tq::gen {
+
+class RawCode;
+// The ways in to RawCode: only the functions that translate a definition
+// into code make it.
+RawCode FormulaCode(AppGenerator& gen, std::string_view formula);
+
+// Code that may stand in generated source as it is: a translated formula.
+class RawCode {
+ public:
+  const std::string& Text() const { return text_; }
+
+ private:
+  explicit RawCode(std::string text) : text_(std::move(text)) {}
+  friend RawCode FormulaCode(AppGenerator& gen, std::string_view formula);
+  std::string text_;
+};
+
+class Emitter {
+ public:
+  enum class Kind { Literal, RcString, CppPath, RcPath, Comment, Identifier, Number, Code };
+  struct Hole {
+    std::string_view name;
+    Kind kind;
+    std::string value;   // as given; escaped when written
+  };
+  static Hole Literal(std::string_view name, std::string_view text) {
+    return {name, Kind::Literal, std::string(text)};
+  }
+  static Hole RcString(std::string_view name, std::string_view text) {
+    return {name, Kind::RcString, std::string(text)};
+  }
+  static Hole CppPath(std::string_view name, std::string_view path) {
+    return {name, Kind::CppPath, std::string(path)};
+  }
+  static Hole RcPath(std::string_view name, std::string_view path) {
+    return {name, Kind::RcPath, std::string(path)};
+  }
+  static Hole Comment(std::string_view name, std::string_view text) {
+    return {name, Kind::Comment, std::string(text)};
+  }
+  static Hole Identifier(std::string_view name, std::string_view text) {
+    return {name, Kind::Identifier, std::string(text)};
+  }
+  static Hole Number(std::string_view name, std::int64_t n) {
+    return {name, Kind::Number, std::to_string(n)};
+  }
+  static Hole Code(std::string_view name, const RawCode& code) {
+    return {name, Kind::Code, code.Text()};
+  }
+
+  // Writes the pattern with its holes filled. A hole without a value is a
+  // fault of the caller (asserted; the hole stays empty).
+  void Print(std::string_view pattern, std::initializer_list<Hole> holes = {});
+  void Indent() { ++indent_; }
+  void Outdent() {
+    if (indent_ > 0) --indent_;
+  }
+
+  const std::string& Text() const { return out_; }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void StartLine();
+  std::string out_;
+  int indent_ = 0;
+  bool at_line_start_ = true;
+};
+
+// The text a value of a kind becomes.
+std::string EscapedFor(Emitter::Kind kind, std::string_view value);
+
+}  // namespace tq::gen
