@@ -11,7 +11,12 @@
 #                               folder's copy of the sample, made on first use
 #   tq_windows_path PATH        the Windows name of a Linux path (drive Z:)
 #   tq_wine_prefix              makes $WINEPREFIX (default ~/.wine) if it is
-#                               missing and lets it see Wine's own fonts
+#                               missing, lets it see Wine's own fonts and
+#                               suits Tarquil's windows to the display
+#                               (tq_wine_window_manager)
+#   tq_wine_window_manager      on a display without a window manager (a
+#                               bare Xvfb), Tarquil.exe's windows are not
+#                               handed to one; with one, they are
 #   tq_prepare_start DIR [NAME] all of the start but the build: the desktop
 #                               found and copied as above, its Windows name
 #                               left in tq_start_desktop (empty for none), the
@@ -81,6 +86,28 @@ tq_wine_prefix() {
     [ -e "$f" ] || continue
     [ -e "$fonts/$(basename "$f")" ] || cp "$f" "$fonts/"
   done
+  tq_wine_window_manager
+}
+
+# Wine hands a program's top-level windows to the window manager and, each
+# time one is hidden or closed, waits until the manager has taken it: with
+# no manager on the display that wait runs out only after 2 seconds, so
+# every dialog would take 2 seconds to close. Without a manager, Tarquil's
+# windows are therefore kept as Wine's own (which draws their frames
+# anyway); the setting is Tarquil's alone and follows the display of each
+# start.
+tq_wine_window_manager() {
+  [ -n "${DISPLAY:-}" ] && command -v xprop >/dev/null || return 0
+  local key='HKCU\Software\Wine\AppDefaults\Tarquil.exe\X11 Driver' want=Y now=Y
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || want=N
+  grep -A3 -F '[Software\\Wine\\AppDefaults\\Tarquil.exe\\X11 Driver]' \
+    "$WINEPREFIX/user.reg" 2>/dev/null | grep -q '^"Managed"="N"' && now=N
+  [ "$want" = "$now" ] && return 0
+  if [ "$want" = N ]; then
+    wine reg add "$key" /v Managed /d N /f >/dev/null 2>&1
+  else
+    wine reg delete "$key" /v Managed /f >/dev/null 2>&1
+  fi
 }
 
 tq_prepare_start() {

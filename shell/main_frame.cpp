@@ -80,9 +80,12 @@ bool MainFrame::Create(int show) {
                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                      nullptr, instance_, this))
     return false;
+  // The rest of the set-up is queued before the frame shows, so that it
+  // comes before anything another program posts to the frame once it sees
+  // it (a test's command, say).
+  PostMessageA(hwnd_, kSetUpMessage, 0, 0);
   ShowWindow(hwnd_, show);
   UpdateWindow(hwnd_);
-  PostMessageA(hwnd_, kSetUpMessage, 0, 0);
   return true;
 }
 
