@@ -82,9 +82,14 @@ void ActionDialogModel::Refill() {
       return;
   }
   // The parameter the dialog was opened with belongs to the action it was
-  // opened with; another action starts without one.
-  if (action_ == start_action_ && !start_parameter_.empty())
+  // opened with; another action starts without one, unless there is only
+  // one thing it could name: a single file is chosen at once. The entry
+  // that opens a dialog is no candidate, so DO_FUNCTION starts empty.
+  if (action_ == start_action_ && !start_parameter_.empty()) {
     Select(AddEntry(start_parameter_.substr(0, ParameterLimit())));
+  } else if (action_ != kKwDoFunction && entries_.size() == 2) {
+    Select(0);
+  }
 }
 
 int ActionDialogModel::AddEntry(const std::string& entry) {

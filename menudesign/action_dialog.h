@@ -74,7 +74,8 @@ class ActionDialogModel {
   const std::vector<std::string>& Actions() const { return actions_; }
   // The selected action; -1 for none.
   int ActionSelection() const { return action_; }
-  // Selecting another action refills the parameter box.
+  // Selecting another action refills the parameter box; when the action
+  // has exactly one file to name, that file is chosen.
   void ChooseAction(int index);
 
   // The "&Parameter" box: enabled only for REPORT, WINDOW, EXE and

@@ -50,8 +50,28 @@ class GuiMenuDesigner : public TarquilTest {
     return menu;
   }
 
+  // Starts Tarquil on the sample desktop and opens the menu designer from
+  // the panel's menu step.
+  void OpenDesigner() {
+    ASSERT_TRUE(Start("\"" + Project("SALES.TQN") + "\"", project_.string()));
+    desktop_ = WaitChild("DESKTOP");
+    ASSERT_NE(desktop_, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return (panel_ = FindWindowExA(desktop_, nullptr, "#32770", nullptr)) != nullptr; }));
+    Click(panel_, kMenuButton);
+    child_ = WaitChild("MENU");
+    ASSERT_NE(child_, nullptr) << Log();
+    EXPECT_EQ(TextOf(child_), "Menu Designer  --  SALES.TQM");
+    HWND client = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (client = FindWindowExA(child_, nullptr, "TQMENUDESIGNER", nullptr)) != nullptr; }));
+    bar_ = FindWindowExA(client, nullptr, "#32770", nullptr);
+    ASSERT_NE(bar_, nullptr);
+    preview_ = WaitWindow("TQMENUPREVIEW", "Corner Shop Sales");
+    ASSERT_NE(preview_, nullptr) << "the preview is captioned with the application's title";
+  }
+
   fs::path project_;
   std::string kit_;
+  HWND desktop_ = nullptr, panel_ = nullptr, child_ = nullptr, bar_ = nullptr, preview_ = nullptr;
 };
 
 TEST_F(GuiMenuDesigner, AnItemAddedWithItsActionIsSavedIntoTheMenuFile) {
@@ -59,23 +79,8 @@ TEST_F(GuiMenuDesigner, AnItemAddedWithItsActionIsSavedIntoTheMenuFile) {
   const MenuDefinition before = ReadMenu();
   ASSERT_EQ(before.Count(), 30u);
   Script("input &Reports\ninput &Year\n");
-  ASSERT_TRUE(Start("\"" + Project("SALES.TQN") + "\"", project_.string()));
-  HWND desktop = WaitChild("DESKTOP");
-  ASSERT_NE(desktop, nullptr);
-  HWND panel = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (panel = FindWindowExA(desktop, nullptr, "#32770", nullptr)) != nullptr; }));
-
-  // The panel's menu step opens the designer on the desktop's menu.
-  Click(panel, kMenuButton);
-  HWND child = WaitChild("MENU");
-  ASSERT_NE(child, nullptr) << Log();
-  EXPECT_EQ(TextOf(child), "Menu Designer  --  SALES.TQM");
-  HWND client = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (client = FindWindowExA(child, nullptr, "TQMENUDESIGNER", nullptr)) != nullptr; }));
-  HWND bar = FindWindowExA(client, nullptr, "#32770", nullptr);
-  ASSERT_NE(bar, nullptr);
-  HWND preview = WaitWindow("TQMENUPREVIEW", "Corner Shop Sales");
-  ASSERT_NE(preview, nullptr) << "the preview is captioned with the application's title";
+  ASSERT_NO_FATAL_FAILURE(OpenDesigner());
+  HWND desktop = desktop_, panel = panel_, child = child_, bar = bar_, preview = preview_;
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar, 168))) << "Insert waits for an item";
 
   // The 30 items of the sample have the command bases 16 to 496 (304 is
@@ -146,6 +151,52 @@ TEST_F(GuiMenuDesigner, AnItemAddedWithItsActionIsSavedIntoTheMenuFile) {
 
   // The generator takes the menu as it is now.
   EXPECT_EQ(tq::RunTqgen({"--ini", Ini(), "--source", kit_, Project("SALES.TQN")}), 0);
+}
+
+}  // namespace
+}  // namespace tq::gui
+
+namespace tq::gui {
+namespace {
+
+// An action with one file to name has it chosen at once: with a single
+// program in the desktop's folder, choosing EXE fills the parameter box
+// and OK takes it; WINDOW, with the sample's several windows, leaves the
+// box empty.
+TEST_F(GuiMenuDesigner, TheOnlyProgramIsChosenWithTheExeAction) {
+  SetUpProject();
+  WriteAll(Project("REPORTS.EXE"), "MZ");
+  Script("input &Run\n");
+  ASSERT_NO_FATAL_FAILURE(OpenDesigner());
+  PostMessageA(preview_, WM_COMMAND, 320, 0);   // "<<A&dd": &Run gets the base 512
+  ASSERT_TRUE(WaitLog("-> &Run")) << Log();
+  PostMessageA(preview_, WM_COMMAND, 512 + 7, 0);
+  HWND action = WaitDialog("Item Action  --  &Run");
+  ASSERT_NE(action, nullptr);
+  HWND list = GetDlgItem(action, kActionList);
+  HWND box = GetDlgItem(action, kParameterBox);
+  const auto choose = [&](int keyword) {
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(keyword), 0);
+    PostMessageA(action, WM_COMMAND, MAKEWPARAM(kActionList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    return WaitFor([&] { return IsWindowEnabled(box) != FALSE; }) && Settled();
+  };
+  ASSERT_TRUE(choose(kKwWindow));
+  EXPECT_EQ(TextOf(box), "");
+  EXPECT_EQ(SendMessageA(box, CB_GETCURSEL, 0, 0), CB_ERR);
+  ASSERT_TRUE(choose(kKwExe));
+  EXPECT_TRUE(WaitFor([&] { return TextOf(box) == "REPORTS.EXE"; })) << TextOf(box);
+  EXPECT_EQ(SendMessageA(box, CB_GETCURSEL, 0, 0), 0);
+  Click(action, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(action); })) << Log();
+  EXPECT_FALSE(LogHas("box 176")) << Log();
+
+  Click(bar_, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(child_); })) << Log();
+  EXPECT_EQ(End(), 0u) << Log();
+  const MenuItemDefinition& run = ReadMenu().Items().back();
+  EXPECT_EQ(run.text, "&Run");
+  EXPECT_EQ(run.action, kKwExe);
+  EXPECT_EQ(run.parameter, "REPORTS.EXE");
 }
 
 }  // namespace

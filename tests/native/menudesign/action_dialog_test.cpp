@@ -72,6 +72,51 @@ TEST(ActionDialog, TheParameterBoxListsWhatTheActionNames) {
   }
 }
 
+// An action with exactly one file to name has it chosen with the action,
+// so that OK takes it at once; with none or several nothing is chosen.
+TEST(ActionDialog, ASingleCandidateIsChosenWithTheAction) {
+  struct Case {
+    int action;
+    std::vector<std::string> exes, windows;
+    std::string chosen;   // empty: nothing chosen
+  };
+  const Case cases[] = {
+      {kKwWindow, {"CALC.EXE"}, {"ORDERS.TQW"}, "ORDERS.TQW"},
+      {kKwWindow, {"CALC.EXE"}, {"CUSTOMER.TQW", "ORDERS.TQW"}, ""},
+      {kKwWindow, {"CALC.EXE"}, {}, ""},
+      {kKwExe, {"SALES.EXE"}, {"A.TQW", "B.TQW"}, "SALES.EXE"},
+      {kKwReport, {"SALES.EXE"}, {}, "SALES.EXE"},
+      {kKwExe, {"CALC.EXE", "SALES.EXE"}, {"ORDERS.TQW"}, ""},
+      {kKwDoFunction, {"SALES.EXE"}, {"ORDERS.TQW"}, ""},   // "Formula" opens the builder
+      {kKwExit, {"SALES.EXE"}, {"ORDERS.TQW"}, ""},
+  };
+  for (const Case& c : cases) {
+    FakeActionHost host;
+    host.files = {{".EXE", c.exes}, {".TQW", c.windows}};
+    ScriptedUI ui;
+    ActionDialogModel dialog(host, false, "&Item", kKwNothing, "");
+    dialog.ChooseAction(c.action);
+    EXPECT_EQ(dialog.ParameterText(), c.chosen) << c.action;
+    if (c.chosen.empty()) {
+      EXPECT_EQ(dialog.ParameterSelection(), -1) << c.action;
+      continue;
+    }
+    EXPECT_EQ(dialog.ParameterSelection(), 0) << c.action;
+    ASSERT_TRUE(dialog.Ok()) << c.action;
+    EXPECT_EQ(dialog.ResultParameter(), c.chosen);
+    EXPECT_TRUE(ui.messages.empty());
+  }
+
+  // Opened on an action with a parameter of its own, that parameter stays
+  // chosen; opened on one without, the single file is.
+  FakeActionHost one;
+  one.files = {{".TQW", {"ORDERS.TQW"}}};
+  ActionDialogModel kept(one, false, "&Item", kKwWindow, "ITEMS.TQW");
+  EXPECT_EQ(kept.ParameterText(), "ITEMS.TQW");
+  ActionDialogModel empty(one, true, "Go", kKwWindow, "");
+  EXPECT_EQ(empty.ParameterText(), "ORDERS.TQW");
+}
+
 TEST(ActionDialog, TheCurrentParameterIsAddedAndSelected) {
   FakeActionHost host;
   ActionDialogModel dialog(host, false, "&Item", kKwWindow, "ITEMS.TQW");
