@@ -218,6 +218,12 @@ bool FieldDialogModel::PictureTyped() const {
   return t && t->pictureTyped;
 }
 
+std::string FieldDialogModel::PictureMeaning() const {
+  const DesignerType* t = DesignerTypeAt(type_);
+  if (!t || t->widthRule != WidthRule::NumericPicture) return {};
+  return NumericPictureMeaning(picture_, setup_.limits.maxNumericWidth);
+}
+
 void FieldDialogModel::SetPicture(std::string picture) {
   const bool state_lists = type_ == kTypeState && picture != picture_;
   picture_ = std::move(picture);

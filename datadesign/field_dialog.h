@@ -30,6 +30,7 @@ enum FieldDialogControl : int {
   kFieldTypeId = 404,
   kFieldPictureListId = 569,
   kFieldPictureComboId = 570,
+  kFieldPictureMeaningId = 571,
   kFieldIndexId = 137,
   kFieldUniqueId = 134,
   kFieldPrimaryId = 119,
@@ -109,6 +110,9 @@ class FieldDialogModel {
   bool PictureEnabled() const { return !pictures_.empty(); }
   const std::string& Picture() const { return picture_; }
   void SetPicture(std::string picture);
+  // Beside a numeric picture (Numeric, Currency): the width and decimals it
+  // gives the field, in words; empty for the other types.
+  std::string PictureMeaning() const;
 
   const IndexOptionState& Index() const { return index_; }
   void SetIndexed(bool on);

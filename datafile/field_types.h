@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/ui.h"
+#include "datafile/pictures.h"
 #include "driverabi/field_descriptor.h"
 
 namespace tq {
@@ -95,9 +96,6 @@ const DesignerType* DesignerTypeAt(int index);   // nullptr outside 0..9
 // ignored), so that "char" or "bool" from a default block choose their type;
 // kTypeNone when none does or `text` is empty.
 int DesignerTypeIndexOf(std::string_view text);
-
-// The picture stored when none is chosen.
-inline constexpr std::string_view kNoPicture = "10X";
 
 // A field as it is stored: in the driver's descriptor and the Types line.
 struct StoredField {

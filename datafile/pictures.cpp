@@ -84,6 +84,21 @@ int NumericDecimals(std::string_view expanded) {
   return sep == std::string_view::npos ? 0 : CountMasks(expanded.substr(sep + 1));
 }
 
+std::string NumericPictureMeaning(std::string_view picture, int max_width) {
+  const auto expanded = ExpandPicture(picture.empty() ? kNoPicture : picture);
+  if (!expanded) return "not a valid picture";
+  const int width = NumericWidth(*expanded);
+  const int decimals = NumericDecimals(*expanded);
+  std::string text = "width " + std::to_string(width) + ", ";
+  if (decimals == 0) {
+    text += "no decimals";
+  } else {
+    text += std::to_string(decimals) + (decimals == 1 ? " decimal" : " decimals");
+  }
+  if (max_width > 0 && width > max_width) text += " (too wide: at most " + std::to_string(max_width) + ")";
+  return text;
+}
+
 bool PictureAccepts(char c, char mask) {
   switch (std::toupper(U(mask))) {
     case '#':

@@ -10,6 +10,8 @@
 namespace tq {
 
 inline constexpr int kMaxRepeatCount = 255;
+// The picture stored when none is chosen.
+inline constexpr std::string_view kNoPicture = "10X";
 
 bool IsMaskChar(char c);
 
@@ -25,6 +27,13 @@ int ExpandedLength(std::string_view picture);
 // the number of mask characters after that separator.
 int NumericWidth(std::string_view expanded);
 int NumericDecimals(std::string_view expanded);
+
+// What a numeric field's picture gives, in words for the field dialog:
+// "width 5, 1 decimal" for "###.#", "width 10, no decimals" for "10#". An
+// empty picture is read as the picture stored for it (kNoPicture). A picture
+// that does not expand is "not a valid picture"; one wider than
+// `max_width` (when above 0) says the most the file allows.
+std::string NumericPictureMeaning(std::string_view picture, int max_width = 0);
 
 // Whether a mask position takes a typed character (a literal takes none).
 bool PictureAccepts(char c, char mask);

@@ -20,6 +20,7 @@
 #define IDC_FD_TYPE            404
 #define IDC_FD_PICTURE_LIST    569
 #define IDC_FD_PICTURE_COMBO   570
+#define IDC_FD_PICTURE_MEANING 571
 #define IDC_FD_INDEX           137
 #define IDC_FD_UNIQUE          134
 #define IDC_FD_PRIMARY         119

@@ -19,7 +19,8 @@ namespace tq::ui {
 
 static_assert(IDD_DF_FIELD == tq::kFieldDialogId && IDC_FD_TYPE == tq::kFieldTypeId);
 static_assert(IDC_FD_PICTURE_LIST == tq::kFieldPictureListId &&
-              IDC_FD_PICTURE_COMBO == tq::kFieldPictureComboId);
+              IDC_FD_PICTURE_COMBO == tq::kFieldPictureComboId &&
+              IDC_FD_PICTURE_MEANING == tq::kFieldPictureMeaningId);
 static_assert(IDC_FD_COLOUR == tq::kFieldColourId && IDC_FD_ON_DELETE == tq::kFieldOnDeleteId);
 
 namespace {
@@ -90,6 +91,11 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
     ShowWindow(GetDlgItem(dlg_, shown), SW_SHOW);
     FillCombo(dlg_, shown, model_.Pictures(), model_.Picture());
     EnableWindow(GetDlgItem(dlg_, shown), model_.PictureEnabled());
+    ShowPictureMeaning();
+  }
+
+  void ShowPictureMeaning() {
+    SetDlgItemTextA(dlg_, IDC_FD_PICTURE_MEANING, model_.PictureMeaning().c_str());
   }
 
   void ShowIndex() {
@@ -213,6 +219,7 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
         } else if (code == CBN_EDITCHANGE) {
           model_.SetPicture(ControlText(dlg_, id));
           ShowIndex();
+          ShowPictureMeaning();
         }
         return;
       case IDC_FD_INDEX:

@@ -27,7 +27,7 @@ using tq::test::WriteAll;
 constexpr int kDataFilesCombo = 1070, kDataFilesButton = 2520;
 // The designer (500) and the field definition dialog (400).
 constexpr int kFields = 502, kEditField = 501, kType = 404, kPictureCombo = 570,
-              kValidationButton = 113, kLabel = 402;
+              kPictureMeaning = 571, kValidationButton = 113, kLabel = 402;
 constexpr int kChoices = 999, kAdd = 1001, kTests = 1000;
 
 class GuiDataFileDesigner : public TarquilTest {
@@ -98,9 +98,16 @@ TEST_F(GuiDataFileDesigner, ANewFieldWithPictureAndValidationReachesHeaderAndAux
   EXPECT_EQ(ItemTextOf(field, 140), "6");
   EXPECT_EQ(ItemTextOf(field, kLabel), "discount");
   TypeInEdit(field, kLabel, "Discount, Percent");
+  // A Char field's picture says nothing of decimals.
+  EXPECT_EQ(ItemTextOf(field, kPictureMeaning), "");
   Pick(field, kType, 5);   // Numeric: a picture that may be typed
   ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(GetDlgItem(field, kPictureCombo)) != FALSE; }));
+  // Beside the picture, the width and decimals it gives, as it is typed.
+  EXPECT_TRUE(WaitFor([&] { return ItemTextOf(field, kPictureMeaning) == "width 10, no decimals"; }))
+      << ItemTextOf(field, kPictureMeaning);
   TypeInCombo(field, kPictureCombo, "3#.1#");
+  EXPECT_TRUE(WaitFor([&] { return ItemTextOf(field, kPictureMeaning) == "width 5, 1 decimal"; }))
+      << ItemTextOf(field, kPictureMeaning);
 
   // Validation: "Value > 0" from the choices.
   Click(field, kValidationButton);

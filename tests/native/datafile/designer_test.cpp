@@ -275,6 +275,30 @@ TEST_F(DesignerTest, OkWritesTheBlockAndTheDesignerTheDescriptor) {
   EXPECT_TRUE(f.indexed);
 }
 
+// Beside a numeric picture the dialog says the width and decimals that OK
+// then stores; other types say nothing, a picture too wide for the driver
+// says so.
+TEST_F(DesignerTest, ANumericPictureSaysTheWidthAndDecimalsOkStores) {
+  MakeCustomers();
+  DataFileDesigner d;
+  ASSERT_TRUE(d.Open(path_, ""));
+  std::optional<FieldDialogModel> m = Dialog(d, "CUSTNO");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->PictureMeaning(), "width 6, no decimals");
+  m->ChooseType(kTypeCurrency);
+  EXPECT_EQ(m->PictureMeaning(), "width 8, 2 decimals") << m->Picture();
+  m->ChooseType(kTypeChar);
+  EXPECT_EQ(m->PictureMeaning(), "");
+  m->ChooseType(kTypeNumeric);
+  m->SetPicture("30#");
+  EXPECT_EQ(m->PictureMeaning(), "width 30, no decimals (too wide: at most 19)");
+  m->SetPicture("###.#");
+  EXPECT_EQ(m->PictureMeaning(), "width 5, 1 decimal");
+  ASSERT_TRUE(m->Ok());
+  EXPECT_EQ(m->Stored().width, 5);
+  EXPECT_EQ(m->Stored().decimals, 1);
+}
+
 TEST_F(DesignerTest, ATooWidePictureKeepsTheDialogOpenAndWritesNothing) {
   MakeCustomers();
   DataFileDesigner d;

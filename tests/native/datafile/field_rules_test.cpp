@@ -207,6 +207,35 @@ TEST(Pictures, NumericWidthAndDecimals) {
   }
 }
 
+// The field dialog's words for a numeric picture follow the width and
+// decimals the header stores: the separator is the last literal only when
+// it occurs nowhere earlier, so a trailing sign takes the decimals away
+// and a picture of commas alone has none.
+TEST(Pictures, NumericPictureMeaning) {
+  struct Case {
+    const char* picture;
+    int max_width;
+    const char* meaning;
+  } cases[] = {
+      {"###.#", 0, "width 5, 1 decimal"},
+      {"3#.1#", 0, "width 5, 1 decimal"},
+      {"$##,###.##", 19, "width 8, 2 decimals"},
+      {"10#", 19, "width 10, no decimals"},
+      {"", 19, "width 10, no decimals"},   // stored as 10X
+      {"#,###,###", 0, "width 7, no decimals"},
+      {"-###.##", 0, "width 6, 2 decimals"},
+      {"###.##-", 0, "width 6, no decimals"},
+      {"(###.###)", 0, "width 7, no decimals"},
+      {"5Z.3Z", 19, "width 9, 3 decimals"},
+      {"19#", 19, "width 19, no decimals"},
+      {"17#.2#", 19, "width 20, 2 decimals (too wide: at most 19)"},
+      {"0#", 19, "not a valid picture"},
+      {"256#", 19, "not a valid picture"},
+      {"12", 19, "not a valid picture"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumericPictureMeaning(c.picture, c.max_width), c.meaning) << c.picture;
+}
+
 TEST(Pictures, WhatMasksAcceptAndStore) {
   struct Accept {
     char c;
