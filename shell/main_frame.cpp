@@ -48,7 +48,7 @@ std::vector<HWND> Children(HWND client) {
 MainFrame::MainFrame(HINSTANCE instance, std::string command_line)
     : instance_(instance),
       command_line_(std::move(command_line)),
-      start_dir_(platform::CurrentDirectory()) {}
+      start_dir_(StartDirectory(platform::CurrentDirectory(), platform::ProgramDirectory())) {}
 
 MainFrame::~MainFrame() {
   if (editor_menu_ && GetMenu(hwnd_) != editor_menu_) DestroyMenu(editor_menu_);
@@ -117,6 +117,7 @@ void MainFrame::FinishSetUp() {
       PostMessageA(hwnd_, WM_CLOSE, 0, 0);
       return;
     }
+    platform::SetCurrentDirectory(start_dir_);
     CompleteFirstRun(ProjectsFolderFromEnvironment());
     // The first session works in the folder it has just stored, as every
     // later one does: new projects go there, not beside the program.

@@ -27,7 +27,22 @@ std::string DirectoryPart(const std::string& name) {
   return name.substr(0, sep);
 }
 
+// Whether the first run's rule finds the kit from `dir`: its parent holds a
+// SOURCE folder with "Default.tqm" in it.
+bool KitBeside(const std::string& dir) {
+  const std::string back = platform::CurrentDirectory();
+  const bool found = platform::SetCurrentDirectory(dir) && platform::SetCurrentDirectory("..") &&
+                     platform::SetCurrentDirectory("SOURCE") && HasDefaultMenu(platform::CurrentDirectory());
+  platform::SetCurrentDirectory(back);
+  return found;
+}
+
 }  // namespace
+
+std::string StartDirectory(const std::string& current, const std::string& program) {
+  if (KitBeside(current) || program.empty() || !KitBeside(program)) return current;
+  return program;
+}
 
 bool RepairSourceDirectory(const std::string& start_dir) {
   if (HasDefaultMenu(settings::TarquilSource())) return true;

@@ -6,6 +6,14 @@
 
 namespace tq::shell {
 
+// The folder the first run and the source directory check start from: the
+// current directory, unless no kit (a SOURCE folder with "Default.tqm")
+// stands beside it and one stands beside the program's folder `program`.
+// Started from the Explorer the two are the same; started from a command
+// prompt or a shortcut elsewhere, the program's folder is where the
+// unpacked release keeps its kit.
+std::string StartDirectory(const std::string& current, const std::string& program);
+
 // When "Default.tqm" is missing from the source directory (TarquilSource),
 // the source directory becomes the SOURCE folder beside the start directory
 // (found by changing to `start_dir`, "..", "SOURCE" and taking the current

@@ -72,6 +72,22 @@ void TypeText(const std::string& text) {
   SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
+// The first-run dialog answered as a user does: the name typed into the
+// field that has the focus, Tab, the company, Enter.
+void AnswerFirstRunByKeys(HWND dlg) {
+  SetForegroundWindow(dlg);
+  ASSERT_TRUE(WaitFor([&] {
+    GUITHREADINFO info{sizeof info};
+    GetGUIThreadInfo(GetWindowThreadProcessId(dlg, nullptr), &info);
+    return info.hwndFocus == GetDlgItem(dlg, 2901);
+  })) << "the user name has the focus";
+  TypeText("Ann Newcomer");
+  Press(VK_TAB);
+  TypeText("Corner Shop Ltd");
+  Press(VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dlg); }));
+}
+
 class Newcomer : public TarquilTest {
  protected:
   void SetUp() override {
@@ -107,17 +123,7 @@ TEST_F(Newcomer, FromAFreshPrefixToTheRunningSampleByKeyboard) {
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(SendDlgItemMessageA(dlg, kFirstRunOther, BM_GETCHECK, 0, 0), BST_CHECKED)
       << "the mingw-w64 compiler and make are installed here";
-  SetForegroundWindow(dlg);
-  ASSERT_TRUE(WaitFor([&] {
-    GUITHREADINFO info{sizeof info};
-    GetGUIThreadInfo(GetWindowThreadProcessId(dlg, nullptr), &info);
-    return info.hwndFocus == GetDlgItem(dlg, 2901);
-  })) << "the user name has the focus";
-  TypeText("Ann Newcomer");
-  Press(VK_TAB);
-  TypeText("Corner Shop Ltd");
-  Press(VK_RETURN);
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dlg); }));
+  ASSERT_NO_FATAL_FAILURE(AnswerFirstRunByKeys(dlg));
 
   ASSERT_TRUE(WaitFor([&] { return (frame_ = FindTopWindow(program_.id(), "OWLMDIFrame31",
                                                            "Tarquil For Windows!")) != nullptr; }));
@@ -217,17 +223,7 @@ TEST_F(Release, FromTheUnpackedArchiveToTheRunningSample) {
   HWND dlg = WaitDialog("Tarquil Information", 30000);
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(SendDlgItemMessageA(dlg, kFirstRunOther, BM_GETCHECK, 0, 0), BST_CHECKED);
-  SetForegroundWindow(dlg);
-  ASSERT_TRUE(WaitFor([&] {
-    GUITHREADINFO info{sizeof info};
-    GetGUIThreadInfo(GetWindowThreadProcessId(dlg, nullptr), &info);
-    return info.hwndFocus == GetDlgItem(dlg, 2901);
-  }));
-  TypeText("Ann Newcomer");
-  Press(VK_TAB);
-  TypeText("Corner Shop Ltd");
-  Press(VK_RETURN);
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dlg); }));
+  ASSERT_NO_FATAL_FAILURE(AnswerFirstRunByKeys(dlg));
   ASSERT_TRUE(WaitFor([&] { return (frame_ = FindTopWindow(program_.id(), "OWLMDIFrame31",
                                                            "Tarquil For Windows!")) != nullptr; }));
   ASSERT_TRUE(WaitFor([&] { return Setting("Tarquil", "Toolbar") == "Horizontal"; }));

@@ -16,7 +16,18 @@ namespace fs = std::filesystem;
 
 constexpr int kUser = 2901, kCompany = 2902, kBorland = 2903, kIntro = 2910, kLater = 2911;
 
-using GuiStartup = TarquilTest;
+class GuiStartup : public TarquilTest {
+ protected:
+  // Waits for the first-run dialog and answers it with a name and a company.
+  void AnswerFirstRun() {
+    HWND dlg = WaitDialog("Tarquil Information");
+    ASSERT_NE(dlg, nullptr);
+    Type(dlg, kUser, "Ann Smith");
+    Type(dlg, kCompany, "Acme Ltd");
+    Click(dlg, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dlg); }));
+  }
+};
 
 TEST_F(GuiStartup, FirstRunCancelEndsTheProgram) {
   ASSERT_TRUE(Start());
@@ -67,6 +78,25 @@ TEST_F(GuiStartup, FirstRunOkWritesTheSettingsAndTheNextStartAsksNothing) {
   EXPECT_EQ(End(), 0u);
 }
 
+// Started from a folder with no kit beside it (a command prompt elsewhere),
+// the first run takes the program's folder: its parent and the kit there.
+TEST_F(GuiStartup, StartedElsewhereTheFirstRunFindsTheKitBesideTheProgram) {
+  fs::create_directories(dir_.path() / "a" / "b");
+  ASSERT_TRUE(Start("", dir_.file("a/b")));
+  ASSERT_NO_FATAL_FAILURE(AnswerFirstRun());
+  ASSERT_TRUE(WaitFor([&] { return Setting("Toolbar") == "Horizontal"; }));
+  const fs::path program = fs::path(ExeFolder()).parent_path();
+  EXPECT_TRUE(fs::equivalent(Setting("WorkingDir"), program.parent_path())) << Setting("WorkingDir");
+  EXPECT_TRUE(fs::equivalent(Setting("TarquilSource"), program.parent_path() / "SOURCE"))
+      << Setting("TarquilSource");
+  EXPECT_EQ(End(), 0u);
+  // The next start from there asks nothing and warns of nothing.
+  ASSERT_TRUE(Start("", dir_.file("a/b")));
+  EXPECT_EQ(WaitDialog("Tarquil Information", 3000), nullptr);
+  EXPECT_FALSE(LogHas("box 704")) << Log();
+  EXPECT_EQ(End(), 0u);
+}
+
 // The first session already works in the folder the first run stored: a
 // desktop made right after it goes there, not into the program's folder.
 TEST_F(GuiStartup, ANewDesktopOfTheFirstSessionGoesIntoTheWorkingFolder) {
@@ -74,12 +104,7 @@ TEST_F(GuiStartup, ANewDesktopOfTheFirstSessionGoesIntoTheWorkingFolder) {
   const std::string bin = dir_.file("bin");
   Script("input Budget\nbox yes\n");
   ASSERT_TRUE(Start("", bin));
-  HWND dlg = WaitDialog("Tarquil Information");
-  ASSERT_NE(dlg, nullptr);
-  Type(dlg, kUser, "Ann Smith");
-  Type(dlg, kCompany, "Acme Ltd");
-  Click(dlg, IDOK);
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dlg); }));
+  ASSERT_NO_FATAL_FAILURE(AnswerFirstRun());
   Command(24329);
   ASSERT_NE(WaitChild("DESKTOP"), nullptr) << Log();
   EXPECT_TRUE(fs::exists(dir_.path() / "Budget" / "Default.tqm"));

@@ -101,6 +101,23 @@ TEST_F(StartupTest, FirstRunTakesTheStartCommandsProjectsFolderAsWorkingDirWhenI
   }
 }
 
+TEST_F(StartupTest, TheStartFolderIsTheProgramsWhenOnlyItHasTheKitBeside) {
+  // <dir>/bin with <dir>/SOURCE is the program; <dir>/other/deep is some
+  // folder a command prompt was in; <dir>/other/SOURCE may hold a kit too.
+  fs::create_directories(dir_.path() / "other" / "deep");
+  const std::string elsewhere = dir_.file("other/deep");
+  EXPECT_EQ(StartDirectory(elsewhere, bin_), elsewhere) << "no kit anywhere: as before";
+  MakeKit();
+  EXPECT_EQ(StartDirectory(bin_, bin_), bin_);
+  EXPECT_EQ(StartDirectory(elsewhere, bin_), bin_) << "the program's kit";
+  EXPECT_EQ(StartDirectory(elsewhere, ""), elsewhere);
+  fs::create_directory(dir_.path() / "other" / "SOURCE");
+  EXPECT_EQ(StartDirectory(elsewhere, bin_), bin_) << "a SOURCE folder without the kit's menu is no kit";
+  WriteAll(dir_.file("other/SOURCE/Default.tqm"), "");
+  EXPECT_EQ(StartDirectory(elsewhere, bin_), elsewhere) << "a kit beside the start folder is kept";
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
 TEST_F(StartupTest, TheCommandLineComesBeforeTheLastDesktop) {
   EXPECT_EQ(DesktopAtStart(""), "");
   settings::SetLastDesktop("C:\\P\\LAST.TQN");
