@@ -77,18 +77,16 @@ MenuItemLines ParseRecord(const MenuFileRecord& record) {
   // Line 1: the text up to the first comma, then the level. The level is
   // read as a decimal number (the file writes it with a leading zero, as
   // in "08") and kept within the depths a menu file can hold.
-  const std::string& l1 = lines[0];
-  const std::size_t comma = l1.find(',');
-  item.text = l1.substr(0, comma);
-  if (comma != std::string::npos) item.level = ParseInteger(std::string_view(l1).substr(comma + 1));
+  const MenuLineParts text = SplitMenuLine(lines[0], ",");
+  item.text = std::string(text.head);
+  if (text.split) item.level = ParseInteger(text.tail);
   if (item.level < 0) item.level = 0;
   if (item.level > kDepthMax) item.level = kDepthMax;
 
   // Line 2: the action word, ended by a comma or a blank, and the rest.
-  const std::string& l2 = lines[1];
-  const std::size_t end = l2.find_first_of(", ");
-  item.action = KeywordIndex(std::string_view(l2).substr(0, end));
-  if (end != std::string::npos) item.parameter = l2.substr(end + 1);
+  const MenuLineParts action = SplitMenuLine(lines[1], ", ");
+  item.action = KeywordIndex(action.head);
+  item.parameter = std::string(action.tail);
 
   // Line 3: LEVELn at the start; ITEM_DISABLED anywhere.
   const std::string& l3 = lines[2];

@@ -35,30 +35,27 @@ void Warn(int number, std::string_view word, Owner owner) {
 // Reads lines until a non-empty one; false at the end of the file.
 // "text,NN": the text before the first comma and at most two digits after it.
 void ParseTextLine(std::string_view line, MenuItemDefinition& item, int& depth) {
-  const std::size_t comma = line.find(',');
-  item.text = Cut(line.substr(0, comma), kMenuTextMax);
+  const MenuLineParts parts = SplitMenuLine(line, ",");
+  item.text = Cut(parts.head, kMenuTextMax);
   depth = 0;
-  if (comma == std::string_view::npos) return;
-  std::size_t i = comma + 1;
-  while (i < line.size() && line[i] == ' ') ++i;
-  for (int digits = 0; digits < 2 && i < line.size() && line[i] >= '0' && line[i] <= '9';
+  const std::string_view rest = parts.tail;
+  std::size_t i = 0;
+  while (i < rest.size() && rest[i] == ' ') ++i;
+  for (int digits = 0; digits < 2 && i < rest.size() && rest[i] >= '0' && rest[i] <= '9';
        ++digits, ++i)
-    depth = depth * 10 + (line[i] - '0');
+    depth = depth * 10 + (rest[i] - '0');
 }
 
 void ParseActionLine(std::string_view line, MenuItemDefinition& item, Owner owner) {
-  const std::size_t comma = line.find(',');
-  item.action = KeywordIndex(Cut(line.substr(0, comma), kMenuTextMax), owner);
-  item.parameter =
-      comma == std::string_view::npos ? std::string() : Cut(line.substr(comma + 1), kMenuParameterMax);
+  const MenuLineParts parts = SplitMenuLine(line, ",");
+  item.action = KeywordIndex(Cut(parts.head, kMenuTextMax), owner);
+  item.parameter = Cut(parts.tail, kMenuParameterMax);
 }
 
 void ParseSecurityLine(std::string_view line, MenuItemDefinition& item, Owner owner) {
-  const std::size_t comma = line.find(',');
-  item.security = SecurityLevel(line.substr(0, comma), owner);
-  std::string_view rest =
-      comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
-  item.appearance = AppearanceValue(rest.substr(0, rest.find(' ')), owner);
+  const MenuLineParts parts = SplitMenuLine(line, ",");
+  item.security = SecurityLevel(parts.head, owner);
+  item.appearance = AppearanceValue(SplitMenuLine(parts.tail, " ").head, owner);
 }
 
 void WriteItems(ReplacingLineWriter& out, const MenuDefinition::ItemList& items, int depth) {

@@ -11,6 +11,17 @@ bool SkipEmptyLines(LineReader& in) {
 
 }  // namespace
 
+MenuLineParts SplitMenuLine(std::string_view line, std::string_view ends) {
+  MenuLineParts parts;
+  const std::size_t at = line.find_first_of(ends);
+  parts.head = line.substr(0, at);
+  if (at != std::string_view::npos) {
+    parts.tail = line.substr(at + 1);
+    parts.split = true;
+  }
+  return parts;
+}
+
 std::vector<MenuFileRecord> ReadMenuRecords(LineReader& in) {
   std::vector<MenuFileRecord> records;
   bool more = SkipEmptyLines(in);

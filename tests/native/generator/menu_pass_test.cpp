@@ -19,6 +19,7 @@
 #include "generator/app_generator.h"
 #include "generator/file_header.h"
 #include "generator/link_list.h"
+#include "menudesign/menu_definition.h"
 #include "native/generator/gen_test_support.h"
 #include "platform/fs.h"
 #include "support/test_support.h"
@@ -455,6 +456,30 @@ TEST_F(MenuPassTest, SecurityLevelDisablesOrHides) {
             "const int iItemList[] = {\r\nCM_A1, 4, 0,\r\nCM_B2, 0, 4,\r\nCM_C3, 0, 0,\r\n"
             "CM_D4, 0, 0,\r\nID_CUT, 0, 9,\r\n0\r\n};\r\n");
   EXPECT_EQ(generator_->security_sum, 17);
+}
+
+// The designer and the generator read the same record through the one
+// reader; the designer cuts the texts to what its dialogs hold, the
+// generator writes them as they stand.
+TEST_F(MenuPassTest, TheDesignerCutsTextsTheGeneratorKeepsThem) {
+  const std::string text(40, 'T');
+  const std::string parameter = "P" + std::string(100, 'p') + ".EXE";
+  WriteAll("APP.TQM", MenuFile({{text + ",00", "EXE," + parameter, "LEVEL2,ITEM_DISABLED", "Help"}}));
+
+  MenuDefinition designer;
+  ASSERT_EQ(designer.Open("APP.TQM"), MenuDefinition::OpenResult::File);
+  ASSERT_EQ(designer.Items().size(), 1u);
+  const MenuItemDefinition& item = designer.Items().front();
+  EXPECT_EQ(item.text, text.substr(0, 31));
+  EXPECT_EQ(item.parameter, parameter.substr(0, item.parameter.size()));
+  EXPECT_LT(item.parameter.size(), parameter.size());
+  EXPECT_EQ(item.action, kKwExe);
+  EXPECT_EQ(item.security, 2);
+
+  ASSERT_TRUE(RunFile("APP.TQM"));
+  EXPECT_NE(ReadAll("APP.rc").find("\tMENUITEM \"" + text + "\","), std::string::npos);
+  EXPECT_NE(ReadAll("APP.men").find("Q_WinExec(\"" + parameter + "\""), std::string::npos);
+  EXPECT_NE(item_list.find(", 2, 0,"), std::string::npos);
 }
 
 // Cancelling the meter between the creations of the outputs stops the

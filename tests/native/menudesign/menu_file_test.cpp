@@ -64,5 +64,28 @@ TEST(MenuFileReader, AMissingFileIsRefused) {
   EXPECT_TRUE(records.empty());
 }
 
+TEST(MenuFileReader, LinesSplitAtTheFirstOfTheirEnds) {
+  const struct {
+    const char* line;
+    const char* ends;
+    const char* head;
+    const char* tail;
+    bool split;
+  } cases[] = {
+      {"&Open,01", ",", "&Open", "01", true},
+      {"A,B,C", ",", "A", "B,C", true},            // only the first comma counts
+      {"WINDOW ORDERS.TQW", ", ", "WINDOW", "ORDERS.TQW", true},
+      {"WINDOW ORDERS.TQW", ",", "WINDOW ORDERS.TQW", "", false},
+      {"EXIT,", ",", "EXIT", "", true},
+      {"", ",", "", "", false},
+  };
+  for (const auto& c : cases) {
+    const MenuLineParts parts = SplitMenuLine(c.line, c.ends);
+    EXPECT_EQ(parts.head, c.head) << c.line;
+    EXPECT_EQ(parts.tail, c.tail) << c.line;
+    EXPECT_EQ(parts.split, c.split) << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace tq
