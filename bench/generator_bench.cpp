@@ -14,7 +14,11 @@
 // calculated texts among them; a menu that opens every window. For each
 // count of items per window (default 10,25,50,100; at most 100, the item
 // identifiers of one window step by 100) the windows are written anew and
-// Generate is timed (the best of --repeat runs, default 3).
+// three things are timed, each the best of --repeat runs (default 5): a
+// generation whose outputs were removed first, so that every file is
+// written; a generation with nothing changed, which writes nothing; and
+// `cp` of the same output files into another folder, the floor that
+// writing them costs.
 //
 // The report gives, for each size, the time per item and the time each
 // added item costs over the size before; in a linear generator the latter
@@ -362,14 +366,28 @@ int Usage() {
 struct Result {
   int items_per_window = 0;
   long total_items = 0;
-  double seconds = 0;
+  double seconds = 0;   // a generation that writes every file
 };
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The names of the regular files of the current folder.
+std::vector<std::string> FolderFiles() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::current_path(), ec))
+    if (e.is_regular_file()) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<int> sizes = {10, 25, 50, 100};
-  int field_count = 40, repeat = 3;
+  int field_count = 40, repeat = 5;
   std::string folder, kit_text = TQ_KIT_DIR;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -417,25 +435,58 @@ int main(int argc, char** argv) {
   bool ok = WriteProject(kit, field_count);
   std::printf("Generator benchmark: %d windows over %d linked data files of %d fields, in %s\n",
               kWindows, kDataFiles, field_count, work.string().c_str());
-  std::printf("%10s %12s %12s %16s %18s\n", "items/win", "items", "best ms", "us per item",
-              "us per added item");
+  std::printf("%10s %8s %10s %10s %10s %9s %12s %14s\n", "items/win", "items", "fresh ms",
+              "same ms", "cp ms", "fresh/cp", "us per item", "us per added");
   std::vector<Result> results;
+  std::vector<std::string> inputs, outputs;
+  const fs::path copies = work / "copies";
+  fs::create_directories(copies, ec);
+  const auto generate = [&] {
+    DesktopFile desktop;
+    desktop.Open(kAppName, true);
+    GenerateOptions options;
+    options.source_dir = kit.string();
+    const auto start = std::chrono::steady_clock::now();
+    if (!Generate(kAppName, desktop, 0, options)) {
+      Fail("Generate failed");
+      return -1.0;
+    }
+    const double took = Seconds(start);
+    if (ui.shown > 0) {
+      Fail("the generation showed messages");
+      return -1.0;
+    }
+    return took;
+  };
   for (int size : sizes) {
     if (!ok) break;
     for (int w = 0; w < kWindows && ok; ++w) ok = WriteWindow(w, size, field_count);
     if (!ok) break;
-    double best = 1e30;
+    double best = 1e30, same = 1e30, copy = 1e30;
+    if (inputs.empty()) inputs = FolderFiles();   // the project, before anything is generated
     for (int r = 0; r < repeat && ok; ++r) {
-      DesktopFile desktop;
-      desktop.Open(kAppName, true);
-      GenerateOptions options;
-      options.source_dir = kit.string();
+      for (const std::string& f : outputs) fs::remove(f, ec);
+      const double fresh = generate();
+      ok = fresh >= 0;
+      best = std::min(best, fresh);
+      if (ok && outputs.empty()) {
+        // What the first run made beside the project's own files.
+        for (const std::string& f : FolderFiles())
+          if (!std::binary_search(inputs.begin(), inputs.end(), f)) outputs.push_back(f);
+      }
+    }
+    for (int r = 0; r < repeat && ok; ++r) {
+      const double unchanged = generate();
+      ok = unchanged >= 0;
+      same = std::min(same, unchanged);
+    }
+    std::string cp = "cp";
+    for (const std::string& f : outputs) cp += " '" + f + "'";
+    cp += " '" + copies.string() + "/'";
+    for (int r = 0; r < repeat && ok; ++r) {
       const auto start = std::chrono::steady_clock::now();
-      ok = Generate(kAppName, desktop, 0, options);
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      best = std::min(best, took.count());
-      if (!ok) Fail("Generate failed");
-      if (ok && ui.shown > 0) ok = Fail("the generation showed messages");
+      if (std::system(cp.c_str()) != 0) ok = Fail("cp failed");
+      copy = std::min(copy, Seconds(start));
     }
     if (!ok) break;
     Result res{size, static_cast<long>(size) * kWindows, best};
@@ -446,9 +497,9 @@ int main(int argc, char** argv) {
                     (res.seconds - prev.seconds) * 1e6 /
                         static_cast<double>(res.total_items - prev.total_items));
     }
-    std::printf("%10d %12ld %12.1f %16.2f %18s\n", res.items_per_window, res.total_items,
-                res.seconds * 1e3, res.seconds * 1e6 / static_cast<double>(res.total_items),
-                marginal);
+    std::printf("%10d %8ld %10.1f %10.1f %10.1f %9.1f %12.2f %14s\n", res.items_per_window,
+                res.total_items, res.seconds * 1e3, same * 1e3, copy * 1e3, res.seconds / copy,
+                res.seconds * 1e6 / static_cast<double>(res.total_items), marginal);
     results.push_back(res);
   }
   platform::SetCurrentDirectory(old_dir);
