@@ -829,11 +829,21 @@ bool DataFile::Next() {
 }
 
 std::string DataFile::Value(int field) const {
+  std::string value;
+  Value(field, value);
+  return value;
+}
+
+void DataFile::Value(int field, std::string& value) const {
   const FieldNode* n = NodeAt(field);
-  if (!n || !n->field) return {};
-  if (n->field->type == TQ_FT_MEMO) return memos_[static_cast<std::size_t>(field)];
-  return driver_.FieldValue(record_.data(), record_length_, n->offset, n->field->width,
-                            n->field->type);
+  if (!n || !n->field) {
+    value.clear();
+  } else if (n->field->type == TQ_FT_MEMO) {
+    value = memos_[static_cast<std::size_t>(field)];
+  } else {
+    driver_.FieldValue(record_.data(), record_length_, n->offset, n->field->width, n->field->type,
+                       value);
+  }
 }
 
 bool DataFile::SetValue(int field, std::string_view value, bool stored) {

@@ -146,6 +146,8 @@ class DataFile {
   // A field's value in the program's form (fixed width, as the driver gives
   // it); a memo field's value is its text.
   std::string Value(int field) const;
+  // The same into `value`, whose storage is reused from call to call.
+  void Value(int field, std::string& value) const;
   // Stores a value into the record buffer (a memo's text into its buffer).
   // Numbers are written with exactly the field's decimals; `stored` says a
   // number is already in the field's stored form (as ValueFromCsv gives it)

@@ -1,7 +1,6 @@
 #include "dataaccess/field_values.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -10,17 +9,28 @@
 namespace tq {
 namespace {
 
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
+// True for text of digits only, the empty text included.
+bool NoneButDigits(std::string_view s) {
   for (char c : s)
     if (c < '0' || c > '9') return false;
   return true;
 }
 
+bool AllDigits(std::string_view s) { return !s.empty() && NoneButDigits(s); }
+
 int Number(std::string_view digits) {
   int n = 0;
   for (char c : digits) n = n * 10 + (c - '0');
   return n;
+}
+
+// `n` (0 to 10^digits - 1) as `digits` decimal digits with leading zeros.
+char* PutDigits(char* p, int n, int digits) {
+  for (int i = digits - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  return p + digits;
 }
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -29,15 +39,15 @@ std::string DateText(int y, int m, int d) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return {};
   if (d > kDays[m - 1] + (m == 2 && IsLeap(y) ? 1 : 0)) return {};
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", y, m, d);
+  std::string text(8, '0');
+  PutDigits(PutDigits(PutDigits(text.data(), y, 4), m, 2), d, 2);
   return text;
 }
 
 std::string TimeText(int h, int m, int s) {
   if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return {};
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", h, m, s);
+  std::string text(6, '0');
+  PutDigits(PutDigits(PutDigits(text.data(), h, 2), m, 2), s, 2);
   return text;
 }
 
@@ -122,43 +132,61 @@ bool FormatNumber(std::string_view text, int width, int decimals, std::string& o
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  std::string whole, fraction;
-  bool point = false;
-  for (char c : text) {
-    if (c == '.' && !point) {
-      point = true;
-    } else if (c >= '0' && c <= '9') {
-      (point ? fraction : whole) += c;
-    } else {
-      return false;
+  const std::size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  // (A second point is no digit, so the fraction refuses it.)
+  if (!NoneButDigits(whole) || !NoneButDigits(fraction)) return false;
+  if (whole.empty() && fraction.empty()) return false;
+  while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+  const auto places = static_cast<std::size_t>(decimals);
+  // Rounded at the last kept place, half away from zero.
+  const bool round_up = fraction.size() > places && fraction[places] >= '5';
+  if (fraction.size() > places) fraction = fraction.substr(0, places);
+  // Rounding up a value of nothing but nines gives it one more digit: 9.96
+  // with one place is 10.0.
+  const bool carry_out =
+      round_up && whole.find_first_not_of('9') == std::string_view::npos &&
+      fraction.find_first_not_of('9') == std::string_view::npos;
+  const bool zero = !round_up && whole.empty() &&
+                    fraction.find_first_not_of('0') == std::string_view::npos;
+  const bool sign = negative && !zero;
+  const std::size_t whole_digits = carry_out ? whole.size() + 1 : std::max<std::size_t>(whole.size(), 1);
+  const std::size_t length = (sign ? 1 : 0) + whole_digits + (places > 0 ? places + 1 : 0);
+  if (length > static_cast<std::size_t>(width)) return false;
+  out.assign(static_cast<std::size_t>(width), ' ');
+  char* p = out.data() + (static_cast<std::size_t>(width) - length);
+  if (sign) *p++ = '-';
+  if (carry_out) {
+    *p++ = '1';
+    p = std::fill_n(p, whole.size(), '0');
+    if (places > 0) {
+      *p++ = '.';
+      std::fill_n(p, places, '0');
+    }
+    return true;
+  }
+  if (whole.empty())
+    *p++ = '0';
+  else
+    p = std::copy(whole.begin(), whole.end(), p);
+  if (places > 0) {
+    *p++ = '.';
+    p = std::copy(fraction.begin(), fraction.end(), p);
+    p = std::fill_n(p, places - fraction.size(), '0');
+  }
+  if (round_up) {
+    // Not all nines: the carry stops at a digit of the value.
+    for (char* q = p - 1;; --q) {
+      if (*q == '.') continue;
+      if (*q != '9') {
+        ++*q;
+        break;
+      }
+      *q = '0';
     }
   }
-  if (whole.empty() && fraction.empty()) return false;
-  // Round at the last kept place, half away from zero.
-  bool round_up = static_cast<int>(fraction.size()) > decimals &&
-                  fraction[static_cast<std::size_t>(decimals)] >= '5';
-  fraction.resize(static_cast<std::size_t>(decimals), '0');
-  std::string digits = whole + fraction;
-  if (digits.empty()) digits.assign(1, '0');
-  if (round_up) {
-    int i = static_cast<int>(digits.size()) - 1;
-    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
-    if (i < 0)
-      digits.insert(digits.begin(), '1');
-    else
-      ++digits[static_cast<std::size_t>(i)];
-  }
-  std::size_t split = digits.size() - static_cast<std::size_t>(decimals);
-  whole = digits.substr(0, split);
-  fraction = digits.substr(split);
-  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-  if (whole.empty()) whole.assign(1, '0');
-  const bool zero = whole == "0" && fraction.find_first_not_of('0') == std::string::npos;
-  std::string value = (negative && !zero ? "-" : "") + whole;
-  if (decimals > 0) value += "." + fraction;
-  if (static_cast<int>(value.size()) > width) return false;
-  out.assign(static_cast<std::size_t>(width) - value.size(), ' ');
-  out += value;
   return true;
 }
 

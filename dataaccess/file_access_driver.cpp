@@ -210,12 +210,21 @@ std::vector<std::string> CompanionFileNames(const std::string& library,
 
 std::string FileAccessDriver::FieldValue(const char* record, std::int32_t record_length,
                                          std::int32_t offset, int width, std::int32_t type) const {
-  if (width <= 0 || offset < 0 || offset + width > record_length) return {};
-  std::string value(record + offset, static_cast<std::size_t>(width));
+  std::string value;
+  FieldValue(record, record_length, offset, width, type, value);
+  return value;
+}
+
+void FileAccessDriver::FieldValue(const char* record, std::int32_t record_length,
+                                  std::int32_t offset, int width, std::int32_t type,
+                                  std::string& value) const {
+  value.clear();
+  if (width <= 0 || offset < 0 || offset + width > record_length) return;
+  // The driver writes the terminating NUL too.
+  value.assign(record + offset, static_cast<std::size_t>(width));
   value.push_back('\0');
   ProcessFieldRead(value.data(), width, type);
   value.resize(static_cast<std::size_t>(width));
-  return value;
 }
 
 bool FileAccessDriver::StoreFieldValue(char* record, std::int32_t record_length,
@@ -224,11 +233,12 @@ bool FileAccessDriver::StoreFieldValue(char* record, std::int32_t record_length,
                                        std::int32_t& driver_error, bool stored) const {
   driver_error = TQ_OK;
   if (width <= 0 || offset < 0 || offset + width > record_length) return false;
-  std::string text;
+  // Loads store a million values through here: the text's storage stays.
+  thread_local std::string text;
   if (type == TQ_FT_NUMERIC && !(stored && static_cast<int>(value.size()) == width)) {
     if (!FormatNumber(value, width, decimals, text)) return false;
   } else {
-    text = value.substr(0, static_cast<std::size_t>(width));
+    text.assign(value.substr(0, static_cast<std::size_t>(width)));
   }
   text.resize(static_cast<std::size_t>(width) + 1, '\0');
   if ((driver_error = ProcessFieldWrite(text.data(), width, type)) != TQ_OK) return false;

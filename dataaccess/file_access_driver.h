@@ -91,6 +91,9 @@ class FileAccessDriver {
   // not lie inside the record.
   std::string FieldValue(const char* record, std::int32_t record_length, std::int32_t offset,
                          int width, std::int32_t type) const;
+  // The same into `value`, whose storage is reused from call to call.
+  void FieldValue(const char* record, std::int32_t record_length, std::int32_t offset, int width,
+                  std::int32_t type, std::string& value) const;
   // Stores a value into the field: a number with exactly the field's
   // decimals (FormatNumber), other text cut to the width, then
   // ProcessFieldWrite. False when the value does not fit (a number too

@@ -6,27 +6,49 @@
 namespace tq {
 namespace {
 
-bool NeedsQuotes(std::string_view s) { return s.find_first_of(",\"\r\n") != std::string_view::npos; }
+// The characters that make a field need quotes: comma, quote, CR, LF.
+struct QuoteTable {
+  bool special[256] = {};
+  constexpr QuoteTable() {
+    special[static_cast<unsigned char>(',')] = special[static_cast<unsigned char>('"')] = true;
+    special[static_cast<unsigned char>('\r')] = special[static_cast<unsigned char>('\n')] = true;
+  }
+};
+constexpr QuoteTable kQuote;
+
+bool NeedsQuotes(std::string_view s) {
+  for (char c : s)
+    if (kQuote.special[static_cast<unsigned char>(c)]) return true;
+  return false;
+}
 
 }  // namespace
 
+void AppendCsvField(std::string& line, std::string_view text, bool first, bool quote) {
+  if (!first) line += ',';
+  if (!NeedsQuotes(text) && !(quote && !text.empty())) {
+    line.append(text);
+    return;
+  }
+  line += '"';
+  for (std::size_t from = 0;;) {
+    const std::size_t q = text.find('"', from);
+    if (q == std::string_view::npos) {
+      line.append(text.substr(from));
+      break;
+    }
+    // The quote doubled.
+    line.append(text.substr(from, q + 1 - from));
+    line += '"';
+    from = q + 1;
+  }
+  line += '"';
+}
+
 std::string CsvLine(const std::vector<std::string>& fields, const std::vector<bool>& quoted) {
   std::string line;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i) line += ',';
-    const std::string& f = fields[i];
-    const bool quote = NeedsQuotes(f) || (i < quoted.size() && quoted[i] && !f.empty());
-    if (!quote) {
-      line += f;
-      continue;
-    }
-    line += '"';
-    for (char c : f) {
-      if (c == '"') line += '"';
-      line += c;
-    }
-    line += '"';
-  }
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    AppendCsvField(line, fields[i], i == 0, i < quoted.size() && quoted[i]);
   line += "\r\n";
   return line;
 }
@@ -41,13 +63,20 @@ bool CsvReader::Fill() {
 
 // One pass over the characters with the state in three flags: inside
 // quotes, the field began with a quote, the line had anything at all. Text
-// without a comma, quote or line end is taken a run at a time.
+// without a comma, quote or line end is taken a run at a time. The strings
+// of `fields` are reused from record to record, so that their storage stays.
 bool CsvReader::Next(std::vector<std::string>& fields) {
   for (;;) {
-    fields.clear();
+    std::size_t count = 0;   // fields of this record so far
+    const auto next_field = [&]() -> std::string& {
+      if (count == fields.size()) fields.emplace_back();
+      std::string& f = fields[count++];
+      f.clear();
+      return f;
+    };
     error_.clear();
     line_ = next_line_;
-    std::string field;
+    std::string* field = &next_field();
     bool in_quotes = false, any = false, was_quoted = false, at_end = false;
     for (;;) {
       if (pos_ == len_ && !Fill()) {
@@ -62,33 +91,39 @@ bool CsvReader::Next(std::vector<std::string>& fields) {
         const char* q = p;
         while (q < stop && *q != ',' && *q != '"' && *q != '\r' && *q != '\n') ++q;
         if (q > p) {
-          field.append(p, static_cast<std::size_t>(q - p));
+          field->append(p, static_cast<std::size_t>(q - p));
+          pos_ += static_cast<std::size_t>(q - p);
+          continue;
+        }
+      } else {
+        // A run inside quotes: up to the next quote.
+        const char* p = block_.data() + pos_;
+        const char* stop = block_.data() + len_;
+        const char* q = p;
+        while (q < stop && *q != '"') next_line_ += *q++ == '\n';
+        if (q > p) {
+          field->append(p, static_cast<std::size_t>(q - p));
           pos_ += static_cast<std::size_t>(q - p);
           continue;
         }
       }
       const char ch = block_[pos_++];
       if (in_quotes) {
-        if (ch == '"') {
-          if (Peek() == '"') {
-            ++pos_;
-            field += '"';
-          } else {
-            in_quotes = false;
-          }
+        // (Only a quote ends the run inside quotes.)
+        if (Peek() == '"') {
+          ++pos_;
+          *field += '"';
         } else {
-          if (ch == '\n') ++next_line_;
-          field += ch;
+          in_quotes = false;
         }
         continue;
       }
-      if (ch == '"' && field.empty() && !was_quoted) {
+      if (ch == '"' && field->empty() && !was_quoted) {
         in_quotes = was_quoted = true;
       } else if (ch == '"') {
-        field += ch;
+        *field += ch;
       } else if (ch == ',') {
-        fields.push_back(std::move(field));
-        field.clear();
+        field = &next_field();
         was_quoted = false;
       } else if (ch == '\n') {
         ++next_line_;
@@ -96,30 +131,37 @@ bool CsvReader::Next(std::vector<std::string>& fields) {
       } else if (ch == '\r') {
         // A CR before an LF or at the end belongs to the line end.
         const int next = Peek();
-        if (next != '\n' && next != -1) field += ch;
+        if (next != '\n' && next != -1) *field += ch;
       }
     }
     if (in_quotes) {
       error_ = "a quoted field is never closed";
+      fields.clear();
       return false;
     }
-    if (!any) return false;
+    if (!any) {
+      fields.clear();
+      return false;
+    }
     // A line with nothing on it is no record.
-    if (fields.empty() && field.empty() && !was_quoted) {
-      if (at_end) return false;
+    if (count == 1 && field->empty() && !was_quoted) {
+      if (at_end) {
+        fields.clear();
+        return false;
+      }
       continue;
     }
-    fields.push_back(std::move(field));
+    fields.resize(count);
     return true;
   }
 }
 
-std::string CsvValue(const FieldInfo& field, std::string_view value) {
+std::string_view CsvText(const FieldInfo& field, std::string_view value) {
   switch (field.type) {
     case TQ_FT_MEMO:
-      return std::string(value);
+      return value;
     case TQ_FT_CHAR:
-      return std::string(TrimValueEnd(value));
+      return TrimValueEnd(value);
     case TQ_FT_LOGICAL: {
       std::string_view v = TrimValue(value);
       if (v.empty()) return {};
@@ -127,8 +169,12 @@ std::string CsvValue(const FieldInfo& field, std::string_view value) {
                                                                                           : "F";
     }
     default:
-      return std::string(TrimValue(value));
+      return TrimValue(value);
   }
+}
+
+std::string CsvValue(const FieldInfo& field, std::string_view value) {
+  return std::string(CsvText(field, value));
 }
 
 bool ValueFromCsv(const FieldInfo& field, std::string_view text, std::string& value,
@@ -167,14 +213,14 @@ bool ValueFromCsv(const FieldInfo& field, std::string_view text, std::string& va
         reason = "longer than a memo can be";
         return false;
       }
-      value = std::string(text);
+      value.assign(text);
       return true;
     default:
       if (static_cast<int>(text.size()) > field.width) {
         reason = "longer than the field's " + std::to_string(field.width) + " characters";
         return false;
       }
-      value = std::string(text);
+      value.assign(text);
       return true;
   }
 }

@@ -54,8 +54,14 @@ class CsvReader {
   std::string error_;
 };
 
-// A field's value (as DataFile::Value gives it) as CSV text.
+// Appends one field of a line to `line`: after a comma unless it is the
+// first, quoted when it needs it (or, not empty, when `quote`).
+void AppendCsvField(std::string& line, std::string_view text, bool first, bool quote = false);
+
+// A field's value (as DataFile::Value gives it) as CSV text; CsvText is the
+// same text as a view into `value` (or of a constant).
 std::string CsvValue(const FieldInfo& field, std::string_view value);
+std::string_view CsvText(const FieldInfo& field, std::string_view value);
 
 // CSV text as the value DataFile::SetValue takes for the field; false with
 // the reason when the text is no value of the field (a number that is not

@@ -458,23 +458,30 @@ int Dump(const std::vector<std::string>& args) {
   }
   const std::vector<FieldInfo> fields = df->Fields();
   std::vector<std::string> row;
-  std::vector<bool> quoted;
-  for (const FieldInfo& f : fields) {
-    row.push_back(f.name);
-    quoted.push_back(f.type == TQ_FT_MEMO);
-  }
+  for (const FieldInfo& f : fields) row.push_back(f.name);
+  // The lines gather in one buffer that goes out whenever it is full.
+  constexpr std::size_t kOutBlock = 1 << 20;
   std::string text = tq::CsvLine(row);
-  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  if (ok && df->BeginBatch(false)) {
+  text.reserve(kOutBlock + 4096);
+  bool ok = true;
+  const auto write_out = [&] {
+    ok = ok && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    text.clear();
+  };
+  if (df->BeginBatch(false)) {
+    std::string value;
     for (bool more = df->First(); ok && more; more = df->Next()) {
-      row.clear();
-      for (std::size_t i = 0; i < fields.size(); ++i)
-        row.push_back(tq::CsvValue(fields[i], df->Value(static_cast<int>(i))));
-      text = tq::CsvLine(row, quoted);
-      ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        df->Value(static_cast<int>(i), value);
+        tq::AppendCsvField(text, tq::CsvText(fields[i], value), i == 0,
+                           fields[i].type == TQ_FT_MEMO);
+      }
+      text += "\r\n";
+      if (text.size() >= kOutBlock) write_out();
     }
     df->EndBatch();
   }
+  write_out();
   ok = ok && df->LastError() == 0;
   if (out != stdout) ok = std::fclose(out) == 0 && ok;
   return ok ? 0 : 1;

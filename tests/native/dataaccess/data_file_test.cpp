@@ -351,6 +351,13 @@ TEST_F(DataFileTest, NumbersAreWrittenWithTheFieldsDecimals) {
       {"-0.001", 5, 2, " 0.00"},   {"", 4, 0, "    "},         {"  42  ", 4, 0, "  42"},
       {"123456", 5, 0, nullptr},   {"99.96", 4, 1, nullptr},   {"1,5", 5, 0, nullptr},
       {"1.2.3", 5, 0, nullptr},    {"-", 5, 0, nullptr},       {"12a", 5, 0, nullptr},
+      // Rounding that carries into a new digit, and values that round to zero.
+      {"99.996", 6, 2, "100.00"},  {".95", 4, 1, " 1.0"},      {".5", 3, 0, "  1"},
+      {"-9.5", 3, 0, "-10"},       {"-9.5", 2, 0, nullptr},    {"-0.005", 5, 2, "-0.01"},
+      {"-.4", 3, 0, "  0"},        {"-0", 2, 0, " 0"},         {"007.5", 3, 0, "  8"},
+      {"0049", 4, 0, "  49"},      {"12.", 5, 1, " 12.0"},     {"1.25", 4, 1, " 1.3"},
+      {"1.2", 3, 0, "  1"},        {"..", 5, 0, nullptr},      {"1e5", 5, 0, nullptr},
+      {"5", 0, 0, nullptr},        {"5", 3, -1, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
