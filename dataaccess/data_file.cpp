@@ -496,6 +496,10 @@ bool DataFile::BeginBatch(bool write) {
     }
   }
   batch_ = write ? 2 : 1;
+  // Reading in index order lands all over the file: from a view of it in
+  // memory that costs no call per record (the batch's lock keeps the file
+  // as it is meanwhile).
+  if (!write && order_ == kIndexOrder) data_file_.MapForReading();
   // The keys of the appends go into the indexes together, at the end.
   if (write) {
     for (DataFileIndex& index : indexes_) index.handle->Batch(1);

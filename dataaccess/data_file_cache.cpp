@@ -138,8 +138,14 @@ bool CachedFile::Flush() {
   return !failed_;
 }
 
+bool CachedFile::MapForReading() {
+  if (!file_.IsOpen() || writable_) return false;
+  return map_.Map(file_, disk_size_);
+}
+
 bool CachedFile::Close() {
   DropUndo();
+  map_.Unmap();
   if (!file_.IsOpen()) return true;
   const bool ok = Flush();
   file_.Close();
@@ -245,6 +251,11 @@ std::int32_t TQ_DRIVER_CALL CachedFile::ReadAt(void* self, std::int64_t offset, 
   const auto total =
       static_cast<std::uint32_t>(std::min<std::int64_t>(count, f->size_ - offset));
   auto* out = static_cast<char*>(buffer);
+  // (A view is of a file opened for reading: its size is the file's.)
+  if (f->map_.Data() && offset + total <= f->map_.Size()) {
+    std::memcpy(out, f->map_.Data() + offset, total);
+    return static_cast<std::int32_t>(total);
+  }
   std::uint32_t done = 0;
   while (done < total) {
     const std::int64_t at = offset + done;

@@ -46,6 +46,11 @@ class CachedFile {
   // Flush, then close; false when the flush failed.
   bool Close();
   bool IsOpen() const { return file_.IsOpen(); }
+  // A file open for reading only is read from a view of it in memory from
+  // now until Close, where the system gives one (false: read through the
+  // pages as before). For reads all over the file, as in index order: each
+  // read is then a copy from the system's file cache, without a call.
+  bool MapForReading();
   TqFile* get() { return &io_; }
 
   // From KeepUndo on, the bytes the file had are kept for every page below
@@ -92,6 +97,7 @@ class CachedFile {
   void Place(std::int64_t number, std::size_t slot);
 
   platform::File file_;
+  platform::MappedView map_;
   std::size_t max_pages_;
   bool writable_ = false;
   bool failed_ = false;

@@ -84,7 +84,33 @@ class File {
   void Close();
 
  private:
+  friend class MappedView;
   int fd_ = -1;
+};
+
+// The first `size` bytes of an open file as read-only memory, where the
+// system allows it: reads then come straight from the system's file cache,
+// with no call and no copy of their own. While a view lasts the file must
+// not become shorter than the view (a reader maps only what its lock keeps
+// as it is). Map answers false (and the caller reads the file as before)
+// for an empty file, one too large for the address space, or a system that
+// refuses.
+class MappedView {
+ public:
+  MappedView() = default;
+  ~MappedView() { Unmap(); }
+  MappedView(const MappedView&) = delete;
+  MappedView& operator=(const MappedView&) = delete;
+
+  bool Map(const File& file, std::int64_t size);
+  void Unmap();
+  const char* Data() const { return data_; }
+  std::int64_t Size() const { return size_; }
+
+ private:
+  const char* data_ = nullptr;
+  std::int64_t size_ = 0;
+  std::intptr_t mapping_ = 0;   // the system's handle of the mapping, where it has one
 };
 
 // An advisory lock on one byte of a file, shared or exclusive, held through

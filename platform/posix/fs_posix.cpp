@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -241,6 +242,24 @@ long File::WriteAt(std::int64_t offset, const void* buf, std::size_t n) {
 
 bool File::Truncate(std::int64_t size) {
   return fd_ >= 0 && size >= 0 && ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+}
+
+bool MappedView::Map(const File& file, std::int64_t size) {
+  Unmap();
+  if (file.fd_ < 0 || size <= 0 ||
+      static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(SIZE_MAX / 2))
+    return false;
+  void* p = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, file.fd_, 0);
+  if (p == MAP_FAILED) return false;
+  data_ = static_cast<const char*>(p);
+  size_ = size;
+  return true;
+}
+
+void MappedView::Unmap() {
+  if (data_) ::munmap(const_cast<char*>(data_), static_cast<std::size_t>(size_));
+  data_ = nullptr;
+  size_ = 0;
 }
 
 void File::Close() {

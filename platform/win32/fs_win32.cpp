@@ -172,6 +172,38 @@ bool File::Truncate(std::int64_t size) {
   return fd_ >= 0 && size >= 0 && ::_chsize_s(fd_, size) == 0;
 }
 
+bool MappedView::Map(const File& file, std::int64_t size) {
+  Unmap();
+  // A 32-bit program keeps its address space for the rest: large files are
+  // read as before.
+  const std::uint64_t limit = sizeof(void*) == 4 ? (std::uint64_t{512} << 20)
+                                                 : static_cast<std::uint64_t>(SIZE_MAX / 2);
+  if (file.fd_ < 0 || size <= 0 || static_cast<std::uint64_t>(size) > limit) return false;
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(file.fd_));
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  HANDLE mapping = ::CreateFileMappingW(handle, nullptr, PAGE_READONLY,
+                                        static_cast<DWORD>(static_cast<std::uint64_t>(size) >> 32),
+                                        static_cast<DWORD>(size), nullptr);
+  if (!mapping) return false;
+  void* p = ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(size));
+  if (!p) {
+    ::CloseHandle(mapping);
+    return false;
+  }
+  data_ = static_cast<const char*>(p);
+  size_ = size;
+  mapping_ = reinterpret_cast<std::intptr_t>(mapping);
+  return true;
+}
+
+void MappedView::Unmap() {
+  if (data_) ::UnmapViewOfFile(data_);
+  if (mapping_) ::CloseHandle(reinterpret_cast<HANDLE>(mapping_));
+  data_ = nullptr;
+  size_ = 0;
+  mapping_ = 0;
+}
+
 void File::Close() {
   if (fd_ >= 0) ::_close(fd_);
   fd_ = -1;

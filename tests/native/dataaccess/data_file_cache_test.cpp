@@ -185,5 +185,43 @@ TEST(CachedFile, ReadOnlyFileRefusesWritesAndTruncation) {
   EXPECT_FALSE(f.Open("MISSING.BIN", platform::File::ReadOnly));
 }
 
+// A file opened for reading only and read from its view in memory gives the
+// same bytes as through the pages, to its very end and not beyond; a file
+// open for writing, or empty, is not mapped and reads as before.
+TEST(CachedFile, AMappedFileReadsLikeTheCachedOne) {
+  test::TempDir dir;
+  std::mt19937 rng(29);
+  const std::string bytes = Pattern(rng, kSmallCache * kPage * 3 + 11);
+  test::WriteAll("MAPPED.BIN", bytes);
+  CachedFile f(kSmallCache * kPage);
+  ASSERT_TRUE(f.Open("MAPPED.BIN", platform::File::ReadOnly));
+  ASSERT_TRUE(f.MapForReading());
+  CacheModel m(f);
+  m.Reset(bytes);
+  m.CheckSize();
+  for (int step = 0; step < 2000; ++step) {
+    m.Read(static_cast<std::int64_t>(rng() % (bytes.size() + 100)), rng() % (2 * kPage));
+    if (HasFatalFailure()) return;
+  }
+  m.Read(static_cast<std::int64_t>(bytes.size()) - 5, 64);   // across the end
+  m.Read(static_cast<std::int64_t>(bytes.size()), 8);        // past it
+  ASSERT_TRUE(f.Close());
+  // Open again: the view went with Close, the pages serve.
+  ASSERT_TRUE(f.Open("MAPPED.BIN", platform::File::ReadOnly));
+  m.Read(100, 300);
+  ASSERT_TRUE(f.Close());
+
+  ASSERT_TRUE(f.Open("MAPPED.BIN", platform::File::ReadWrite));
+  EXPECT_FALSE(f.MapForReading());
+  ASSERT_TRUE(f.Close());
+  test::WriteAll("EMPTY.BIN", "");
+  ASSERT_TRUE(f.Open("EMPTY.BIN", platform::File::ReadOnly));
+  EXPECT_FALSE(f.MapForReading());
+  char c = 0;
+  EXPECT_EQ(f.get()->read_at(f.get()->context, 0, &c, 1), 0);
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(test::ReadAll("MAPPED.BIN"), bytes);
+}
+
 }  // namespace
 }  // namespace tq
