@@ -1390,11 +1390,7 @@ std::vector<std::uint32_t> BTreeIndex::PendingOrder() const {
   }
   // Text keys order by their bytes: the first eight, as one number, decide
   // most comparisons without touching the entries.
-  struct Item {
-    std::uint64_t prefix;
-    std::uint32_t at;
-  };
-  std::vector<Item> items(pending_count_);
+  std::vector<PrefixItem> items(pending_count_);
   const int head = std::min(key_length_, 8);
   for (std::uint32_t i = 0; i < items.size(); ++i) {
     const std::uint8_t* e = entry(i);
@@ -1402,12 +1398,53 @@ std::vector<std::uint32_t> BTreeIndex::PendingOrder() const {
     for (int k = 0; k < 8; ++k) prefix = (prefix << 8) | (k < head ? e[k] : 0);
     items[i] = {prefix, i};
   }
-  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return CompareEntry(entry(a.at), entry(b.at)) < 0;
-  });
+  SortByPrefix(items.data(), items.data() + items.size(), 56);
   for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].at;
   return order;
+}
+
+// A radix sort in place on the prefixes, a byte at a time from the first
+// (each byte's buckets by swaps along the cycles of the permutation), and a
+// comparison sort for a few items or for items whose prefixes are all
+// alike; entries are compared only where the prefixes tie. The order is the
+// one CompareEntry gives: it is total, so any sort ends in the same order.
+void BTreeIndex::SortByPrefix(PrefixItem* begin, PrefixItem* end, int shift) const {
+  const auto by_entry = [this](const PrefixItem& a, const PrefixItem& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return CompareEntry(pending_.data() + a.at * leaf_entry_,
+                        pending_.data() + b.at * leaf_entry_) < 0;
+  };
+  constexpr std::ptrdiff_t kFew = 48;
+  for (;;) {
+    if (end - begin < kFew || shift < 0) {
+      std::sort(begin, end, by_entry);
+      return;
+    }
+    const auto digit = [shift](const PrefixItem& item) {
+      return static_cast<std::size_t>((item.prefix >> shift) & 0xFF);
+    };
+    std::array<std::size_t, 256> count{};
+    for (const PrefixItem* p = begin; p != end; ++p) ++count[digit(*p)];
+    if (count[digit(*begin)] == static_cast<std::size_t>(end - begin)) {
+      shift -= 8;   // one byte for all: on to the next
+      continue;
+    }
+    std::array<std::size_t, 256> start{}, next{};
+    for (std::size_t d = 0, at = 0; d < 256; ++d) {
+      start[d] = next[d] = at;
+      at += count[d];
+    }
+    for (std::size_t d = 0; d < 256; ++d) {
+      while (next[d] < start[d] + count[d]) {
+        PrefixItem item = begin[next[d]];
+        for (std::size_t to = digit(item); to != d; to = digit(item)) std::swap(item, begin[next[to]++]);
+        begin[next[d]++] = item;
+      }
+    }
+    for (std::size_t d = 0; d < 256; ++d)
+      if (count[d] > 1) SortByPrefix(begin + start[d], begin + start[d] + count[d], shift - 8);
+    return;
+  }
 }
 
 bool BTreeIndex::AbandonCollection() {

@@ -209,6 +209,12 @@ class BTreeIndex {
   void DiscardCollection();
   bool AbandonCollection();   // after a failed write: nothing collected, answers false
   std::vector<std::uint32_t> PendingOrder() const;   // the collected entries, sorted
+  // A collected text entry's first eight key bytes as one number, and where it is.
+  struct PrefixItem {
+    std::uint64_t prefix;
+    std::uint32_t at;
+  };
+  void SortByPrefix(PrefixItem* begin, PrefixItem* end, int shift) const;
 
   platform::File file_;
   std::string name_;
