@@ -797,13 +797,40 @@ bool DataFile::ReadRecord(std::int32_t record) {
   return true;
 }
 
+void DataFile::WalkAhead(DataFileIndex& index) {
+  while (walk_count_ < kWalkAhead && !walk_ended_) {
+    std::int32_t record = 0;
+    if (!index.handle->NextKey(walk_key_.data(), record)) {
+      walk_ended_ = true;   // its fault, if any, is told when the reads get there
+      break;
+    }
+    walk_ahead_[(walk_first_ + walk_count_++) % kWalkAhead] = record;
+    std::int32_t offset = 0;
+    if (driver_.RecordNumberToByteOffset(&header_data_, &offset, &record) == TQ_OK)
+      data_file_.Prefetch(offset, static_cast<std::uint32_t>(record_length_));
+  }
+}
+
+bool DataFile::WalkNext(DataFileIndex& index, std::int32_t& record) {
+  if (!data_file_.Mapped() && walk_count_ == 0) return index.handle->NextKey(walk_key_.data(), record);
+  WalkAhead(index);
+  if (walk_count_ == 0) return false;
+  record = walk_ahead_[walk_first_];
+  walk_first_ = (walk_first_ + 1) % kWalkAhead;
+  --walk_count_;
+  return true;
+}
+
 bool DataFile::First() {
   current_ = 0;
   if (order_ == kIndexOrder && !indexes_.empty()) {
     DataFileIndex& index = indexes_[static_cast<std::size_t>(order_index_)];
-    std::vector<char> key(static_cast<std::size_t>(index.key_length) + 1);
+    walk_key_.assign(static_cast<std::size_t>(index.key_length) + 1, '\0');
+    walk_first_ = walk_count_ = 0;
+    walk_ended_ = false;
     std::int32_t record = 0;
-    if (!index.handle->FirstKey(key.data(), record)) return IndexWalkEnded(index);
+    if (!index.handle->FirstKey(walk_key_.data(), record)) return IndexWalkEnded(index);
+    if (data_file_.Mapped()) WalkAhead(index);
     if (ReadRecord(record) && !deleted_) return true;
     return Next();
   }
@@ -817,9 +844,9 @@ bool DataFile::First() {
 bool DataFile::Next() {
   if (order_ == kIndexOrder && !indexes_.empty()) {
     DataFileIndex& index = indexes_[static_cast<std::size_t>(order_index_)];
-    std::vector<char> key(static_cast<std::size_t>(index.key_length) + 1);
+    walk_key_.resize(static_cast<std::size_t>(index.key_length) + 1);
     std::int32_t record = 0;
-    while (index.handle->NextKey(key.data(), record)) {
+    while (WalkNext(index, record)) {
       if (ReadRecord(record) && !deleted_) return true;
       if (last_error_ != 0) return false;
     }

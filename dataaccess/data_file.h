@@ -201,6 +201,12 @@ class DataFile {
   bool AddKeys(std::int32_t record);
   void DeclareRecords(std::int32_t count);
   bool IndexWalkEnded(DataFileIndex& index);
+  // The next record number of the index walk. From a mapped file (a read
+  // batch in index order) the walk runs kWalkAhead keys ahead of the reads,
+  // and the records of those keys are fetched into the processor's cache
+  // meanwhile, so that reading them does not wait for memory.
+  bool WalkNext(DataFileIndex& index, std::int32_t& record);
+  void WalkAhead(DataFileIndex& index);
   bool Fail(const char* operation, std::int32_t code);
 
   FileAccessDriver driver_;
@@ -224,6 +230,11 @@ class DataFile {
   std::vector<std::string> memos_;     // one text per field (used by memo fields)
   std::vector<char> memo_reference_;
   std::vector<DataFileIndex> indexes_;
+  static constexpr std::size_t kWalkAhead = 32;
+  std::vector<char> walk_key_;                 // the key buffer of the index walk
+  std::int32_t walk_ahead_[kWalkAhead] = {};   // record numbers walked, not yet read
+  std::size_t walk_first_ = 0, walk_count_ = 0;
+  bool walk_ended_ = false;                    // the walk found its end (or a fault)
   bool has_memo_ = false;
   bool separate_memo_ = false;
   bool filled_on_open_ = false;

@@ -143,6 +143,14 @@ bool CachedFile::MapForReading() {
   return map_.Map(file_, disk_size_);
 }
 
+void CachedFile::Prefetch(std::int64_t offset, std::uint32_t count) const {
+  if (!map_.Data() || offset < 0 || offset + count > map_.Size()) return;
+  const char* p = map_.Data() + offset;
+  // A line of 64 bytes at a time, the last byte's line too.
+  for (std::uint32_t at = 0; at < count; at += 64) __builtin_prefetch(p + at);
+  if (count > 0) __builtin_prefetch(p + count - 1);
+}
+
 bool CachedFile::Close() {
   DropUndo();
   map_.Unmap();

@@ -51,6 +51,10 @@ class CachedFile {
   // pages as before). For reads all over the file, as in index order: each
   // read is then a copy from the system's file cache, without a call.
   bool MapForReading();
+  bool Mapped() const { return map_.Data() != nullptr; }
+  // Asks the processor to bring `count` bytes at `offset` of a mapped file
+  // into its cache ahead of their read; nothing otherwise.
+  void Prefetch(std::int64_t offset, std::uint32_t count) const;
   TqFile* get() { return &io_; }
 
   // From KeepUndo on, the bytes the file had are kept for every page below

@@ -121,6 +121,27 @@ TEST_P(DataFileDrivers, ABatchOfAppendsIsReadInTheBatchAndKeptAfterIt) {
   std::size_t keys = 1;
   while (again.Indexes()[0].handle->NextKey(key, record)) ++keys;
   EXPECT_EQ(keys, static_cast<std::size_t>(appended + 1));
+
+  // In index order, in a read batch (where the walk runs ahead of the reads)
+  // and record by record outside one, the same records in key order, none
+  // deleted.
+  again.SetOrder(DataFile::kIndexOrder);
+  const auto walk = [&](bool batch) {
+    std::vector<std::pair<std::string, std::int32_t>> seen;
+    if (batch) EXPECT_TRUE(again.BeginBatch(false));
+    for (bool more = again.First(); more; more = again.Next()) {
+      EXPECT_FALSE(again.CurrentDeleted());
+      seen.emplace_back(again.Value(0), again.CurrentRecord());
+    }
+    EXPECT_EQ(again.LastError(), 0);
+    if (batch) EXPECT_TRUE(again.EndBatch());
+    return seen;
+  };
+  const auto in_batch = walk(true);
+  EXPECT_EQ(in_batch, walk(false));
+  EXPECT_TRUE(std::is_sorted(in_batch.begin(), in_batch.end()));
+  const std::size_t deleted = (appended + 3) / 7;   // i % 7 == 3
+  EXPECT_EQ(in_batch.size(), static_cast<std::size_t>(appended + 1) - deleted);
 }
 
 TEST_P(DataFileDrivers, FieldListIsWalkedFoundReplacedAndRemoved) {
