@@ -41,6 +41,9 @@ void CachedFile::Reset() {
   failed_ = false;
   size_ = disk_size_ = 0;
   sequential_ = -1;
+  window_at_ = 0;
+  window_length_ = 0;
+  last_end_ = -1;
   hand_ = 0;
 }
 
@@ -251,6 +254,28 @@ CachedFile::Page* CachedFile::Get(std::int64_t number, bool fill) {
   return Cached(number);
 }
 
+bool CachedFile::ReadInOrder(std::int64_t offset, char* out, std::uint32_t count) {
+  const std::int64_t end = offset + count;
+  if (offset < window_at_ || end > window_at_ + window_length_) {
+    // Only a read that goes on from the last one (give or take a page)
+    // moves the block; others take the pages.
+    if (last_end_ < 0 || offset < last_end_ - kPageSize || offset > last_end_ + kPageSize)
+      return false;
+    const std::int64_t at = offset / kPageSize * kPageSize;
+    const std::int64_t want =
+        std::min<std::int64_t>(static_cast<std::int64_t>(kReadAhead) * kPageSize, disk_size_ - at);
+    if (end > at + want) return false;
+    window_.resize(static_cast<std::size_t>(kReadAhead) * kPageSize);
+    const long got = file_.ReadAt(at, window_.data(), static_cast<std::size_t>(want));
+    window_at_ = at;
+    window_length_ = got > 0 ? static_cast<std::uint32_t>(got) : 0;
+    if (end > window_at_ + window_length_) return false;
+  }
+  std::memcpy(out, window_.data() + (offset - window_at_), count);
+  last_end_ = end;
+  return true;
+}
+
 std::int32_t TQ_DRIVER_CALL CachedFile::ReadAt(void* self, std::int64_t offset, void* buffer,
                                               std::uint32_t count) {
   auto* f = static_cast<CachedFile*>(self);
@@ -264,6 +289,8 @@ std::int32_t TQ_DRIVER_CALL CachedFile::ReadAt(void* self, std::int64_t offset, 
     std::memcpy(out, f->map_.Data() + offset, total);
     return static_cast<std::int32_t>(total);
   }
+  if (!f->writable_ && f->ReadInOrder(offset, out, total)) return static_cast<std::int32_t>(total);
+  f->last_end_ = offset + total;
   std::uint32_t done = 0;
   while (done < total) {
     const std::int64_t at = offset + done;

@@ -118,6 +118,14 @@ class CachedFile {
   bool undo_lost_ = false;
   std::int64_t undo_size_ = 0;
   std::unordered_map<std::int64_t, std::string> undo_pages_;   // page: its bytes before
+  // A file open for reading only, read in file order, comes through this one
+  // block of kReadAhead pages rather than through the pages: a scan of the
+  // file keeps no more than the block.
+  bool ReadInOrder(std::int64_t offset, char* out, std::uint32_t count);
+  std::vector<char> window_;
+  std::int64_t window_at_ = 0;       // where the block starts in the file
+  std::uint32_t window_length_ = 0;  // and its bytes
+  std::int64_t last_end_ = -1;       // where the last read ended
   std::vector<char> read_buffer_;    // what one read from the file brings
   std::vector<char> write_buffer_;   // neighbouring pages gathered for one write
   TqFile io_{};

@@ -185,31 +185,45 @@ TEST(CachedFile, ReadOnlyFileRefusesWritesAndTruncation) {
   EXPECT_FALSE(f.Open("MISSING.BIN", platform::File::ReadOnly));
 }
 
-// A file opened for reading only and read from its view in memory gives the
-// same bytes as through the pages, to its very end and not beyond; a file
-// open for writing, or empty, is not mapped and reads as before.
-TEST(CachedFile, AMappedFileReadsLikeTheCachedOne) {
+// A file opened for reading only gives its bytes whether it is read from its
+// view in memory or not: records in file order (through the block that
+// moves along the file), runs from random places, backwards, random reads,
+// to its very end and not beyond. A file open for writing, or empty, is not
+// mapped and reads as before.
+TEST(CachedFile, AReadOnlyFileReadsItsBytesMappedOrNot) {
   test::TempDir dir;
   std::mt19937 rng(29);
-  const std::string bytes = Pattern(rng, kSmallCache * kPage * 3 + 11);
+  const std::size_t record = 48;
+  const std::string bytes = Pattern(rng, CachedFile::kReadAhead * kPage * 3 + 11);
   test::WriteAll("MAPPED.BIN", bytes);
   CachedFile f(kSmallCache * kPage);
-  ASSERT_TRUE(f.Open("MAPPED.BIN", platform::File::ReadOnly));
-  ASSERT_TRUE(f.MapForReading());
-  CacheModel m(f);
-  m.Reset(bytes);
-  m.CheckSize();
-  for (int step = 0; step < 2000; ++step) {
-    m.Read(static_cast<std::int64_t>(rng() % (bytes.size() + 100)), rng() % (2 * kPage));
-    if (HasFatalFailure()) return;
+  for (const bool mapped : {true, false}) {
+    SCOPED_TRACE(mapped);
+    ASSERT_TRUE(f.Open("MAPPED.BIN", platform::File::ReadOnly));
+    if (mapped) {
+      ASSERT_TRUE(f.MapForReading());
+    }
+    CacheModel m(f);
+    m.Reset(bytes);
+    m.CheckSize();
+    m.Read(0, 100);   // a header
+    for (std::int64_t at = 100; at < static_cast<std::int64_t>(bytes.size()); at += record) {
+      m.Read(at, record);
+      if (HasFatalFailure()) return;
+    }
+    for (int step = 0; step < 2000; ++step) {
+      const std::int64_t at = static_cast<std::int64_t>(rng() % (bytes.size() + 100));
+      if (step % 100 == 0) {
+        for (std::int64_t k = 0; k < 600; ++k) m.Read(at + k * record, record);
+        for (std::int64_t k = 0; k < 50; ++k) m.Read(std::max<std::int64_t>(0, at - k * record), record);
+      }
+      m.Read(at, rng() % (2 * kPage));
+      if (HasFatalFailure()) return;
+    }
+    m.Read(static_cast<std::int64_t>(bytes.size()) - 5, 64);   // across the end
+    m.Read(static_cast<std::int64_t>(bytes.size()), 8);        // past it
+    ASSERT_TRUE(f.Close());
   }
-  m.Read(static_cast<std::int64_t>(bytes.size()) - 5, 64);   // across the end
-  m.Read(static_cast<std::int64_t>(bytes.size()), 8);        // past it
-  ASSERT_TRUE(f.Close());
-  // Open again: the view went with Close, the pages serve.
-  ASSERT_TRUE(f.Open("MAPPED.BIN", platform::File::ReadOnly));
-  m.Read(100, 300);
-  ASSERT_TRUE(f.Close());
 
   ASSERT_TRUE(f.Open("MAPPED.BIN", platform::File::ReadWrite));
   EXPECT_FALSE(f.MapForReading());
