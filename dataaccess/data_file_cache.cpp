@@ -14,7 +14,7 @@ constexpr std::size_t kPagesPerBlock = 2048;    // pages allocated at once (1 Mi
 }  // namespace
 
 std::size_t CachedFile::DefaultCapacity() {
-  std::size_t mib = 32;
+  std::size_t mib = 4;
   if (const char* text = std::getenv("TQ_DATA_CACHE_MB")) {
     const long n = std::strtol(text, nullptr, 10);
     if (n >= 1 && n <= 4096) mib = static_cast<std::size_t>(n);

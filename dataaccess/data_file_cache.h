@@ -30,8 +30,10 @@ class CachedFile {
  public:
   static constexpr std::uint32_t kPageSize = 512;
   static constexpr std::uint32_t kReadAhead = 128;   // pages: 64 KiB
-  // 32 MiB, or the number of MiB in the environment variable
-  // TQ_DATA_CACHE_MB (1 to 4096).
+  // 4 MiB, or the number of MiB in the environment variable
+  // TQ_DATA_CACHE_MB (1 to 4096). Little is enough: what reads all over a
+  // file (a read batch in index order) reads it mapped, a scan of a file
+  // opened for reading goes through one block, and appends go out in runs.
   static std::size_t DefaultCapacity();
 
   explicit CachedFile(std::size_t capacity = DefaultCapacity());

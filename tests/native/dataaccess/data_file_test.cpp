@@ -128,13 +128,17 @@ TEST_P(DataFileDrivers, ABatchOfAppendsIsReadInTheBatchAndKeptAfterIt) {
   again.SetOrder(DataFile::kIndexOrder);
   const auto walk = [&](bool batch) {
     std::vector<std::pair<std::string, std::int32_t>> seen;
-    if (batch) EXPECT_TRUE(again.BeginBatch(false));
+    if (batch) {
+      EXPECT_TRUE(again.BeginBatch(false));
+    }
     for (bool more = again.First(); more; more = again.Next()) {
       EXPECT_FALSE(again.CurrentDeleted());
       seen.emplace_back(again.Value(0), again.CurrentRecord());
     }
     EXPECT_EQ(again.LastError(), 0);
-    if (batch) EXPECT_TRUE(again.EndBatch());
+    if (batch) {
+      EXPECT_TRUE(again.EndBatch());
+    }
     return seen;
   };
   const auto in_batch = walk(true);
