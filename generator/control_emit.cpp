@@ -107,11 +107,14 @@ std::string StyleExpressionText(StyleFamily family, std::string_view line) {
 
 // ---- GenControl ----
 
+using Hole = gen::Emitter::Hole;
+using E = gen::Emitter;
+
 GenControl::~GenControl() = default;
 
 void GenControl::SetName(int item_index) {
   item_index_ = item_index;
-  name_ = gen::Printf("\tfieldinfo%i", item_index);
+  name_ = "\tfieldinfo" + std::to_string(item_index);
   declared_ = false;
 }
 
@@ -120,64 +123,69 @@ void GenControl::MarkDeclared() {
   declared_ = true;
 }
 
-void GenControl::Line(std::string& out, const std::string& text) const {
-  out += text;
-  out += "\r\n";
+void GenControl::Emit(std::string& out, std::string_view pattern,
+                      std::initializer_list<Hole> holes) const {
+  // The variable is the control's own name, made from its number.
+  const gen::RawCode variable(name_);
+  Hole all[8];
+  std::size_t n = 0;
+  for (const Hole& h : holes)
+    if (n < 7) all[n++] = h;
+  all[n++] = E::Code("v", variable);
+  gen::Emitter e(out);
+  e.Print(pattern, std::span<const Hole>(all, n));
+  e.Print("\n");
 }
 
 void GenControl::Declare(std::string& out) {
-  Line(out, gen::Printf("\tFIELDINFO *%s;", name_.c_str()));
-  Line(out, "");
-  Line(out, gen::Printf("%s = new FIELDINFO;", name_.c_str()));
+  Emit(out, "\tFIELDINFO *$v$;");
+  Emit(out, "");
+  Emit(out, "$v$ = new FIELDINFO;");
   MarkDeclared();
   if (!picture.empty()) PictureLines(out);
 }
 
 void GenControl::PictureLines(std::string& out) const {
-  Line(out, gen::Printf("%ssPicture = new char[ %i ];", name_.c_str(), PictureBufferSize(picture)));
-  Line(out, gen::Printf("\t\texpandpic( %ssPicture, \"%s\");", name_.c_str(),
-                        gen::CppLiteralText(picture).c_str()));
+  Emit(out, "$v$sPicture = new char[ $size$ ];", {E::Number("size", PictureBufferSize(picture))});
+  Emit(out, "\t\texpandpic( $v$sPicture, \"$picture$\");", {E::Literal("picture", picture)});
 }
 
 void GenControl::Hooks(std::string&) {}
 
 void GenControl::Id(std::string& out) {
-  Line(out, gen::Printf("%sId = %s;", name_.c_str(), id_text.c_str()));
+  Emit(out, "$v$Id = $id$;", {E::Identifier("id", id_text)});
 }
 
 void GenControl::Colors(std::string& out) {
-  Line(out, gen::Printf("%slColorFore = %ldL;", name_.c_str(), Signed(fore_color)));
-  Line(out, gen::Printf("%slColorBack = %ldL;", name_.c_str(), Signed(back_color)));
+  Emit(out, "$v$lColorFore = $c$L;", {E::Number("c", Signed(fore_color))});
+  Emit(out, "$v$lColorBack = $c$L;", {E::Number("c", Signed(back_color))});
 }
 
 void GenControl::Security(std::string& out) {
-  Line(out, gen::Printf("%slSecurity = %ldL;", name_.c_str(), static_cast<long>(edit_level)));
+  Emit(out, "$v$lSecurity = $level$L;", {E::Number("level", edit_level)});
 }
 
 void GenControl::File(std::string& out, int file_number) {
-  Line(out, gen::Printf("%siFile = %i;", name_.c_str(), file_number));
+  Emit(out, "$v$iFile = $n$;", {E::Number("n", file_number)});
 }
 
 void GenControl::Field(std::string& out) {
   if (item_text.empty())
-    Line(out, gen::Printf("%slpszField = NULL;\r\n", name_.c_str()));
+    Emit(out, "$v$lpszField = NULL;\n");
   else
-    Line(out, gen::Printf("%slpszField = Q_Strdup( \"%s\" );", name_.c_str(),
-                          gen::CppLiteralText(item_text).c_str()));
+    Emit(out, "$v$lpszField = Q_Strdup( \"$text$\" );", {E::Literal("text", item_text)});
 }
 
-void GenControl::PaintInfo(std::string& out) {
-  Line(out, gen::Printf("%slPaintInfo = hFont;", name_.c_str()));
-}
+void GenControl::PaintInfo(std::string& out) { Emit(out, "$v$lPaintInfo = hFont;"); }
 
 void GenControl::OwnsFont(std::string& out, bool owns) {
-  Line(out, gen::Printf("%sbOwnsFont = %s;", name_.c_str(), owns ? "TRUE" : "FALSE"));
+  Emit(out, "$v$bOwnsFont = $owns$;", {E::Identifier("owns", owns ? "TRUE" : "FALSE")});
 }
 
 std::string GenControl::TextArgument() const { return std::string(); }
 std::string GenControl::IdArgument() const { return "0"; }
 std::string GenControl::LastArgument() const {
-  return gen::Printf("(LPSTR)fieldinfo%i", item_index_);
+  return "(LPSTR)fieldinfo" + std::to_string(item_index_);
 }
 std::string GenControl::StyleExpression() const {
   return StyleExpressionText(Family(), style_line);
@@ -189,26 +197,30 @@ std::string GenControl::DisabledWrap(const std::string& style) const {
 }
 
 void GenControl::WindowBlock(std::string& out, bool& first_assigned) {
-  out += gen::Printf("\t{\r\n\tHWND hwnd = CreateWindow(\"%s\", \"%s\", %s, ",
-                     WindowClass().c_str(), TextArgument().c_str(), StyleExpression().c_str());
-  Line(out, gen::Printf("%i, %i, %i, %i,", x, y, width - 10, CreatedHeight() - 10));
-  Line(out, gen::Printf("\t\tParent, %s, _hInstance, %s);", IdArgument().c_str(),
-                        LastArgument().c_str()));
+  // The style expression, the identifier and the last argument are code the
+  // control has made (from its style line, identifier and number); the
+  // class and the text are strings.
+  const gen::RawCode style(StyleExpression()), id(IdArgument()), last(LastArgument());
+  gen::Emitter e(out);
+  e.Print("\t{\n\tHWND hwnd = CreateWindow(\"$class$\", \"$text$\", $style$, $x$, $y$, $w$, $h$,\n"
+          "\t\tParent, $id$, _hInstance, $last$);\n",
+          {E::Literal("class", WindowClass()), E::Literal("text", TextArgument()),
+           E::Code("style", style), E::Number("x", x), E::Number("y", y),
+           E::Number("w", width - 10), E::Number("h", CreatedHeight() - 10), E::Code("id", id),
+           E::Code("last", last)});
   if (FirstCandidate() && !owns_no_default && !first_assigned) {
-    Line(out, "\thwFirst = hwnd;");
+    e.Print("\thwFirst = hwnd;\n");
     first_assigned = true;
   }
   if (caller_id && WritesCallerId()) {
-    Line(out, "\twiInfo->hCallerIdWnd = hwnd;");
-    Line(out, gen::Printf("\twiInfo->iCallerFile = %i;", CallerFile()));
-    Line(out, gen::Printf("\twiInfo->lpszCallerFieldName = Q_Strdup( \"%s\" );",
-                          gen::CppLiteralText(CallerField()).c_str()));
+    e.Print("\twiInfo->hCallerIdWnd = hwnd;\n\twiInfo->iCallerFile = $file$;\n"
+            "\twiInfo->lpszCallerFieldName = Q_Strdup( \"$field$\" );\n",
+            {E::Number("file", CallerFile()), E::Literal("field", CallerField())});
   }
-  Line(out, gen::Printf("\tif( %s < %i )", kSecurityLevel, display_level));
-  Line(out, "\t\tShowWindow( hwnd, SW_HIDE );");
-  Line(out, gen::Printf("\tif( %s < %i )", kSecurityLevel, edit_level));
-  Line(out, "\t\tEnableWindow( hwnd, FALSE );");
-  Line(out, "\t}");
+  e.Print("\tif( $level$ < $display$ )\n\t\tShowWindow( hwnd, SW_HIDE );\n"
+          "\tif( $level$ < $edit$ )\n\t\tEnableWindow( hwnd, FALSE );\n\t}\n",
+          {E::Identifier("level", kSecurityLevel), E::Number("display", display_level),
+           E::Number("edit", edit_level)});
 }
 
 // ---- Buttons and static controls ----
@@ -218,15 +230,15 @@ bool GenButton::HasFunction() const {
 }
 
 void GenButton::Hooks(std::string& out) {
-  if (HasFunction()) Line(out, gen::Printf("%slpfnValid = Val_%s;", name_.c_str(), id_text.c_str()));
+  if (HasFunction()) Emit(out, "$v$lpfnValid = Val_$id$;", {E::Identifier("id", id_text)});
 }
 
 std::string GenButton::WindowClass() const { return Str(kStrClassButton); }
-std::string GenButton::TextArgument() const { return gen::CppLiteralText(item_text); }
-std::string GenButton::IdArgument() const { return id_text; }
+std::string GenButton::TextArgument() const { return item_text; }
+std::string GenButton::IdArgument() const { return gen::IdentifierText(id_text); }
 
 void GenCalc::Hooks(std::string& out) {
-  Line(out, gen::Printf("%slpfnCalc = Calc_%s;", name_.c_str(), id_text.c_str()));
+  Emit(out, "$v$lpfnCalc = Calc_$id$;", {E::Identifier("id", id_text)});
 }
 std::string GenCalc::WindowClass() const { return Str(kStrClassCalc); }
 
@@ -235,7 +247,7 @@ std::string GenTime::WindowClass() const { return Str(kStrClassTime); }
 std::string GenDate::WindowClass() const { return Str(kStrClassDate); }
 
 std::string GenBitmap::WindowClass() const { return Str(kStrClassBitmap); }
-std::string GenBitmap::TextArgument() const { return gen::CppLiteralText(id_text); }
+std::string GenBitmap::TextArgument() const { return id_text; }
 std::string GenBitmap::IdArgument() const { return "-1"; }
 std::string GenBitmap::LastArgument() const { return "NULL"; }
 std::string GenIcon::WindowClass() const { return Str(kStrClassIcon); }
@@ -243,109 +255,101 @@ std::string GenIcon::WindowClass() const { return Str(kStrClassIcon); }
 // ---- Fields, record style ----
 
 void GenField::Hooks(std::string& out) {
-  const char* n = name_.c_str();
-  const char* id = id_text.c_str();
-  if (!default_text.empty()) Line(out, gen::Printf("%slpfnDefault = Def_%s;", n, id));
-  if (has_validation) Line(out, gen::Printf("%slpfnValid = Val_%s;", n, id));
-  if (!disable_formula.empty()) Line(out, gen::Printf("%slpfnDisable = Dis_%s;", n, id));
+  const Hole id = E::Identifier("id", id_text);
+  if (!default_text.empty()) Emit(out, "$v$lpfnDefault = Def_$id$;", {id});
+  if (has_validation) Emit(out, "$v$lpfnValid = Val_$id$;", {id});
+  if (!disable_formula.empty()) Emit(out, "$v$lpfnDisable = Dis_$id$;", {id});
 }
 
 void GenField::Field(std::string& out) {
-  Line(out, gen::Printf("%slpszField = Q_Strdup( \"%s\" );", name_.c_str(),
-                        gen::CppLiteralText(field_name).c_str()));
+  Emit(out, "$v$lpszField = Q_Strdup( \"$field$\" );", {E::Literal("field", field_name)});
 }
 
 std::string GenField::AdjustBlock(std::string& out) const {
   if (!has_adjust) return Str(kStrNull);
-  const int i = item_index_;
-  Line(out, gen::Printf("\tADJUSTINFO *adjustinfo%i;", i));
-  Line(out, gen::Printf("\tadjustinfo%i = new ADJUSTINFO;", i));
-  Line(out, gen::Printf("\tadjustinfo%i->iFile = %i;", i, adjust_file_number));
-  Line(out, gen::Printf("\tadjustinfo%i->field = Q_Strdup(\"%s\");", i,
-                        gen::CppLiteralText(adjust_field).c_str()));
-  Line(out, gen::Printf("\tadjustinfo%i->onAdd = %s;", i, AdjustOperatorName(adjust_on_add).c_str()));
-  Line(out, gen::Printf("\tadjustinfo%i->onDelete = %s;", i,
-                        AdjustOperatorName(adjust_on_delete).c_str()));
-  return gen::Printf("adjustinfo%i", i);
+  gen::Emitter e(out);
+  e.Print("\tADJUSTINFO *adjustinfo$i$;\n\tadjustinfo$i$ = new ADJUSTINFO;\n"
+          "\tadjustinfo$i$->iFile = $file$;\n\tadjustinfo$i$->field = Q_Strdup(\"$field$\");\n"
+          "\tadjustinfo$i$->onAdd = $add$;\n\tadjustinfo$i$->onDelete = $delete$;\n",
+          {E::Number("i", item_index_), E::Number("file", adjust_file_number),
+           E::Literal("field", adjust_field),
+           E::Identifier("add", AdjustOperatorName(adjust_on_add)),
+           E::Identifier("delete", AdjustOperatorName(adjust_on_delete))});
+  return "adjustinfo" + std::to_string(item_index_);
 }
 
 void GenField::Adjust(std::string& out) {
   const std::string argument = AdjustBlock(out);
-  Line(out, gen::Printf("%slpaiAdjust = %s;", name_.c_str(), argument.c_str()));
+  Emit(out, "$v$lpaiAdjust = $a$;", {E::Identifier("a", argument)});
 }
 
 void GenField::NoDefault(std::string& out) {
   owns_no_default = true;
-  Line(out, gen::Printf("%slpfnDefault = NULL;", name_.c_str()));
+  Emit(out, "$v$lpfnDefault = NULL;");
 }
 
 // ---- Edit fields, object style ----
 
 void GenEditField::SetName(int item_index) {
   item_index_ = item_index;
-  name_ = gen::Printf("\tfield%i", item_index);
+  name_ = "\tfield" + std::to_string(item_index);
   declared_ = false;
 }
 
 void GenEditField::Declare(std::string& out) {
-  Line(out, gen::Printf("\tLPEditField %s = MakeEditField( %s );\r\n", name_.c_str(),
-                        std::string(EditFieldTypeWord(type_code)).c_str()));
+  Emit(out, "\tLPEditField $v$ = MakeEditField( $type$ );\n",
+       {E::Identifier("type", EditFieldTypeWord(type_code))});
   MarkDeclared();
   if (!picture.empty())
-    Line(out, gen::Printf("%spField->ExpandAndSetPicture( \"%s\" );", name_.c_str(),
-                          gen::CppLiteralText(picture).c_str()));
+    Emit(out, "$v$pField->ExpandAndSetPicture( \"$picture$\" );", {E::Literal("picture", picture)});
 }
 
 void GenEditField::Hooks(std::string& out) {
-  const char* n = name_.c_str();
-  const char* id = id_text.c_str();
-  if (!default_text.empty()) Line(out, gen::Printf("%sSetDefaultFnc( Def_%s );", n, id));
-  if (has_validation) Line(out, gen::Printf("%sSetValidFnc( Val_%s );", n, id));
-  if (!disable_formula.empty()) Line(out, gen::Printf("%sSetDisableFnc( Dis_%s );", n, id));
+  const Hole id = E::Identifier("id", id_text);
+  if (!default_text.empty()) Emit(out, "$v$SetDefaultFnc( Def_$id$ );", {id});
+  if (has_validation) Emit(out, "$v$SetValidFnc( Val_$id$ );", {id});
+  if (!disable_formula.empty()) Emit(out, "$v$SetDisableFnc( Dis_$id$ );", {id});
 }
 
 void GenEditField::Id(std::string& out) {
-  Line(out, gen::Printf("%sSetID( %s );", name_.c_str(), id_text.c_str()));
+  Emit(out, "$v$SetID( $id$ );", {E::Identifier("id", id_text)});
 }
 
 void GenEditField::Colors(std::string& out) {
-  Line(out, gen::Printf("%sSetColors( %ldL, %ldL );", name_.c_str(), Signed(fore_color),
-                        Signed(back_color)));
+  Emit(out, "$v$SetColors( $fore$L, $back$L );",
+       {E::Number("fore", Signed(fore_color)), E::Number("back", Signed(back_color))});
 }
 
 void GenEditField::Security(std::string& out) {
-  Line(out, gen::Printf("%sSetSecurity( %ldL );", name_.c_str(), static_cast<long>(edit_level)));
+  Emit(out, "$v$SetSecurity( $level$L );", {E::Number("level", edit_level)});
 }
 
 void GenEditField::File(std::string& out, int number) {
-  Line(out, gen::Printf("%sSetFile( %i );", name_.c_str(), number));
+  Emit(out, "$v$SetFile( $n$ );", {E::Number("n", number)});
 }
 
 void GenEditField::Field(std::string& out) {
-  Line(out, gen::Printf("%spField->SetField( \"%s\" );", name_.c_str(),
-                        gen::CppLiteralText(field_name).c_str()));
+  Emit(out, "$v$pField->SetField( \"$field$\" );", {E::Literal("field", field_name)});
 }
 
-void GenEditField::PaintInfo(std::string& out) {
-  Line(out, gen::Printf("%sSetPaintInfo( hFont );", name_.c_str()));
-}
+void GenEditField::PaintInfo(std::string& out) { Emit(out, "$v$SetPaintInfo( hFont );"); }
 
 void GenEditField::OwnsFont(std::string& out, bool owns) {
-  Line(out, gen::Printf("%sSetOwnsFont( %s );", name_.c_str(), owns ? "TRUE" : "FALSE"));
+  Emit(out, "$v$SetOwnsFont( $owns$ );", {E::Identifier("owns", owns ? "TRUE" : "FALSE")});
 }
 
 void GenEditField::Adjust(std::string& out) {
   const std::string argument = AdjustBlock(out);
-  Line(out, gen::Printf("%sSetAdjust( %s );", name_.c_str(), argument.c_str()));
+  Emit(out, "$v$SetAdjust( $a$ );", {E::Identifier("a", argument)});
 }
 
 void GenEditField::NoDefault(std::string& out) {
   owns_no_default = true;
-  Line(out, gen::Printf("%sSetDefaultFnc( NULL );", name_.c_str()));
+  Emit(out, "$v$SetDefaultFnc( NULL );");
 }
 
 std::string GenEditField::WindowClass() const { return Str(kStrClassEdit); }
-std::string GenEditField::LastArgument() const { return gen::Printf("(LPSTR)field%i", item_index_); }
+std::string GenEditField::LastArgument() const { return "(LPSTR)field" + std::to_string(item_index_); }
 
 std::string GenEditField::StyleExpression() const {
   std::string s = DisabledWrap(StyleExpressionText(Family(), style_line));
@@ -357,21 +361,23 @@ std::string GenEditField::StyleExpression() const {
 // ---- Check boxes and combo boxes ----
 
 std::string GenCheckField::WindowClass() const { return Str(kStrClassCheckBox); }
-std::string GenCheckField::TextArgument() const { return gen::CppLiteralText(label); }
+std::string GenCheckField::TextArgument() const { return label; }
 std::string GenCheckField::StyleExpression() const {
   return DisabledWrap(StyleExpressionText(Family(), style_line) + " | BS_AUTOCHECKBOX");
 }
 
 void GenComboField::Declare(std::string& out) {
-  const std::string info = Str(kStrComboInfo);
-  Line(out, gen::Printf("\t%s *%s;", info.c_str(), name_.c_str()));
-  Line(out, "");
-  Line(out, gen::Printf("\t%s = new %s;", name_.c_str(), info.c_str()));
+  const std::string info_word = Str(kStrComboInfo);
+  const Hole info = E::Identifier("info", info_word);
+  Emit(out, "\t$info$ *$v$;", {info});
+  Emit(out, "");
+  Emit(out, "\t$v$ = new $info$;", {info});
   MarkDeclared();
   if (selection_count > 0) {
-    Line(out, gen::Printf("%s%s%i, %i);", name_.c_str(), Str(kStrCopyStrings).c_str(), item_index_,
-                          selection_count));
-    Line(out, gen::Printf("%siStrings = %i;\r\n", name_.c_str(), selection_count));
+    // The string table's words of the call, then its arguments.
+    Emit(out, "$v$" + Str(kStrCopyStrings) + "$i$, $n$);",
+         {E::Number("i", item_index_), E::Number("n", selection_count)});
+    Emit(out, "$v$iStrings = $n$;\n", {E::Number("n", selection_count)});
   }
   PictureLines(out);
 }
@@ -388,15 +394,17 @@ namespace {
 // whether it was written.
 bool FontBlock(const LogFont& font, int index, ControlRun& run, std::string& code) {
   if (std::memcmp(&font, &run.current_font, sizeof font) == 0) return false;
-  code += gen::Printf("\tLOGFONT lfFont%i = { %i, %i,  %i, %i, ", index, font.height, font.width,
-                      font.escapement, font.orientation);
-  code += gen::Printf("%i, %i, %i, %i,\r\n", font.weight, font.italic, font.underline,
-                      font.strike_out);
-  code += gen::Printf("\t\t\t\t%i, %i, %i, ", font.char_set, font.out_precision,
-                      font.clip_precision);
-  code += gen::Printf("%i, %i, \"%s\" };\r\n", font.quality, font.pitch_and_family,
-                      gen::CppLiteralText(font.FaceName()).c_str());
-  code += gen::Printf("\thFont = CreateFontIndirect(&lfFont%i);\r\n", index);
+  gen::Emitter e(code);
+  e.Print("\tLOGFONT lfFont$i$ = { $height$, $width$,  $esc$, $orient$, $weight$, $italic$, "
+          "$underline$, $strike$,\n\t\t\t\t$charset$, $out$, $clip$, $quality$, $pitch$, \"$face$\" };\n"
+          "\thFont = CreateFontIndirect(&lfFont$i$);\n",
+          {E::Number("i", index), E::Number("height", font.height), E::Number("width", font.width),
+           E::Number("esc", font.escapement), E::Number("orient", font.orientation),
+           E::Number("weight", font.weight), E::Number("italic", font.italic),
+           E::Number("underline", font.underline), E::Number("strike", font.strike_out),
+           E::Number("charset", font.char_set), E::Number("out", font.out_precision),
+           E::Number("clip", font.clip_precision), E::Number("quality", font.quality),
+           E::Number("pitch", font.pitch_and_family), E::Literal("face", font.FaceName())});
   run.current_font = font;
   return true;
 }

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "generator/emitter.h"
 #include "windowdesign/appearance_lines.h"
 #include "windowdesign/style_lines.h"
 
@@ -123,7 +124,7 @@ class GenControl {
   // The names the item's style line is made of.
   virtual StyleFamily Family() const { return StyleFamily::Static; }
   virtual std::string WindowClass() const = 0;
-  virtual std::string TextArgument() const;        // "" by default
+  virtual std::string TextArgument() const;        // as it stands, "" by default
   virtual std::string IdArgument() const;          // "0" by default
   virtual std::string LastArgument() const;        // "(LPSTR)fieldinfo%i"
   virtual std::string StyleExpression() const;     // the style line as it stands
@@ -135,7 +136,11 @@ class GenControl {
   virtual int CallerFile() const { return 0; }
   virtual std::string CallerField() const { return std::string(); }
 
-  void Line(std::string& out, const std::string& text) const;
+  // One line of the control's code and its line end: the pattern (as for
+  // gen::Emitter) in which "$v$" stands for the control's variable, with
+  // "->" after it once the control is declared.
+  void Emit(std::string& out, std::string_view pattern,
+            std::initializer_list<gen::Emitter::Hole> holes = {}) const;
   void MarkDeclared();
   // "sPicture = new char[ n ];" and the expandpic call.
   void PictureLines(std::string& out) const;

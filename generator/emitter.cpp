@@ -1,6 +1,7 @@
 #include "generator/emitter.h"
 
 #include <cassert>
+#include <charconv>
 
 #include "generator/code_text.h"
 #include "generator/translate_formula.h"
@@ -27,36 +28,40 @@ std::string EscapedFor(Emitter::Kind kind, std::string_view value) {
 
 void Emitter::StartLine() {
   if (!at_line_start_) return;
-  out_.append(static_cast<std::size_t>(indent_), '\t');
+  out_->append(static_cast<std::size_t>(indent_), '\t');
   at_line_start_ = false;
 }
 
-void Emitter::Print(std::string_view pattern, std::initializer_list<Hole> holes) {
+void Emitter::Print(std::string_view pattern, std::span<const Hole> holes) {
+  std::string& out = *out_;
   std::size_t i = 0;
   while (i < pattern.size()) {
     const char c = pattern[i];
     if (c == '\n') {
-      out_ += "\r\n";
+      out += "\r\n";
       at_line_start_ = true;
       ++i;
       continue;
     }
     StartLine();
     if (c != '$') {
-      out_ += c;
-      ++i;
+      // Plain text up to the next hole or line end, in one piece.
+      std::size_t stop = pattern.find_first_of("$\n", i);
+      if (stop == std::string_view::npos) stop = pattern.size();
+      out.append(pattern.substr(i, stop - i));
+      i = stop;
       continue;
     }
     const std::size_t end = pattern.find('$', i + 1);
     assert(end != std::string_view::npos && "emitter: a hole without its closing $");
     if (end == std::string_view::npos) {
-      out_.append(pattern.substr(i));
+      out.append(pattern.substr(i));
       break;
     }
     const std::string_view name = pattern.substr(i + 1, end - i - 1);
     i = end + 1;
     if (name.empty()) {
-      out_ += '$';
+      out += '$';
       continue;
     }
     const Hole* hole = nullptr;
@@ -64,12 +69,22 @@ void Emitter::Print(std::string_view pattern, std::initializer_list<Hole> holes)
       if (h.name == name) hole = &h;
     assert(hole && "emitter: a hole without a value");
     if (!hole) continue;
+    if (hole->kind == Kind::Number) {
+      char digits[24];
+      const auto done = std::to_chars(digits, digits + sizeof digits, hole->number);
+      out.append(digits, done.ptr);
+      continue;
+    }
+    if (hole->kind == Kind::Code && indent_ == 0) {
+      out.append(hole->text);
+      continue;
+    }
     // A value that runs over lines (raw code of several lines) keeps the
     // indentation of the line it starts on.
-    const std::string text = EscapedFor(hole->kind, hole->value);
+    const std::string text = EscapedFor(hole->kind, hole->text);
     for (std::size_t at = 0; at < text.size(); ++at) {
-      out_ += text[at];
-      if (text[at] == '\n' && at + 1 < text.size()) out_.append(static_cast<std::size_t>(indent_), '\t');
+      out += text[at];
+      if (text[at] == '\n' && at + 1 < text.size()) out.append(static_cast<std::size_t>(indent_), '\t');
     }
   }
 }

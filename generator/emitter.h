@@ -21,20 +21,25 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <span>
 #include <string_view>
 
 namespace tq {
 class AppGenerator;
+class GenControl;
 }
 
 namespace tq::gen {
 
 class RawCode;
 // The ways in to RawCode: only the functions that translate a definition
-// into code make it.
+// into code make it (the formula translation here, and the control classes,
+// which make a control's style expression from its style line and their
+// own words).
 RawCode FormulaCode(AppGenerator& gen, std::string_view formula);
 
-// Code that may stand in generated source as it is: a translated formula.
+// Code that may stand in generated source as it is: a translated formula, a
+// style expression.
 class RawCode {
  public:
   const std::string& Text() const { return text_; }
@@ -42,56 +47,68 @@ class RawCode {
  private:
   explicit RawCode(std::string text) : text_(std::move(text)) {}
   friend RawCode FormulaCode(AppGenerator& gen, std::string_view formula);
+  friend class tq::GenControl;
   std::string text_;
 };
 
 class Emitter {
  public:
   enum class Kind { Literal, RcString, CppPath, RcPath, Comment, Identifier, Number, Code };
+  // A hole's value is looked at, not kept: a Hole lives for one Print call
+  // (or as long as the text it names).
   struct Hole {
     std::string_view name;
-    Kind kind;
-    std::string value;   // as given; escaped when written
+    Kind kind = Kind::Literal;
+    std::string_view text;   // as given; escaped when written
+    std::int64_t number = 0;
   };
   static Hole Literal(std::string_view name, std::string_view text) {
-    return {name, Kind::Literal, std::string(text)};
+    return {name, Kind::Literal, text};
   }
   static Hole RcString(std::string_view name, std::string_view text) {
-    return {name, Kind::RcString, std::string(text)};
+    return {name, Kind::RcString, text};
   }
   static Hole CppPath(std::string_view name, std::string_view path) {
-    return {name, Kind::CppPath, std::string(path)};
+    return {name, Kind::CppPath, path};
   }
   static Hole RcPath(std::string_view name, std::string_view path) {
-    return {name, Kind::RcPath, std::string(path)};
+    return {name, Kind::RcPath, path};
   }
   static Hole Comment(std::string_view name, std::string_view text) {
-    return {name, Kind::Comment, std::string(text)};
+    return {name, Kind::Comment, text};
   }
   static Hole Identifier(std::string_view name, std::string_view text) {
-    return {name, Kind::Identifier, std::string(text)};
+    return {name, Kind::Identifier, text};
   }
-  static Hole Number(std::string_view name, std::int64_t n) {
-    return {name, Kind::Number, std::to_string(n)};
-  }
+  static Hole Number(std::string_view name, std::int64_t n) { return {name, Kind::Number, {}, n}; }
   static Hole Code(std::string_view name, const RawCode& code) {
     return {name, Kind::Code, code.Text()};
   }
 
+  Emitter() : out_(&own_) {}
+  // An emitter that adds to `target`.
+  explicit Emitter(std::string& target) : out_(&target) {}
+  Emitter(const Emitter&) = delete;
+  Emitter& operator=(const Emitter&) = delete;
+
   // Writes the pattern with its holes filled. A hole without a value is a
   // fault of the caller (asserted; the hole stays empty).
-  void Print(std::string_view pattern, std::initializer_list<Hole> holes = {});
+  void Print(std::string_view pattern, std::initializer_list<Hole> holes = {}) {
+    Print(pattern, std::span<const Hole>(holes.begin(), holes.size()));
+  }
+  void Print(std::string_view pattern, std::span<const Hole> holes);
   void Indent() { ++indent_; }
   void Outdent() {
     if (indent_ > 0) --indent_;
   }
 
-  const std::string& Text() const { return out_; }
-  std::string Take() { return std::move(out_); }
+  const std::string& Text() const { return *out_; }
+  std::string Take() { return std::move(*out_); }
 
  private:
   void StartLine();
-  std::string out_;
+  std::string own_;
+  std::string* out_;
   int indent_ = 0;
   bool at_line_start_ = true;
 };

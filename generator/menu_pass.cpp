@@ -219,10 +219,11 @@ class MenuPass {
         e.Print("$formula$;\n", {gen::Emitter::Code("formula", gen::FormulaCode(gen_, item.parameter))});
         break;
       case kKwWindow:
-        out_.men.Write(e.Take());
-        e = gen::Emitter();
+        // The opener is written between the case line and the break.
+        out_.men.Write(e.Text());
         WindowOpener(item.parameter);
-        break;
+        out_.men.Write("\t\t\tbreak;\r\n");
+        return;
     }
     e.Print("\t\t\tbreak;\n");
     out_.men.Write(e.Text());
