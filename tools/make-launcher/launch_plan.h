@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/tool_search.h"
+
 namespace tq::make_launcher {
 
 struct LaunchPlan {
@@ -111,6 +113,18 @@ inline std::string ShellLine(const LaunchPlan& plan, const std::string& make,
   line += "; echo $? >" + ShellQuote(marker + ".part") + " && mv " + ShellQuote(marker + ".part") +
           " " + ShellQuote(marker);
   return line;
+}
+
+// On Windows: the command line that runs the make program `search` finds
+// with the plan's arguments, each in double quotes; or, when the make or the
+// compiler is missing, empty with `missing` saying what to install.
+inline std::string WindowsCommand(const LaunchPlan& plan, const platform::tools::ToolSearch& search,
+                                  std::string& missing) {
+  missing = platform::tools::MissingToolMessage(search);
+  if (!missing.empty()) return {};
+  std::string command = "\"" + platform::tools::FindMake(search) + "\"";
+  for (const std::string& a : plan.arguments) command += " \"" + a + "\"";
+  return command;
 }
 
 }  // namespace tq::make_launcher

@@ -27,6 +27,7 @@ using tq::make_launcher::CommandTail;
 using tq::make_launcher::LaunchPlan;
 using tq::make_launcher::ParseCommandTail;
 using tq::make_launcher::ShellLine;
+using tq::make_launcher::WindowsCommand;
 
 using tq::platform::host::DosName;
 using tq::platform::host::UnderWine;
@@ -126,14 +127,13 @@ int RunOnWindows(const LaunchPlan& plan) {
   }
   // mingw-w64's make and compiler, found as the first run found them; a
   // missing one is named with what to install, before anything starts.
-  const tq::platform::tools::ToolSearch search = tq::platform::host::WindowsToolSearch();
-  if (const std::string missing = tq::platform::tools::MissingToolMessage(search); !missing.empty()) {
+  std::string missing;
+  const std::string command = WindowsCommand(plan, tq::platform::host::WindowsToolSearch(), missing);
+  if (command.empty()) {
     if (out) CloseHandle(out);
     Fail(plan, missing);
     return 1;
   }
-  std::string command = "\"" + tq::platform::tools::FindMake(search) + "\"";
-  for (const std::string& a : plan.arguments) command += " \"" + a + "\"";
   PROCESS_INFORMATION pi{};
   const bool started = Start(command, out, pi);
   if (out) CloseHandle(out);

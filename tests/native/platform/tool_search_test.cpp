@@ -2,6 +2,8 @@
 // Windows, over a made-up file system.
 #include "platform/tool_search.h"
 
+#include "tools/make-launcher/launch_plan.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -73,6 +75,23 @@ TEST(ToolSearch, TheMessageNamesWhatIsMissingAndWhatToInstall) {
   const std::string wrong_setting = MissingToolMessage(Machine(both, "C:\\mingw32\\bin", "X:\\make.exe"));
   EXPECT_NE(wrong_setting.find("TARQUIL_MAKE names (X:\\make.exe) not found"), std::string::npos)
       << wrong_setting;
+}
+
+TEST(ToolSearch, MakeExeRunsTheFoundMakeWithItsArgumentsOrSaysWhatIsMissing) {
+  using make_launcher::ParseCommandTail;
+  using make_launcher::WindowsCommand;
+  const auto plan = ParseCommandTail("-f \"My App.mak\">APP.msg");
+  std::string missing = "left over";
+  EXPECT_EQ(WindowsCommand(plan,
+                           Machine({"C:\\mingw32\\bin\\mingw32-make.exe", "C:\\mingw32\\bin\\g++.exe"},
+                                   "C:\\mingw32\\bin"),
+                           missing),
+            "\"C:\\mingw32\\bin\\mingw32-make.exe\" \"-f\" \"My App.mak\"");
+  EXPECT_EQ(missing, "");
+
+  EXPECT_EQ(WindowsCommand(plan, Machine({"C:\\Tarquil\\BIN\\make.exe"}, "C:\\Tarquil\\BIN"), missing), "")
+      << "MAKE.EXE never runs itself";
+  EXPECT_NE(missing.find("mingw32-make.exe) not found"), std::string::npos) << missing;
 }
 
 }  // namespace
