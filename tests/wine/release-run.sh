@@ -27,6 +27,8 @@ export TQ_RELEASE_DIR TQ_BUILD_TREE
 export TQ_DISPLAY_FIRST=${TQ_DISPLAY_FIRST:-280} TQ_PRIVATE_DISPLAY=1
 rc=0
 "$here/scripts/wine-run.sh" "$exe" --gtest_filter='Release.*' || rc=$?
+# The prefix's programs are ended (and waited for) before it goes.
 WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
+WINEPREFIX=$work/prefix wineserver -w 2>/dev/null || true
 if [ "$rc" -eq 0 ]; then rm -rf "$work"; else echo "release-run: left $work" >&2; fi
 exit "$rc"
