@@ -3,6 +3,7 @@
 #include "resource.h"
 #include "shell/application.h"
 #include "shell/main_frame.h"
+#include "winui/win32_owner.h"
 
 namespace tq::shell {
 namespace {
@@ -143,7 +144,7 @@ void ChildWindow::Save() {
 }
 
 void ChildWindow::SaveAs() {
-  const std::string name = AskSaveAsName(kind_, reinterpret_cast<Owner>(hwnd_), file_);
+  const std::string name = AskSaveAsName(kind_, tq::win32::OwnerOf(hwnd_), file_);
   if (name.empty()) return;
   if (client_) SendMessageA(client_, kClientSaveAs, 0, reinterpret_cast<LPARAM>(name.c_str()));
   Save();

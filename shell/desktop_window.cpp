@@ -8,6 +8,7 @@
 #include "shell/core/frame_rules.h"
 #include "shell/desktop_panel_view.h"
 #include "winui/dialog_view.h"
+#include "winui/win32_owner.h"
 
 namespace tq::shell {
 namespace {
@@ -114,7 +115,7 @@ DesktopWindow* DesktopWindow::Open(HWND mdi_client, HINSTANCE instance, const st
 bool DesktopWindow::MayClose() {
   if (panel_ && SendMessageA(panel_->hwnd(), kPanelBusy, 0, 0)) return false;
   return DesktopMayClose(
-      Modified(), file(), reinterpret_cast<Owner>(hwnd_),
+      Modified(), file(), tq::win32::OwnerOf(hwnd_),
       [this] { if (panel_) panel_->Accept(); },
       [this] { if (panel_) panel_->Discard(); });
 }

@@ -9,6 +9,7 @@
 #include "resource.h"
 #include "shell/application.h"
 #include "shell/main_frame.h"
+#include "winui/win32_owner.h"
 
 namespace tq::shell {
 namespace {
@@ -24,7 +25,7 @@ int Tell(BoxKind kind, const std::string& text, HWND owner) {
   m.kind = kind;
   m.text = text;
   m.caption = kAppCaption;
-  m.owner = reinterpret_cast<Owner>(owner);
+  m.owner = tq::win32::OwnerOf(owner);
   return UI().Show(m);
 }
 
@@ -112,7 +113,7 @@ bool EditorWindow::Save() { return file_.empty() ? SaveAs() : SaveTo(file_); }
 bool EditorWindow::SaveAs() {
   FileDialogRequest r;
   r.save = true;
-  r.owner = reinterpret_cast<Owner>(hwnd_);
+  r.owner = tq::win32::OwnerOf(hwnd_);
   r.filter = std::string(StringText(kStrAllFilesFilter));
   r.title = "Save Text File As";
   r.initial = file_.empty() ? "" : NameWithExtension(file_);
@@ -142,7 +143,7 @@ void EditorWindow::New() {
 void EditorWindow::OpenAnother() {
   if (!SaveChangesFirst()) return;
   FileDialogRequest r;
-  r.owner = reinterpret_cast<Owner>(hwnd_);
+  r.owner = tq::win32::OwnerOf(hwnd_);
   r.filter = std::string(StringText(kStrAllFilesFilter));
   r.title = std::string(StringText(kStrOpenTextTitle));
   r.initial = "*.*";

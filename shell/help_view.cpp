@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "common/ui.h"
 #include "platform/fs.h"
+#include "winui/win32_owner.h"
 
 namespace tq::shell {
 namespace {
@@ -81,7 +82,7 @@ void Say(HWND owner, const std::string& text) {
   m.kind = BoxKind::Warning;
   m.text = text;
   m.caption = kAppCaption;
-  m.owner = reinterpret_cast<Owner>(owner);
+  m.owner = tq::win32::OwnerOf(owner);
   UI().Show(m);
 }
 

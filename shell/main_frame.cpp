@@ -25,6 +25,7 @@
 #include "shell/dialogs.h"
 #include "shell/editor_window.h"
 #include "shell/help_view.h"
+#include "winui/win32_owner.h"
 
 namespace tq::shell {
 namespace {
@@ -258,7 +259,7 @@ void MainFrame::NewDesktopFromDataFiles() {
       settings::TarquilSource());
   do {
     if (!ui::RunScaffoldDialog(hwnd_, model)) return;
-  } while (!model.Create(reinterpret_cast<tq::Owner>(hwnd_)));
+  } while (!model.Create(tq::win32::OwnerOf(hwnd_)));
   const std::string desktop = model.Desktop();
   const std::size_t sep = desktop.find_last_of("\\/");
   if (sep == std::string::npos || !platform::SetCurrentDirectory(desktop.substr(0, sep))) return;

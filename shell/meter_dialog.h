@@ -12,6 +12,7 @@
 
 #include "common/ui.h"
 #include "resources/resource.h"
+#include "winui/win32_owner.h"
 
 namespace tq::shell {
 
@@ -64,7 +65,7 @@ class MeterDialog : public tq::Meter {
   void Cancel() override { cancelled_ = true; }
   bool Cancelled() const override { return cancelled_; }
   long Position() const override { return position_; }
-  tq::Owner Window() const override { return reinterpret_cast<tq::Owner>(dialog_); }
+  tq::Owner Window() const override { return tq::win32::OwnerOf(dialog_); }
 
  private:
   static void StoreRecord(HWND dlg, MeterDialog* self) {

@@ -12,6 +12,7 @@
 #include "shell/core/frame_rules.h"
 #include "shell/meter_dialog.h"
 #include "winui/dialog_view.h"
+#include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
 namespace tq::shell {
@@ -19,11 +20,9 @@ namespace {
 
 constexpr std::size_t kFileNameMax = 155;
 
-HWND ToHwnd(tq::Owner owner) { return reinterpret_cast<HWND>(owner); }
-
 // Dialogs given no owner belong to the frame, so that it cannot be used
 // behind them.
-HWND DialogOwner(tq::Owner owner) { return owner ? ToHwnd(owner) : MainWindow(); }
+HWND DialogOwner(tq::Owner owner) { return owner ? tq::win32::WindowOf(owner) : MainWindow(); }
 
 UINT BoxStyle(tq::BoxKind kind) {
   switch (kind) {
@@ -95,7 +94,7 @@ int Win32UI::Show(const tq::MessageRequest& m) {
   UINT style = BoxStyle(m.kind);
   if (!(style & MB_SYSTEMMODAL) && !m.owner) style |= MB_TASKMODAL;
   const char* caption = m.caption.empty() ? tq::kAppCaption : m.caption.c_str();
-  return MessageBoxA(ToHwnd(m.owner), m.text.c_str(), caption, style);
+  return MessageBoxA(tq::win32::WindowOf(m.owner), m.text.c_str(), caption, style);
 }
 
 bool Win32UI::FileDialog(const tq::FileDialogRequest& r, std::string& name) {

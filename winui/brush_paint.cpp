@@ -1,6 +1,8 @@
 // Brush painting of a client area with GDI.
 #include "winui/brush_paint.h"
 
+#include "winui/win32_owner.h"
+
 namespace tq::ui {
 namespace {
 
@@ -11,7 +13,7 @@ void FillWith(HDC dc, const RECT& area, HBRUSH brush) {
 
 void FillPattern(HDC dc, const RECT& area) {
   // The program's own bitmap; a module without it gets white.
-  HBITMAP pattern = LoadBitmapA(GetModuleHandleA(nullptr), tq::kBuiltInBrushBitmap);
+  HBITMAP pattern = LoadBitmapA(tq::win32::Instance(), tq::kBuiltInBrushBitmap);
   if (!pattern) {
     FillWith(dc, area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     return;

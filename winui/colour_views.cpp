@@ -204,7 +204,7 @@ bool Win32ColourChooser::ChooseColour(tq::Owner owner, tq::Colour& colour,
   std::copy(custom.begin(), custom.end(), table);
   CHOOSECOLORA cc{};
   cc.lStructSize = sizeof cc;
-  cc.hwndOwner = reinterpret_cast<HWND>(owner);
+  cc.hwndOwner = tq::win32::WindowOf(owner);
   cc.rgbResult = colour;
   cc.lpCustColors = table;
   cc.Flags = CC_RGBINIT;

@@ -9,6 +9,9 @@ namespace tq::win32 {
 
 inline tq::Owner OwnerOf(HWND window) { return reinterpret_cast<tq::Owner>(window); }
 
+// The window an owner stands for (null for none).
+inline HWND WindowOf(tq::Owner owner) { return reinterpret_cast<HWND>(owner); }
+
 inline HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
 }  // namespace tq::win32

@@ -17,6 +17,7 @@
 #include "winui/designer_client.h"
 #include "winui/dialog_view.h"
 #include "winui/key_hook.h"
+#include "winui/win32_list.h"
 #include "winui/win32_owner.h"
 
 namespace tq::ui {
@@ -54,7 +55,7 @@ class DesignerView : public tq::win32::DialogView<DesignerView> {
       }
     };
     opened_ = true;
-    dlg_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_DF_DESIGNER), parent_,
+    dlg_ = CreateDialogParamA(tq::win32::Instance(), MAKEINTRESOURCEA(IDD_DF_DESIGNER), parent_,
                               Proc, reinterpret_cast<LPARAM>(this));
     return dlg_;
   }
@@ -86,10 +87,7 @@ class DesignerView : public tq::win32::DialogView<DesignerView> {
   void ShowFields() {
     syncing_ = true;
     HWND box = GetDlgItem(dlg_, IDC_DF_FIELDS);
-    SendMessageA(box, CB_RESETCONTENT, 0, 0);
-    for (const std::string& f : designer_.Fields())
-      SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
-    SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(designer_.Selection()), 0);
+    tq::win32::FillCombo(box, designer_.Fields(), designer_.Selection());
     SetWindowTextA(box, designer_.FieldText().c_str());
     ShowButtons();
     syncing_ = false;

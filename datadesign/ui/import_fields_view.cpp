@@ -29,10 +29,7 @@ std::vector<int> MarkedRows(HWND dlg) { return tq::win32::SelectedRows(GetDlgIte
 void Fill(HWND dlg, const tq::ImportFields& import) {
   SetWindowTextA(dlg, import.Caption().c_str());
   SetDlgItemTextA(dlg, IDC_IF_SOURCE_NAME, import.SourceName().c_str());
-  HWND list = GetDlgItem(dlg, IDC_IF_FIELDS);
-  SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  for (const std::string& name : import.SourceFields())
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+  tq::win32::FillList(GetDlgItem(dlg, IDC_IF_FIELDS), import.SourceFields());
 }
 
 void Import(HWND dlg, tq::ImportFields& import) {

@@ -11,6 +11,8 @@
 #include "datadesign/ui/links_dialog_view.h"
 #include "links_dialog_ids.h"
 #include "winui/dialog_view.h"
+#include "winui/win32_list.h"
+#include "winui/win32_owner.h"
 
 namespace tq::ui {
 
@@ -21,6 +23,8 @@ static_assert(IDC_LK_DELETE_ALL == tq::kLinksDeleteAllId &&
               IDC_LK_DELETE_CURRENT == tq::kLinksDeleteCurrentId);
 
 namespace {
+
+using tq::win32::FillList;
 
 // Sent by a parent list to the dialog after it may have scrolled.
 constexpr UINT kSyncScroll = WM_APP + 1;
@@ -65,10 +69,9 @@ class LinksView : public tq::win32::DialogView<LinksView> {
  public:
   explicit LinksView(tq::LinksDialogModel& model) : model_(model) {}
 
-
  private:
   friend DialogView;
-  tq::Owner Owner() const { return reinterpret_cast<tq::Owner>(dlg_); }
+  tq::Owner Owner() const { return tq::win32::OwnerOf(dlg_); }
   HWND Item(int id) const { return GetDlgItem(dlg_, id); }
 
   void Init() {
@@ -80,15 +83,6 @@ class LinksView : public tq::win32::DialogView<LinksView> {
     model_.Open(Owner());
     SetDlgItemTextA(dlg_, IDC_LK_PARENT_NAME, model_.ParentName().c_str());
     Show();
-  }
-
-  static void Fill(HWND list, const std::vector<std::string>& items) {
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string& s : items)
-      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
   }
 
   // Everything from the model; the parent lists keep their scroll position.
@@ -104,11 +98,11 @@ class LinksView : public tq::win32::DialogView<LinksView> {
       sizes.push_back(std::to_string(r.size));
       linked.push_back(r.linked_to);
     }
-    Fill(Item(IDC_LK_MARKER), marker);
-    Fill(Item(IDC_LK_FIELDS), fields);
-    Fill(Item(IDC_LK_TYPES), types);
-    Fill(Item(IDC_LK_SIZES), sizes);
-    Fill(Item(IDC_LK_LINKED_TO), linked);
+    FillList(Item(IDC_LK_MARKER), marker);
+    FillList(Item(IDC_LK_FIELDS), fields);
+    FillList(Item(IDC_LK_TYPES), types);
+    FillList(Item(IDC_LK_SIZES), sizes);
+    FillList(Item(IDC_LK_LINKED_TO), linked);
     for (int id : kParentLists) {
       HWND list = Item(id);
       for (int i = 0; i < model_.RowCount(); ++i)
@@ -116,15 +110,15 @@ class LinksView : public tq::win32::DialogView<LinksView> {
       SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(top < 0 ? 0 : top), 0);
     }
 
-    Fill(Item(IDC_LK_CHILDREN), model_.Children());
+    FillList(Item(IDC_LK_CHILDREN), model_.Children());
     SetDlgItemTextA(dlg_, IDC_LK_CHILD_NAME, model_.CurrentChild().c_str());
     const bool key = model_.HasKey();
-    Fill(Item(IDC_LK_KEY), key ? std::vector<std::string>{model_.KeyField()}
-                               : std::vector<std::string>{});
-    Fill(Item(IDC_LK_KEY_TYPE), key ? std::vector<std::string>{model_.Key().type}
-                                    : std::vector<std::string>{});
-    Fill(Item(IDC_LK_KEY_SIZE), key ? std::vector<std::string>{std::to_string(model_.Key().size)}
-                                    : std::vector<std::string>{});
+    FillList(Item(IDC_LK_KEY), key ? std::vector<std::string>{model_.KeyField()}
+                                   : std::vector<std::string>{});
+    FillList(Item(IDC_LK_KEY_TYPE), key ? std::vector<std::string>{model_.Key().type}
+                                        : std::vector<std::string>{});
+    FillList(Item(IDC_LK_KEY_SIZE), key ? std::vector<std::string>{std::to_string(model_.Key().size)}
+                                        : std::vector<std::string>{});
     ShowKeyChoice();
     syncing_ = false;
   }
@@ -236,7 +230,7 @@ bool RunLinksDialog(HWND owner, const std::string& data_file, const std::string&
                     const std::vector<tq::FieldInfo>& fields) {
   tq::LinksDialogModel model(data_file, fields, link_file);
   LinksView view(model);
-  return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_LINKS), owner,
+  return DialogBoxParamA(tq::win32::Instance(), MAKEINTRESOURCEA(IDD_LINKS), owner,
                          LinksView::Proc, reinterpret_cast<LPARAM>(&view)) == IDOK;
 }
 

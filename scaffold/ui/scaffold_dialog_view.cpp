@@ -23,23 +23,22 @@ using tq::win32::ItemText;
 using tq::win32::OwnerOf;
 using tq::win32::SelectedRows;
 
-void FillList(HWND list, const std::vector<std::string>& rows, const std::vector<bool>& selected) {
-  SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rows[i].c_str()));
-    if (i < selected.size() && selected[i]) SendMessageA(list, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
-  }
+// The rows of a multiple-selection list, those ticked in `selected` marked.
+void FillTicked(HWND list, const std::vector<std::string>& rows, const std::vector<bool>& selected) {
+  tq::win32::FillList(list, rows);
+  for (std::size_t i = 0; i < rows.size() && i < selected.size(); ++i)
+    if (selected[i]) SendMessageA(list, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
 }
 
 void ShowLinks(HWND dlg, const ScaffoldDialog& model) {
-  FillList(GetDlgItem(dlg, IDC_SC_LINKS), model.LinkRows(), model.LinkTicks());
+  FillTicked(GetDlgItem(dlg, IDC_SC_LINKS), model.LinkRows(), model.LinkTicks());
   std::string notes;
   for (const std::string& n : model.Notes()) notes += n + "\r\n";
   SetDlgItemTextA(dlg, IDC_SC_NOTES, notes.c_str());
 }
 
 void ShowFiles(HWND dlg, const ScaffoldDialog& model) {
-  FillList(GetDlgItem(dlg, IDC_SC_FILES), model.FileNames(), model.Chosen());
+  FillTicked(GetDlgItem(dlg, IDC_SC_FILES), model.FileNames(), model.Chosen());
   ShowLinks(dlg, model);
 }
 

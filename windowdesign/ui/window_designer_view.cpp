@@ -28,14 +28,6 @@
 namespace tq::ui {
 namespace {
 
-// Messages between the designer's client and its MDI child.
-constexpr UINT kSetModified = win32::kChildSetModified;
-constexpr UINT kRepaintStatus = win32::kChildRepaintStatus;
-constexpr UINT kSave = win32::kClientSave;
-constexpr UINT kSaveAs = win32::kClientSaveAs;
-constexpr UINT kQueryClose = win32::kClientQueryClose;
-constexpr UINT kReadout = win32::kClientReadout;
-constexpr UINT kActivated = win32::kClientActivated;
 // Posted to the client by the keyboard hook: open the settings of the
 // current item (the hook itself must not run a dialog).
 constexpr UINT kOpenSettings = WM_APP + 0x31;
@@ -368,9 +360,9 @@ void Designer::ShowSelection(tq::WindowItem* previous) {
 void Designer::Changed() {
   if (surface_.Modified() != modified_) {
     modified_ = surface_.Modified();
-    SendMessageA(parent_, kSetModified, modified_ ? 1 : 0, 0);
+    SendMessageA(parent_, win32::kChildSetModified, modified_ ? 1 : 0, 0);
   }
-  SendMessageA(parent_, kRepaintStatus, 0, 0);
+  SendMessageA(parent_, win32::kChildRepaintStatus, 0, 0);
 }
 
 bool Designer::Active() const {
@@ -568,21 +560,21 @@ LRESULT Designer::ClientMessage(HWND w, UINT msg, WPARAM wparam, LPARAM lparam) 
         MoveWindow(bar_, 0, 0, LOWORD(lparam), r.bottom - r.top, TRUE);
       }
       return 0;
-    case kSave:
+    case win32::kClientSave:
       return Save() ? 1 : 0;
-    case kSaveAs:
+    case win32::kClientSaveAs:
       if (lparam) file_ = reinterpret_cast<const char*>(lparam);
       if (bar_) SetDlgItemTextA(bar_, IDC_WD_NAME, file_.c_str());
       return 1;
     case kOpenSettings:
       Settings(surface_.Current());
       return 0;
-    case kQueryClose:
+    case win32::kClientQueryClose:
       return MayClose() ? 0 : 1;
-    case kReadout:
+    case win32::kClientReadout:
       if (lparam) *reinterpret_cast<std::string*>(lparam) = Readout();
       return 1;
-    case kActivated:
+    case win32::kClientActivated:
       // The bar's control that had the focus gets it back.
       if (last_bar_focus_ && IsWindow(last_bar_focus_) && !dialog_open_) SetFocus(last_bar_focus_);
       return 0;
