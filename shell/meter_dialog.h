@@ -84,6 +84,8 @@ class MeterDialog : public tq::Meter {
     return reinterpret_cast<MeterDialog*>(address);
   }
 
+  // Its own procedure, not the dialog-view base: the record is found through
+  // the hidden statics 201 and 202 rather than DWLP_USER.
   static INT_PTR CALLBACK Proc(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (msg == WM_INITDIALOG) {
       StoreRecord(dlg, reinterpret_cast<MeterDialog*>(lparam));

@@ -31,9 +31,14 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
  public:
   explicit FieldDialogView(tq::FieldDialogModel& model) : model_(model) {}
 
-
  private:
   friend DialogView;
+
+  // The colour list is measured as the dialog is made, before WM_INITDIALOG.
+  static INT_PTR BeforeInit(HWND, UINT msg, WPARAM, LPARAM lparam) {
+    return msg == WM_MEASUREITEM && MeasureColourList(lparam, IDC_FD_COLOUR);
+  }
+
   tq::FormulaRunner Formula() {
     HWND dlg = dlg_;
     const std::string file = model_.DataPath();
@@ -165,17 +170,13 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
       SetFocus(GetDlgItem(dlg_, model_.PictureTyped() ? IDC_FD_PICTURE_COMBO : IDC_FD_PICTURE_LIST));
       return;
     }
-    EndDialog(dlg_, IDOK);
+    End(IDOK);
   }
 
   INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
     switch (msg) {
       case WM_MEASUREITEM:
-        if (wparam == IDC_FD_COLOUR) {
-          MeasureColourEntry(reinterpret_cast<MEASUREITEMSTRUCT*>(lparam));
-          return TRUE;
-        }
-        return FALSE;
+        return MeasureColourList(lparam, IDC_FD_COLOUR);
       case WM_DRAWITEM:
         if (wparam == IDC_FD_COLOUR) {
           DrawColourEntry(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam), model_.Colours());
@@ -186,7 +187,7 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
         // The system menu's Close asks when something changed.
         switch (model_.AskClose(OwnerOf(dlg_))) {
           case tq::FieldDialogModel::CloseAction::Store: Ok(); break;
-          case tq::FieldDialogModel::CloseAction::Discard: EndDialog(dlg_, IDCANCEL); break;
+          case tq::FieldDialogModel::CloseAction::Discard: End(IDCANCEL); break;
           case tq::FieldDialogModel::CloseAction::Stay: break;
         }
         return TRUE;
@@ -201,7 +202,7 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
   void OnCommand(int id, int code) {
     switch (id) {
       case IDOK: Ok(); return;
-      case IDCANCEL: EndDialog(dlg_, IDCANCEL); return;
+      case IDCANCEL: End(IDCANCEL); return;
       case IDC_FD_LABEL:
         if (code == EN_CHANGE) model_.SetLabel(ControlText(dlg_, id));
         return;
@@ -339,7 +340,7 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
 
 bool RunFieldDialog(HWND owner, tq::FieldDialogModel& model) {
   FieldDialogView view(model);
-  return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_DF_FIELD), owner,
+  return DialogBoxParamA(tq::win32::Instance(), MAKEINTRESOURCEA(IDD_DF_FIELD), owner,
                          FieldDialogView::Proc, reinterpret_cast<LPARAM>(&view)) == IDOK;
 }
 

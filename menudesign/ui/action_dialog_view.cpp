@@ -5,6 +5,7 @@
 #include "formula/ui/formula_builder_view.h"
 #include "menu_designer_ids.h"
 #include "winui/dialog_view.h"
+#include "winui/win32_list.h"
 #include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
@@ -31,8 +32,7 @@ class ActionView : public tq::win32::DialogView<ActionView> {
   void Init() {
     SetWindowTextA(dlg_, model_.Caption().c_str());
     HWND list = GetDlgItem(dlg_, IDC_AD_ACTION);
-    for (const std::string& a : model_.Actions())
-      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(a.c_str()));
+    tq::win32::FillList(list, model_.Actions());
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(model_.ActionSelection()), 0);
     PushParameter();
   }
@@ -88,14 +88,10 @@ class ActionView : public tq::win32::DialogView<ActionView> {
     }
     if (id == IDOK && code == BN_CLICKED) {
       ChoosePending();
-      if (model_.Ok(OwnerOf(dlg_))) EndDialog(dlg_, IDOK);
+      if (model_.Ok(OwnerOf(dlg_))) End(IDOK);
       return TRUE;
     }
-    if (id == IDCANCEL) {
-      EndDialog(dlg_, IDCANCEL);
-      return TRUE;
-    }
-    return FALSE;
+    return id == IDCANCEL ? End(IDCANCEL) : FALSE;
   }
 
   tq::ActionDialogModel& model_;

@@ -94,6 +94,8 @@ TEST_F(GuiDataFileDesigner, ANewFieldWithPictureAndValidationReachesHeaderAndAux
   Click(designer, kEditField);
   HWND field = WaitDialog("Edit Field  -  ITEMS.TQB");
   ASSERT_NE(field, nullptr);
+  // The owner-drawn colour list (110) is measured while the dialog is made.
+  EXPECT_EQ(SendDlgItemMessageA(field, 110, CB_GETITEMHEIGHT, 0, 0), 17);
   EXPECT_EQ(ItemTextOf(field, 401), "DISCOUNT");
   EXPECT_EQ(ItemTextOf(field, 140), "6");
   EXPECT_EQ(ItemTextOf(field, kLabel), "discount");

@@ -263,6 +263,8 @@ TEST_F(GuiWindowDesigner, AnItemsSettingsDialogChangesItsColoursAndSize) {
   PostMessageA(label, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(6, 6));
   HWND dlg = WaitDialog("TextSettings  -  Order Number");
   ASSERT_NE(dlg, nullptr) << Log();
+  // The owner-drawn colour list is measured while the dialog is made.
+  EXPECT_EQ(SendDlgItemMessageA(dlg, 1040, CB_GETITEMHEIGHT, 0, 0), 17);
   EXPECT_EQ(ItemTextOf(dlg, 1075), "Order Number");
   EXPECT_EQ(ItemTextOf(dlg, 1004), "130");
   EXPECT_EQ(IsDlgButtonChecked(dlg, 1009), BST_CHECKED) << "right-aligned";
