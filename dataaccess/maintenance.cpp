@@ -163,12 +163,16 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
   platform::RangeLock alive;
   alive.Lock(JournalName(path), kJournalLockByte, true, 0);
 
-  // 5. The data file anew, with empty index files.
+  // 5. The data file anew, with empty index files. The index files still
+  // hold the keys of the records set aside: they go, so that opening the
+  // new file makes them afresh (empty and matching its no records) instead
+  // of finding them stale, telling the user so and rebuilding them.
   if (!edited.ReCreate()) return restore();
+  for (const FieldInfo& field : edited.Fields())
+    if (field.indexed) platform::RemoveFile(edited.IndexFileName(field));
   {
     DataFile fresh(library, path, true);
     if (!fresh.Usable()) return restore();
-    fresh.ClearIndexes();
   }
 
   // 6 to 8. The import program carries the records over.

@@ -174,6 +174,9 @@ TEST_P(DesignTest, RestructureCarriesTheRecordsIntoTheNewStructure) {
   EXPECT_EQ(after.IndexOf("CITY"), 1);
   EXPECT_EQ(after.IndexOf("BORN"), -1);
   EXPECT_EQ(Records(lib(), TemplateFileName(path)).size(), 0u);
+  // The question was all the user saw: the re-created file's indexes were
+  // made afresh, not found stale, and match it after the import.
+  EXPECT_EQ(ui_.Numbers(), std::vector<int>{kStrContainsData});
 }
 
 // Save As, then OK: the design, records and all, goes under the new name,
