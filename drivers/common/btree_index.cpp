@@ -74,7 +74,11 @@ class BTreeIndex::Builder {
 
   bool Add(const std::uint8_t* entry) {
     if (have_last_) {
-      if (ix_.CompareEntry(last_.data(), entry) == 0) return true;   // the same entry twice
+      // (Text keys compare as bytes: the same entry is the same bytes.)
+      const bool same = ix_.kind_ == TQ_KEY_STRING
+                            ? std::memcmp(last_.data(), entry, ix_.leaf_entry_) == 0
+                            : ix_.CompareEntry(last_.data(), entry) == 0;
+      if (same) return true;   // the same entry twice
       if (!ix_.dupes_ && ix_.CompareKey(last_.data(), entry) == 0) {
         unique_violation_ = true;
         return true;
@@ -195,25 +199,39 @@ class BTreeIndex::RunMerger {
       readers_[i].offset = ix_.runs_[i].first;
       readers_[i].left = ix_.runs_[i].second;
       if (!Refill(readers_[i])) return false;
-      if (readers_[i].available > 0) heap_.push(i);
+      if (readers_[i].available > 0) {
+        heap_.push_back(Head(i));
+        std::push_heap(heap_.begin(), heap_.end(), Greater{this});
+      }
     }
     return true;
   }
 
   // The next entry in order, or nullptr at the end (ok() tells an error).
+  // It stays where it is, in its run's buffer, until the next call.
   const std::uint8_t* Next() {
-    if (heap_.empty()) return nullptr;
-    std::size_t i = heap_.top();
-    heap_.pop();
-    Reader& r = readers_[i];
-    out_.assign(r.Entry(ix_.leaf_entry_), r.Entry(ix_.leaf_entry_) + ix_.leaf_entry_);
-    ++r.pos;
-    if (r.pos == r.available && !Refill(r)) {
-      failed_ = true;
-      return nullptr;
+    if (handed_out_) {
+      // The run of the entry handed out last moves on: its next entry takes
+      // the top of the heap and sinks to its place, or the run leaves.
+      handed_out_ = false;
+      const std::size_t i = heap_.front().reader;
+      Reader& r = readers_[i];
+      ++r.pos;
+      if (r.pos == r.available && !Refill(r)) {
+        failed_ = true;
+        return nullptr;
+      }
+      if (r.pos < r.available) {
+        heap_.front() = Head(i);
+      } else {
+        heap_.front() = heap_.back();
+        heap_.pop_back();
+      }
+      SiftDown();
     }
-    if (r.pos < r.available) heap_.push(i);
-    return out_.data();
+    if (heap_.empty()) return nullptr;
+    handed_out_ = true;
+    return readers_[heap_.front().reader].Entry(ix_.leaf_entry_);
   }
 
   bool ok() const { return !failed_; }
@@ -226,6 +244,22 @@ class BTreeIndex::RunMerger {
     std::size_t available = 0, pos = 0;
     const std::uint8_t* Entry(std::uint32_t size) const { return buffer.data() + pos * size; }
   };
+  // A run's current entry: for text keys its first eight bytes as one
+  // number, which decide most comparisons without touching the entries.
+  struct Node {
+    std::uint64_t prefix;
+    std::size_t reader;
+  };
+
+  Node Head(std::size_t i) const {
+    std::uint64_t prefix = 0;
+    if (ix_.kind_ == TQ_KEY_STRING) {
+      const std::uint8_t* e = readers_[i].Entry(ix_.leaf_entry_);
+      const int head = std::min(ix_.key_length_, 8);
+      for (int k = 0; k < 8; ++k) prefix = (prefix << 8) | (k < head ? e[k] : 0);
+    }
+    return {prefix, i};
+  }
 
   bool Refill(Reader& r) {
     std::size_t n = std::min(r.left, kRunBuffer / ix_.leaf_entry_);
@@ -243,18 +277,36 @@ class BTreeIndex::RunMerger {
   }
 
   struct Greater {
-    RunMerger* m;
-    bool operator()(std::size_t a, std::size_t b) const {
+    const RunMerger* m;
+    bool operator()(const Node& a, const Node& b) const {
+      if (a.prefix != b.prefix) return a.prefix > b.prefix;
       const std::uint32_t size = m->ix_.leaf_entry_;
-      return m->ix_.CompareEntry(m->readers_[a].Entry(size), m->readers_[b].Entry(size)) > 0;
+      return m->ix_.CompareEntry(m->readers_[a.reader].Entry(size),
+                                 m->readers_[b.reader].Entry(size)) > 0;
     }
   };
+
+  // The top of the heap to its place below.
+  void SiftDown() {
+    const Greater greater{this};
+    const std::size_t n = heap_.size();
+    std::size_t at = 0;
+    for (;;) {
+      std::size_t least = at;
+      const std::size_t left = 2 * at + 1, right = left + 1;
+      if (left < n && greater(heap_[least], heap_[left])) least = left;
+      if (right < n && greater(heap_[least], heap_[right])) least = right;
+      if (least == at) return;
+      std::swap(heap_[at], heap_[least]);
+      at = least;
+    }
+  }
 
   BTreeIndex& ix_;
   platform::File& file_;
   std::vector<Reader> readers_;
-  std::priority_queue<std::size_t, std::vector<std::size_t>, Greater> heap_{Greater{this}};
-  std::vector<std::uint8_t> out_;
+  std::vector<Node> heap_;   // a heap with the least entry on top
+  bool handed_out_ = false;
   bool failed_ = false;
 };
 
