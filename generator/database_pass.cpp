@@ -43,27 +43,29 @@ std::optional<std::string> LibraryFor(const DriverRegistry& registry, std::strin
   return std::nullopt;
 }
 
-void WriteSegmentBlock(gen::OutputFile& out, std::string_view index_line, int n,
+// "Databases[(unsigned short)N]->CALL(" with the call's name from the
+// string table, as the start of a pattern.
+std::string IndexCall(int call) { return Str(kStrDatabasesIndex) + "$n$]->" + Str(call) + "("; }
+
+void WriteSegmentBlock(gen::Emitter& e, std::string_view index_line, int n,
                        const std::string& field) {
   const std::vector<std::string_view> tokens = SegmentItems(index_line);
-  const std::string db = Str(kStrDatabasesIndex);
-  out.Write("{\r\nchar *cSegFields[]={\r\n");
+  e.Print("{\nchar *cSegFields[]={\n");
   for (std::size_t i = 0; i < tokens.size(); i += 2)
-    out.Print("\t\"%s\",\r\n", gen::CppLiteralText(tokens[i]).c_str());
-  out.Write("\tNULL\r\n};\r\n");
-  out.Write("int iSegSizes[]={\r\n");
+    e.Print("\t\"$field$\",\n", {gen::Emitter::Literal("field", tokens[i])});
+  e.Print("\tNULL\n};\nint iSegSizes[]={\n");
   // A size is written as the number it begins with, so that a damaged text
   // gives a wrong size rather than foreign code.
   for (std::size_t i = 1; i < tokens.size(); i += 2)
-    out.Print("\t%ld,\r\n", std::strtol(std::string(tokens[i]).c_str(), nullptr, 10));
-  out.Write("\t0\r\n};\r\n");
-  out.Print("%s%i]->%s(\"%s\", %i);\r\n", db.c_str(), n, Str(kAssignFileNumber).c_str(),
-            field.c_str(), n);
-  out.Print("%s%i]->%s(\"%s\", cSegFields);\r\n", db.c_str(), n, Str(kAssignSegFields).c_str(),
-            field.c_str());
-  out.Print("%s%i]->%s(\"%s\", iSegSizes);\r\n", db.c_str(), n, Str(kAssignSegSizes).c_str(),
-            field.c_str());
-  out.Write("}\r\n\r\n");
+    e.Print("\t$size$,\n",
+            {gen::Emitter::Number("size", std::strtol(std::string(tokens[i]).c_str(), nullptr, 10))});
+  e.Print("\t0\n};\n");
+  const std::initializer_list<gen::Emitter::Hole> holes = {gen::Emitter::Number("n", n),
+                                                           gen::Emitter::Literal("field", field)};
+  e.Print(IndexCall(kAssignFileNumber) + "\"$field$\", $n$);\n", holes);
+  e.Print(IndexCall(kAssignSegFields) + "\"$field$\", cSegFields);\n", holes);
+  e.Print(IndexCall(kAssignSegSizes) + "\"$field$\", iSegSizes);\n", holes);
+  e.Print("}\n\n");
 }
 
 // The index declarations of file number n, field by field in the order of
@@ -73,6 +75,8 @@ void WriteIndexDeclarations(AppGenerator& gen, gen::OutputFile& out, const std::
   const gen::RunDefinitions::DataFileDefinitions& definitions = gen.Definitions().DataFile(file);
   if (definitions.result != AuxFile::Lookup::Found) return;
   const AuxDocument& doc = definitions.doc;
+  std::string text;
+  gen::Emitter e(text);
   bool any_unique = false;
   for (const AuxBlock& block : doc.Blocks()) {
     const std::vector<std::string>& lines = block.Lines();
@@ -81,23 +85,24 @@ void WriteIndexDeclarations(AppGenerator& gen, gen::OutputFile& out, const std::
     const std::string_view index_line = LineText(lines[3]);
     const IndexLineParts index = SplitIndexLine(index_line);
     if (!index.indexed) continue;
-    const std::string field = gen::CppLiteralText(block.Name());
+    const std::string field(block.Name());
     if (index.unique) {
-      out.Print("Databases[(unsigned short)%i]->AssignUnique(\"%s\", %s);\r\n", n, field.c_str(),
-                "TRUE");
+      e.Print("Databases[(unsigned short)$n$]->AssignUnique(\"$field$\", TRUE);\n",
+              {gen::Emitter::Number("n", n), gen::Emitter::Literal("field", field)});
       any_unique = true;
     }
     const std::string function = KeyFilterFunction(index.filter_text);
     if (function.empty()) continue;
-    if (function == kSegmentedKeyFunction) WriteSegmentBlock(out, index_line, n, field);
-    out.Print("%s%i]->%s(\"%s\", %s);\r\n", Str(kStrDatabasesIndex).c_str(), n,
-              Str(kAssignKeyFunc).c_str(), field.c_str(), function.c_str());
+    if (function == kSegmentedKeyFunction) WriteSegmentBlock(e, index_line, n, field);
+    e.Print(IndexCall(kAssignKeyFunc) + "\"$field$\", $function$);\n",
+            {gen::Emitter::Number("n", n), gen::Emitter::Literal("field", field),
+             gen::Emitter::Identifier("function", function)});
   }
-  if (!any_unique) return;
   const bool marked =
       doc.HasPrimaryLine() && ParsePrimaryLine(doc.PrimaryLine()).wireless != 0;
-  if (gen.wireless_option == 1 || (gen.wireless_option == 0 && marked))
-    out.Print("Databases[(unsigned short)%i]->EnableWireless();\r\n", n);
+  if (any_unique && (gen.wireless_option == 1 || (gen.wireless_option == 0 && marked)))
+    e.Print("Databases[(unsigned short)$n$]->EnableWireless();\n", {gen::Emitter::Number("n", n)});
+  out.Write(text);
 }
 
 // Declares one file: its AddFile call, its record in the roots or the
@@ -141,7 +146,9 @@ bool WriteRecordLimits(AppGenerator& gen, std::int32_t max_records) {
   const std::string& name = gen.Names().db0;
   if (!gen::CreateOutput(out, gen.Outputs(), name)) return false;
   gen::WriteFileHeader(out, name);
-  out.Print("unsigned long MaxRecords = %liL;\r\n\r\n", static_cast<long>(max_records));
+  gen::Emitter e;
+  e.Print("unsigned long MaxRecords = $n$L;\n\n", {gen::Emitter::Number("n", max_records)});
+  out.Write(e.Text());
   out.Write(StringText(kStrMaxRecordsMessage));
   return out.Close();
 }

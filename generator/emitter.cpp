@@ -20,6 +20,14 @@ std::string EscapedFor(Emitter::Kind kind, std::string_view value) {
     case Emitter::Kind::RcPath: return RcPathText(value);
     case Emitter::Kind::Comment: return CommentText(value);
     case Emitter::Kind::Identifier: return IdentifierText(value);
+    case Emitter::Kind::Words: {
+      std::string words;
+      for (const char c : value)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+            c == ',' || c == ' ')
+          words += c;
+      return words;
+    }
     case Emitter::Kind::Number:
     case Emitter::Kind::Code: return std::string(value);
   }

@@ -16,6 +16,8 @@
 //   RcPath      a file path inside "..." of a resource script
 //   Comment     the rest of a // comment line
 //   Identifier  a C or resource identifier
+//   Words       words of a resource statement's list (letters, digits, "_",
+//               commas and blanks)
 //   Number      a decimal number
 //   Code        code that is safe already (RawCode)
 #include <cstdint>
@@ -53,7 +55,7 @@ class RawCode {
 
 class Emitter {
  public:
-  enum class Kind { Literal, RcString, CppPath, RcPath, Comment, Identifier, Number, Code };
+  enum class Kind { Literal, RcString, CppPath, RcPath, Comment, Identifier, Words, Number, Code };
   // A hole's value is looked at, not kept: a Hole lives for one Print call
   // (or as long as the text it names).
   struct Hole {
@@ -80,6 +82,9 @@ class Emitter {
   static Hole Identifier(std::string_view name, std::string_view text) {
     return {name, Kind::Identifier, text};
   }
+  static Hole Words(std::string_view name, std::string_view text) {
+    return {name, Kind::Words, text};
+  }
   static Hole Number(std::string_view name, std::int64_t n) { return {name, Kind::Number, {}, n}; }
   static Hole Code(std::string_view name, const RawCode& code) {
     return {name, Kind::Code, code.Text()};
@@ -98,6 +103,7 @@ class Emitter {
   }
   void Print(std::string_view pattern, std::span<const Hole> holes);
   void Indent() { ++indent_; }
+  void SetIndent(int tabs) { indent_ = tabs > 0 ? tabs : 0; }
   void Outdent() {
     if (indent_ > 0) --indent_;
   }

@@ -12,6 +12,7 @@
 #include "datafile/pictures.h"
 #include "generator/app_generator.h"
 #include "generator/code_text.h"
+#include "generator/emitter.h"
 #include "generator/database_pass.h"
 #include "generator/file_header.h"
 #include "generator/menu_pass.h"
@@ -66,8 +67,8 @@ std::string IncludeNameText(std::string_view name) {
 // The message box of a failed validation; nothing for an empty message.
 void MessageBoxLines(std::string& out, const std::string& message) {
   if (message.empty()) return;
-  out += gen::Printf("\t\tMessageBox(HWindow, %s\"%s\",\r\n", "(LPSTR)",
-                     gen::CppLiteralText(message).c_str());
+  gen::Emitter(out).Print("\t\tMessageBox(HWindow, (LPSTR)\"$message$\",\n",
+                          {gen::Emitter::Literal("message", message)});
   out += Str(kStrDataEntryError);
   out += Str(kStrMessageBoxFlags);
 }
@@ -226,15 +227,22 @@ void WriteWindowOpener(AppGenerator& gen, std::string& out, const std::string& w
   }
   // The caption of line 1, the position and size of the header.
   const WindowFileRect& r = file->header.rect;
-  out += "\t\t\tSetIgnore( TRUE );\r\n";
-  out += gen::Printf("\t\t\tCreateMDIChild(\"Database\", \"%s\", 0,\r\n",
-                     gen::CppLiteralText(file->header.caption).c_str());
-  out += gen::Printf("\t\t\t\t%i, %i, %i, %i, _hWndMDIClient,\r\n", static_cast<int>(r.x),
-                     static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height));
-  out += gen::Printf("\t\t\t\t _hInstance, (long)Init%s, %d);\r\n",
-                     WindowInitialiserName(window_file).c_str(), gen.WindowNumber(path));
-  out += "\t\t\tif( hwFirst )\r\n\t\t\t\tSetFocus( hwFirst );\r\n";
-  out += "\t\t\tSetIgnore( FALSE );\r\n";
+  const std::string init = WindowInitialiserName(window_file);
+  const int number = gen.WindowNumber(path);
+  gen::Emitter e(out);
+  e.Indent();
+  e.Indent();
+  e.Indent();
+  e.Print("SetIgnore( TRUE );\n"
+          "CreateMDIChild(\"Database\", \"$caption$\", 0,\n"
+          "\t$x$, $y$, $w$, $h$, _hWndMDIClient,\n"
+          "\t _hInstance, (long)Init$init$, $number$);\n"
+          "if( hwFirst )\n\tSetFocus( hwFirst );\n"
+          "SetIgnore( FALSE );\n",
+          {gen::Emitter::Literal("caption", file->header.caption), gen::Emitter::Number("x", r.x),
+           gen::Emitter::Number("y", r.y), gen::Emitter::Number("w", r.width),
+           gen::Emitter::Number("h", r.height), gen::Emitter::Identifier("init", init),
+           gen::Emitter::Number("number", number)});
 }
 
 void WriteButtonFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
@@ -244,8 +252,8 @@ void WriteButtonFunction(AppGenerator& gen, std::string& out, const std::string&
   switch (action) {
     case kKwReport:
     case kKwExe:
-      out += gen::Printf("\t\tQ_WinExec(\"%s\", SW_SHOWNORMAL);\r\n",
-                         gen::CppLiteralText(parameter).c_str());
+      gen::Emitter(out).Print("\t\tQ_WinExec(\"$program$\", SW_SHOWNORMAL);\n",
+                              {gen::Emitter::Literal("program", parameter)});
       break;
     case kKwWindow:
       if (!parameter.empty()) found.insert(parameter);
@@ -255,8 +263,8 @@ void WriteButtonFunction(AppGenerator& gen, std::string& out, const std::string&
       out += "\t\tSendMessage( hwnd, WM_CLOSE, 0, 0);\r\n";
       break;
     case kKwDoFunction:
-      out += TranslateFormula(gen, parameter);
-      out += ";\r\n";
+      gen::Emitter(out).Print("$formula$;\n",
+                              {gen::Emitter::Code("formula", gen::FormulaCode(gen, parameter))});
       break;
     default:
       // The commands of the frame window: the button sends the menu's
@@ -351,8 +359,9 @@ std::unique_ptr<GenField> BuildField(AppGenerator& gen, const std::string& data_
     control->adjust_file_number = FileNumber(gen, def.adjustFile);
   }
 
-  out.help += gen::Printf("\t%s,\t\t\"%s\"\r\n", identifier.c_str(),
-                          gen::RcLiteralText(def.helpText).c_str());
+  gen::Emitter(out.help).Print("\t$id$,\t\t\"$help$\"\n",
+                               {gen::Emitter::Identifier("id", identifier),
+                                gen::Emitter::RcString("help", def.helpText)});
   control->selection_count = WriteSelectionList(gen, out.initialiser, item_index, def.selections);
   return control;
 }

@@ -107,8 +107,6 @@ MenuItemLines ParseRecord(const MenuFileRecord& record) {
 
 // ---- Pieces of the output ----
 
-std::string Tabs(int count) { return std::string(count > 0 ? static_cast<std::size_t>(count) : 0, '\t'); }
-
 bool IsLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -180,7 +178,7 @@ class MenuPass {
   void Definition(const MenuItemLines& item, const std::string& id) {
     switch (item.action) {
       case kKwPopup:
-        out_.h.Print("#define %s\t\tIDS_FRAME + %i\r\n", id.c_str(), g_next_popup++);
+        Define(id, "IDS_FRAME + $n$", g_next_popup++);
         return;
       case kKwReport:
       case kKwWindow:
@@ -197,7 +195,15 @@ class MenuPass {
         if (!FixedMenuIdentifier(item.action).empty()) return;
         break;
     }
-    out_.h.Print("#define %s\t\t%i\r\n", id.c_str(), number_ + 100);
+    Define(id, "$n$", number_ + 100);
+  }
+
+  // "#define ID\t\tVALUE" in the identifier header.
+  void Define(const std::string& id, const std::string& value, int n) {
+    gen::Emitter e;
+    e.Print("#define $id$\t\t" + value + "\n",
+            {gen::Emitter::Identifier("id", id), gen::Emitter::Number("n", n)});
+    out_.h.Write(e.Text());
   }
 
   void Dispatch(const MenuItemLines& item, const std::string& id) {
@@ -242,36 +248,43 @@ class MenuPass {
   // leaves. An END is written only for a pop-up that is open, so a file
   // whose levels jump still gives a balanced menu.
   void ResourceMenu(const MenuItemLines& item, const std::string& id) {
-    gen::OutputFile& rc = out_.rc;
     std::int16_t& open_level = gen_.open_menu_level;
     const bool popup = item.action == kKwPopup;
     const int depth = popup ? item.level + 1 : item.level;
-    const std::string indent = Tabs(depth);
+    std::string code;
+    gen::Emitter e(code);
     while (depth < open_level) {
       if (open_popups_ > 0) {
-        rc.Print("%sEND\r\n", Tabs(open_level).c_str());
+        e.SetIndent(open_level);
+        e.Print("END\n");
         --open_popups_;
       }
       --open_level;
     }
+    e.SetIndent(depth);
     std::string options = OptionsText(item, popup);
-    const std::string text = gen::RcLiteralText(item.text);
     if (popup) {
       if (depth == open_level && open_popups_ > 0) {
-        rc.Print("%sEND\r\n", indent.c_str());
+        e.Print("END\n");
         --open_popups_;
       }
-      rc.Print("%sPOPUP \"%s\"\t\t%s\r\n%sBEGIN\r\n", indent.c_str(), text.c_str(), options.c_str(),
-               indent.c_str());
+      e.Print("POPUP \"$text$\"\t\t$options$\nBEGIN\n",
+              {gen::Emitter::RcString("text", item.text), gen::Emitter::Words("options", options)});
       ++open_popups_;
     } else {
       const bool separator = (item.options & kMenuSeparator) != 0;
       if (separator) options = MenuFlagsToText(item.options & ~kMenuSeparator);
-      rc.Print("%s\tMENUITEM \"%s\",\t\t%s%s\r\n", indent.c_str(), text.c_str(), id.c_str(), options.c_str());
-      if (separator) rc.Print("%s\tMENUITEM SEPARATOR\r\n", indent.c_str());
-      gen_.item_list += gen::Printf("%s, %i, %i,\r\n", id.c_str(), item.disables ? item.security : 0,
-                                    item.disables ? 0 : item.security);
+      e.Print("\tMENUITEM \"$text$\",\t\t$id$$options$\n",
+              {gen::Emitter::RcString("text", item.text), gen::Emitter::Identifier("id", id),
+               gen::Emitter::Words("options", options)});
+      if (separator) e.Print("\tMENUITEM SEPARATOR\n");
+      gen::Emitter(gen_.item_list)
+          .Print("$id$, $disable$, $hide$,\n",
+                 {gen::Emitter::Identifier("id", id),
+                  gen::Emitter::Number("disable", item.disables ? item.security : 0),
+                  gen::Emitter::Number("hide", item.disables ? 0 : item.security)});
     }
+    out_.rc.Write(code);
     open_level = static_cast<std::int16_t>(depth);
   }
 
@@ -367,7 +380,9 @@ bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::str
   if (CreateWithHeader(gen, out.h, names.id_header)) {
     out.h.Write("// This file contains ID's for the apps' menu items\r\n\r\n");
     out.h.Write("#include \"Status.H\"\r\n\r\n");
-    out.h.Print("#define USERS_ALLOWED %li\r\n\r\n", static_cast<long>(max_users));
+    gen::Emitter users;
+    users.Print("#define USERS_ALLOWED $n$\n\n", {gen::Emitter::Number("n", max_users)});
+    out.h.Write(users.Text());
     if (max_users != 1) out.h.Write("#define MULTIUSER\r\n\r\n");
   }
   if (!gen.Check()) return false;
@@ -376,15 +391,12 @@ bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::str
   const bool have_rc = CreateWithHeader(gen, out.rc, names.rc);
   if (have_rc) {
     out.rc.Write("// This file defines the menu for the application\r\n\r\n");
-    out.rc.Print("%s <WINDOWS.H>\r\n", "#include");
-    out.rc.Print("%s \"Generic.rc\"\r\n", "#include");
-    out.rc.Print("%s \"%s\"\r\n", "#include", names.id_header.c_str());
-    out.rc.Print("%s \"%s\"\r\n", "#include", names.stb.c_str());
-    if (icon.empty())
-      out.rc.Write("AppIcon ICON \"Default.ico\"\r\n");
-    else
-      out.rc.Print("AppIcon ICON \"%s\"\r\n", gen::RcPathText(icon).c_str());
-    out.rc.Write("\r\nAppMenu MENU\r\nBEGIN\r\n");
+    gen::Emitter e;
+    e.Print("#include <WINDOWS.H>\n#include \"Generic.rc\"\n#include \"$h$\"\n#include \"$stb$\"\n"
+            "AppIcon ICON \"$icon$\"\n\nAppMenu MENU\nBEGIN\n",
+            {gen::Emitter::RcString("h", names.id_header), gen::Emitter::RcString("stb", names.stb),
+             gen::Emitter::RcPath("icon", icon.empty() ? std::string("Default.ico") : icon)});
+    out.rc.Write(e.Text());
     out.rc.Close();
   }
   if (!gen.Check()) return false;

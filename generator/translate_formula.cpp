@@ -5,6 +5,7 @@
 #include "common/string_numbers.h"
 #include "generator/app_generator.h"
 #include "generator/code_text.h"
+#include "generator/emitter.h"
 #include "generator/database_pass.h"
 
 namespace tq {
@@ -48,7 +49,8 @@ std::string TranslateFormula(AppGenerator& gen, std::string_view formula) {
       out.append(args);
     } else {
       const int number = FileNumber(gen, std::string(file));
-      out.append(gen::Printf("%i,\"%s\"", number, gen::CppLiteralText(field).c_str()));
+      gen::Emitter(out).Print("$n$,\"$field$\"", {gen::Emitter::Number("n", number),
+                                                  gen::Emitter::Literal("field", field)});
     }
     pos = close;
   }

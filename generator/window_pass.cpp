@@ -210,7 +210,11 @@ class WindowPass {
     }
 
     WindowTail(w, out.cpp);
-    if (w.data_files.empty()) out.stb.Print("%i,\t\t\"\"\r\n", kDummyHelpString);
+    if (w.data_files.empty()) {
+      gen::Emitter e;
+      e.Print("$n$,\t\t\"\"\n", {gen::Emitter::Number("n", kDummyHelpString)});
+      out.stb.Write(e.Text());
+    }
     out.stb.Write("END\r\n\r\n");
     base_ += kWindowBaseStep;
     return true;
@@ -218,21 +222,25 @@ class WindowPass {
 
   void WindowTail(const WindowHeader& w, gen::OutputFile& cpp) {
     const LogBrush& brush = w.look.brush;
-    cpp.Print("\twiInfo->lbBrush.lbStyle = %i;\r\n", static_cast<int>(brush.style));
-    cpp.Print("\twiInfo->lbBrush.lbColor = %ldL;\r\n",
-              static_cast<long>(static_cast<std::int32_t>(brush.color)));
-    cpp.Print("\twiInfo->lbBrush.lbHatch = %i;\r\n", static_cast<int>(brush.hatch));
+    gen::Emitter e;
+    e.Print("\twiInfo->lbBrush.lbStyle = $style$;\n\twiInfo->lbBrush.lbColor = $color$L;\n"
+            "\twiInfo->lbBrush.lbHatch = $hatch$;\n",
+            {gen::Emitter::Number("style", brush.style),
+             gen::Emitter::Number("color", static_cast<std::int32_t>(brush.color)),
+             gen::Emitter::Number("hatch", brush.hatch)});
     if (!w.look.brush_bitmap.empty()) {
       const std::string name = AppGenerator::ResourceName(w.look.brush_bitmap, "_BITMAP");
       gen_.AddResourceOnce(name, "BITMAP", w.look.brush_bitmap, ".BMP");
-      gen::Emitter e;
       e.Print("\twiInfo->lpBitmap = Q_Strdup( \"$name$\" );\n", {gen::Emitter::Literal("name", name)});
-      cpp.Write(e.Text());
     }
+    cpp.Write(e.Text());
     cpp.Write(Str(kStrClientRect));
-    cpp.Print("\tMoveWindow( Parent, rc.left + %i, rc.top + %i,\r\n", w.x,
-              std::max(w.y - kWindowTopMargin, 0));
-    cpp.Print("\t\t%i, %i, TRUE );\r\n\r\n", w.width, w.height);
+    gen::Emitter move;
+    move.Print("\tMoveWindow( Parent, rc.left + $x$, rc.top + $y$,\n\t\t$w$, $h$, TRUE );\n\n",
+               {gen::Emitter::Number("x", w.x),
+                gen::Emitter::Number("y", std::max(w.y - kWindowTopMargin, 0)),
+                gen::Emitter::Number("w", w.width), gen::Emitter::Number("h", w.height)});
+    cpp.Write(move.Text());
     cpp.Write(Str(kStrSetFocus));
   }
 
@@ -262,7 +270,10 @@ class WindowPass {
 
     // 3. The identifier.
     std::string id = ItemIdentifier(w.name, item.class_word, index);
-    out.h.Print("#define %s\t\t%i\r\n", id.c_str(), index + base_ + kItemIdentifierOffset);
+    gen::Emitter define;
+    define.Print("#define $id$\t\t$n$\n", {gen::Emitter::Identifier("id", id),
+                                            gen::Emitter::Number("n", index + base_ + kItemIdentifierOffset)});
+    out.h.Write(define.Text());
 
     // 4. A calculated text's function.
     if (kind_kw == kKwCalc) {
