@@ -533,6 +533,10 @@ bool DataFile::UndoBatch() {
 bool DataFile::EndBatch() {
   if (!batch_) return true;
   const bool wrote = batch_ == 2;
+  // The lock stays until the keys are in: no reader sees the records
+  // without their keys, and no opener finds the indexes behind the records
+  // and rebuilds them under the commit.
+  const LockScope lock(*this, wrote);
   bool ok = true;
   if (wrote) {
     const std::int32_t rc = driver_.EndRecordBatch(data_file_.get());
@@ -823,6 +827,9 @@ bool DataFile::WalkNext(DataFileIndex& index, std::int32_t& record) {
 
 bool DataFile::First() {
   current_ = 0;
+  // The entry and its record under one lock: no commit comes between.
+  const LockScope lock(*this, false);
+  if (!lock.Held()) return false;
   if (order_ == kIndexOrder && !indexes_.empty()) {
     DataFileIndex& index = indexes_[static_cast<std::size_t>(order_index_)];
     walk_key_.assign(static_cast<std::size_t>(index.key_length) + 1, '\0');
@@ -842,6 +849,8 @@ bool DataFile::First() {
 }
 
 bool DataFile::Next() {
+  const LockScope lock(*this, false);
+  if (!lock.Held()) return false;
   if (order_ == kIndexOrder && !indexes_.empty()) {
     DataFileIndex& index = indexes_[static_cast<std::size_t>(order_index_)];
     walk_key_.resize(static_cast<std::size_t>(index.key_length) + 1);

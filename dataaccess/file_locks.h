@@ -6,6 +6,9 @@
 // kDataAccessLockByte, on the data file: shared while a program reads the
 // records or indexes, exclusive while it changes them (appends, re-indexes,
 // an index found stale and rebuilt on open).
+// kIndexLockByte, on an index file: shared while a call of the index engine
+// reads the file, exclusive while one writes it (a commit, a re-index put
+// in place). Held only within one call, so it never waits for a program.
 // kJournalLockByte, on a restructure's journal: exclusive while the
 // restructure runs; an opener that cannot take it knows the restructure is
 // alive and leaves the journal alone.
@@ -14,6 +17,7 @@
 namespace tq {
 
 inline constexpr std::int64_t kDataAccessLockByte = 0x7FFFFFF0;
+inline constexpr std::int64_t kIndexLockByte = 0x7FFFFFF0;
 inline constexpr std::int64_t kJournalLockByte = 0;
 
 }  // namespace tq

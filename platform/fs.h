@@ -83,6 +83,15 @@ class File {
   bool Truncate(std::int64_t size);
   void Close();
 
+  // A lock on one byte of the open file (which may lie beyond its end),
+  // shared or exclusive, against every other handle of the file, in this
+  // program as in others. Waits up to `wait_ms` (0: only tries); false when
+  // another handle keeps a conflicting lock that long. Taken again, the lock
+  // changes its mode. It goes with UnlockByte, Close, or the end of the
+  // program however it ends. Cheaper than a RangeLock: no handle of its own.
+  bool LockByte(std::int64_t offset, bool exclusive, int wait_ms);
+  void UnlockByte(std::int64_t offset);
+
  private:
   friend class MappedView;
   int fd_ = -1;

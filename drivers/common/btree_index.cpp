@@ -9,6 +9,7 @@
 #include <queue>
 
 #include "dataaccess/driver_abi.h"
+#include "dataaccess/file_locks.h"
 #include "drivers/common/bytes.h"
 #include "drivers/common/key_order.h"
 
@@ -48,6 +49,9 @@ constexpr std::uint32_t kBulkFraction = 8;
 constexpr std::size_t kMaxWriteRun = 64;                 // pages in one write
 constexpr std::size_t kCollectBytes = 8u << 20;          // per sorted run
 constexpr std::size_t kRunBuffer = 64u << 10;
+// How long a call waits for another handle's commit: commits are short, but
+// the merge of a large batch or a re-index put in place takes a while.
+constexpr int kLockWaitMs = 30000;
 
 std::uint32_t PageCount(const std::uint8_t* p) { return Get16(p + kCount); }
 void SetPageCount(std::uint8_t* p, std::uint32_t n) { Put16(p + kCount, n); }
@@ -65,6 +69,47 @@ std::vector<std::uint8_t> EmptyLeaf() {
 }
 
 }  // namespace
+
+// ---- The lock of one call ------------------------------------------------
+
+// Open for the outermost call on the index; the lock taken within it goes at
+// its end.
+class BTreeIndex::CallScope {
+ public:
+  explicit CallScope(BTreeIndex& index) : index_(index), outer_(!index.in_call_) {
+    index_.in_call_ = true;
+  }
+  ~CallScope() {
+    if (!outer_) return;
+    if (index_.held_ != 0 && index_.file_.IsOpen()) index_.file_.UnlockByte(kIndexLockByte);
+    index_.held_ = 0;
+    index_.in_call_ = false;
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  BTreeIndex& index_;
+  bool outer_;
+};
+
+bool BTreeIndex::Hold(bool exclusive) {
+  exclusive = exclusive && writable_;
+  const int want = exclusive ? 2 : 1;
+  if (held_ >= want || !file_.IsOpen()) return true;
+  if (!file_.LockByte(kIndexLockByte, exclusive, kLockWaitMs)) {
+    error_ = TQ_ERR_LOCKED;
+    return false;
+  }
+  held_ = want;
+  return true;
+}
+
+void BTreeIndex::Rehold() {
+  const int mode = held_;
+  held_ = 0;
+  if (mode != 0) Hold(mode == 2);
+}
 
 // ---- Bottom-up construction from sorted entries -------------------------
 
@@ -326,6 +371,7 @@ std::size_t BTreeIndex::CacheLimit() {
 BTreeIndex::~BTreeIndex() { Close(); }
 
 void BTreeIndex::Open(const std::string& name, int key_length, int key_kind, bool create) {
+  const CallScope scope(*this);
   Close();
   error_ = 0;
   name_ = name;
@@ -347,6 +393,7 @@ void BTreeIndex::Open(const std::string& name, int key_length, int key_kind, boo
       return;
     }
     writable_ = true;
+    Hold(true);
     SetEmptyTree();
     changes_ = 0;
     declared_ = -1;
@@ -372,6 +419,10 @@ void BTreeIndex::Open(const std::string& name, int key_length, int key_kind, boo
   }
   declared_ = -1;
   declared_set_ = false;
+  if (!Hold(false)) {
+    file_.Close();
+    return;
+  }
   if (!ReadHeader(true)) {
     error_ = TQ_ERR_INDEX_VERSION;
     file_.Close();
@@ -379,17 +430,20 @@ void BTreeIndex::Open(const std::string& name, int key_length, int key_kind, boo
 }
 
 void BTreeIndex::Close() {
+  const CallScope scope(*this);
   if (collecting_) FinishCollecting();
   ApplyBatch();
   batching_ = false;
   DiscardCollection();
   // A declaration that no change carried to the file yet (a stamp of -1
   // after a failed change, say) is written now.
-  if (file_.IsOpen() && writable_ && StampPending() && ReadHeader(false) && StampPending()) {
+  if (file_.IsOpen() && writable_ && StampPending() && Hold(true) && ReadHeader(false) &&
+      StampPending()) {
     if (!WriteHeader((disk_state_ & kDirty) != 0)) error_ = TQ_ERR_WRITE_FAULT;
   }
   DropCache();
   file_.Close();
+  held_ = 0;   // the lock went with the file
 }
 
 bool BTreeIndex::StampPending() const {
@@ -400,21 +454,24 @@ bool BTreeIndex::StampPending() const {
 }
 
 void BTreeIndex::SetRecords(std::int64_t records) {
+  const CallScope scope(*this);
   declared_ = records < 0 || records > UINT32_MAX ? -1 : records;
   declared_set_ = true;
   // Unknown takes effect on the file at once: the caller is about to change
   // the data file in a way the count does not show (a key's record
   // rewritten), and a kill before its next commit must find the index stale.
-  if (declared_ < 0 && !collecting_ && writable_ && file_.IsOpen() && Begin() &&
+  if (declared_ < 0 && !collecting_ && writable_ && file_.IsOpen() && Begin(true) &&
       (disk_state_ & kStamped) != 0) {
     if (!WriteHeader((disk_state_ & kDirty) != 0)) error_ = TQ_ERR_WRITE_FAULT;
   }
 }
 
 std::int32_t BTreeIndex::Check(std::int64_t records, bool deep) {
+  const CallScope scope(*this);
   if (!file_.IsOpen()) return error_ ? error_ : TQ_ERR_INDEX_READ;
   if (collecting_ && !FinishCollecting()) return error_;
   if (batch_pending_ && !ApplyBatch()) return error_;
+  if (!Hold(false)) return error_;
   if (!ReadHeader(true)) return error_ = TQ_ERR_INDEX_READ;
   if ((disk_state_ & kReplaced) != 0 && !Reopen()) return error_;
   if ((disk_state_ & kDirty) != 0 || (disk_state_ & kStamped) == 0 || records < 0 ||
@@ -429,8 +486,12 @@ std::int32_t BTreeIndex::Check(std::int64_t records, bool deep) {
 bool BTreeIndex::Reopen() {
   DropCache();
   file_.Close();
-  if (!file_.Open(name_, writable_ ? platform::File::ReadWrite : platform::File::ReadOnly) ||
-      !ReadHeader(true)) {
+  if (!file_.Open(name_, writable_ ? platform::File::ReadWrite : platform::File::ReadOnly)) {
+    error_ = TQ_ERR_INDEX_READ;
+    return false;
+  }
+  Rehold();
+  if (!ReadHeader(true)) {
     file_.Close();
     error_ = TQ_ERR_INDEX_READ;
     return false;
@@ -745,6 +806,7 @@ bool BTreeIndex::VerifyNode(std::uint32_t no, std::uint32_t level, const std::ui
 }
 
 bool BTreeIndex::Verify(std::int64_t records) {
+  const CallScope scope(*this);
   if (!Begin()) return false;
   VerifyWalk walk;
   walk.seen.assign(pages_, false);
@@ -756,12 +818,14 @@ bool BTreeIndex::Verify(std::int64_t records) {
 
 // ---- One call --------------------------------------------------------------
 
-bool BTreeIndex::Begin() {
+bool BTreeIndex::Begin(bool write) {
   fault_ = false;
   if (!file_.IsOpen()) {
     if (error_ == 0) error_ = TQ_ERR_INDEX_READ;
     return false;
   }
+  // Finishing a collection or a batch writes too.
+  if (!Hold(write || collecting_ || batch_pending_)) return false;
   if (collecting_ && !FinishCollecting()) return false;
   if (batch_pending_ && !ApplyBatch()) return false;
   if (!ReadHeader(false)) {
@@ -1113,6 +1177,7 @@ bool BTreeIndex::StepFrom(bool forward, char* key, std::int32_t* record, bool& f
 // ---- The calls -------------------------------------------------------------
 
 std::int32_t BTreeIndex::Add(const char* key, std::int32_t record) {
+  const CallScope scope(*this);
   if (!key) return TQ_ERR_BAD_POINTER;
   if (!file_.IsOpen()) return error_ ? error_ : TQ_ERR_INDEX_READ;
   std::array<std::uint8_t, kMaxEntry> e;
@@ -1123,7 +1188,7 @@ std::int32_t BTreeIndex::Add(const char* key, std::int32_t record) {
     batch_pending_ = true;
     return Collect(e.data()) ? TQ_OK : error_;
   }
-  if (!Begin()) return error_;
+  if (!Begin(true)) return error_;
   if (!dupes_) {
     std::array<std::uint8_t, kMaxEntry> probe = e;
     Put32(probe.data() + key_length_, static_cast<std::uint32_t>(INT32_MIN));
@@ -1144,8 +1209,9 @@ std::int32_t BTreeIndex::Add(const char* key, std::int32_t record) {
 }
 
 std::int32_t BTreeIndex::Remove(const char* key, std::int32_t record) {
+  const CallScope scope(*this);
   if (!key) return TQ_ERR_BAD_POINTER;
-  if (!Begin()) return error_;
+  if (!Begin(true)) return error_;
   std::vector<std::uint8_t> e(leaf_entry_);
   MakeEntry(key, record, ' ', e.data());
   bool found = false;
@@ -1156,6 +1222,7 @@ std::int32_t BTreeIndex::Remove(const char* key, std::int32_t record) {
 }
 
 bool BTreeIndex::Search(const char* key, std::int32_t* record) {
+  const CallScope scope(*this);
   if (record) *record = 0;
   if (!key || !Begin()) return false;
   std::vector<std::uint8_t> target(leaf_entry_);
@@ -1183,6 +1250,7 @@ bool BTreeIndex::Search(const char* key, std::int32_t* record) {
 }
 
 bool BTreeIndex::SearchExact(const char* key, std::int32_t record) {
+  const CallScope scope(*this);
   if (!key || !Begin()) return false;
   std::vector<std::uint8_t> e(leaf_entry_);
   MakeEntry(key, record, ' ', e.data());
@@ -1211,6 +1279,7 @@ bool BTreeIndex::Previous(char* key, std::int32_t* record) {
 
 // The first (`first`) or the last entry.
 bool BTreeIndex::EdgeEntry(bool first, char* key, std::int32_t* record) {
+  const CallScope scope(*this);
   if (record) *record = 0;
   if (!Begin()) return false;
   std::uint32_t leaf = Edge(first);
@@ -1241,6 +1310,7 @@ bool BTreeIndex::Neighbour(bool forward, char* key, std::int32_t* record) {
   // A step inside the current entry's leaf needs neither the header nor a
   // search: a walk reads the header once a leaf, not once an entry.
   if (StepWithinLeaf(forward, key, record)) return true;
+  const CallScope scope(*this);
   if (!Begin()) return false;
   bool found = false;
   if (StepFrom(forward, key, record, found)) {
@@ -1289,11 +1359,13 @@ std::int32_t BTreeIndex::Clear() {
 }
 
 std::int32_t BTreeIndex::Error() {
+  const CallScope scope(*this);
   if (collecting_) FinishCollecting();
   return error_;
 }
 
 void BTreeIndex::SetDupes(bool on) {
+  const CallScope scope(*this);
   if (collecting_) FinishCollecting();
   ApplyBatch();
   dupes_ = on;
@@ -1302,6 +1374,7 @@ void BTreeIndex::SetDupes(bool on) {
 // ---- Batches of added keys ---------------------------------------------------
 
 std::int32_t BTreeIndex::SetBatch(int mode) {
+  const CallScope scope(*this);
   if (mode > 0) {
     batching_ = true;
     batch_applied_ = false;
@@ -1341,7 +1414,7 @@ bool BTreeIndex::ApplyBatch() {
   std::size_t count = pending_count_;
   for (const auto& run : runs_) count += run.second;
   fault_ = false;
-  if (!file_.IsOpen() || !ReadHeader(false) ||
+  if (!file_.IsOpen() || !Hold(true) || !ReadHeader(false) ||
       ((disk_state_ & kReplaced) != 0 && !Reopen())) {
     DiscardCollection();
     if (error_ == 0) error_ = TQ_ERR_INDEX_READ;
@@ -1537,6 +1610,12 @@ bool BTreeIndex::SpillRun() {
 
 bool BTreeIndex::FinishCollecting() {
   collecting_ = false;
+  // The new tree is built and put in place with the file to this call: a
+  // reader meanwhile would find the old one replaced under it.
+  if (!Hold(true)) {
+    DiscardCollection();
+    return false;
+  }
   // The new tree goes into a file beside the index.
   const std::string built = name_ + ".$tn";
   platform::File old = std::move(file_);
@@ -1613,6 +1692,7 @@ bool BTreeIndex::InstallBuilt(const std::string& built) {
       !file_.Open(name_, platform::File::ReadWrite)) {
     return false;
   }
+  Rehold();
   std::vector<std::uint8_t> page(kPageSize);
   std::uint8_t h[kHeaderBytes];
   if (from.Seek(0, 0) != 0 || from.Read(h, kHeaderBytes) != static_cast<long>(kHeaderBytes)) {

@@ -63,6 +63,15 @@
 // another program holds open, the new tree is copied over the old one under
 // the dirty mark instead.
 //
+// ---- Sharing the file ------------------------------------------------------
+//
+// Each call holds the file's lock byte (kIndexLockByte) while it works on
+// the file: shared while it reads, exclusive while it writes, and only for
+// the call. So a reader in another program (or another handle) never reads
+// the pages of a commit that is under way, whatever its caller locks: it
+// sees the tree before the commit or after it. A step of a walk inside its
+// leaf, from the cache, reads nothing and takes nothing.
+//
 // Pages are checked when read: the checksum, the entry count, the order of
 // the entries within the page, the links; a walk also checks the order
 // across leaves. Verify walks the whole tree (every leaf reachable from the
@@ -151,10 +160,17 @@ class BTreeIndex {
   struct VerifyWalk;
   class RunMerger;
 
+  class CallScope;
+  // The file's lock for the call under way, taken in the mode asked for
+  // unless held already in it (a read-only handle takes it shared); false,
+  // with error 7014, when another handle keeps it too long.
+  bool Hold(bool exclusive);
+  void Rehold();   // the call's lock again, on the file opened anew
+
   static std::size_t CacheLimit();
   bool ApplyBatch();           // the keys of a batch into the tree; true when none
   void TrimCache();            // unchanged pages out, to 3/4 of the limit
-  bool Begin();                // finishes collecting, re-reads a changed header
+  bool Begin(bool write = false);   // the lock, finishes collecting, re-reads a changed header
   std::int32_t End(bool ok);   // writes changed pages, trims the cache
   bool ReadHeader(bool at_open);
   bool WriteHeader(bool dirty);
@@ -221,6 +237,8 @@ class BTreeIndex {
   bool writable_ = false;
   std::int32_t error_ = 0;
   bool fault_ = false;     // the current call met a damaged page
+  bool in_call_ = false;   // a CallScope is open
+  int held_ = 0;           // the call's lock: 0 none, 1 shared, 2 exclusive
   bool dupes_ = false;
 
   int key_length_ = 0;

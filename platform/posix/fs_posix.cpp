@@ -267,21 +267,48 @@ void File::Close() {
   fd_ = -1;
 }
 
-// ---- Range locks -------------------------------------------------------------
+namespace {
 
-// Locks of the open file description: two handles of one program conflict
-// as two programs do, and closing another handle of the file drops nothing.
-bool RangeLock::TryLock(bool exclusive) {
+// A lock of the open file description on one byte: two handles of one
+// program conflict as two programs do.
+bool SetByteLock(int fd, std::int64_t offset, short type) {
   struct flock fl {};
-  fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  fl.l_type = type;
   fl.l_whence = SEEK_SET;
-  fl.l_start = static_cast<off_t>(offset_);
+  fl.l_start = static_cast<off_t>(offset);
   fl.l_len = 1;
 #ifdef F_OFD_SETLK
-  return ::fcntl(static_cast<int>(handle_), F_OFD_SETLK, &fl) == 0;
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 #else
-  return ::fcntl(static_cast<int>(handle_), F_SETLK, &fl) == 0;
+  return ::fcntl(fd, F_SETLK, &fl) == 0;
 #endif
+}
+
+}  // namespace
+
+bool File::LockByte(std::int64_t offset, bool exclusive, int wait_ms) {
+  if (fd_ < 0) return false;
+  const short type = exclusive ? F_WRLCK : F_RDLCK;
+  if (SetByteLock(fd_, offset, type)) return true;
+  // Held by another for a moment, as a rule: short sleeps first.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  for (int pause = 1; std::chrono::steady_clock::now() < until; pause = std::min(pause * 2, 20)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    if (SetByteLock(fd_, offset, type)) return true;
+  }
+  return false;
+}
+
+void File::UnlockByte(std::int64_t offset) {
+  if (fd_ >= 0) SetByteLock(fd_, offset, F_UNLCK);
+}
+
+// ---- Range locks -------------------------------------------------------------
+
+// Locks of the open file description (SetByteLock): closing another handle
+// of the file drops nothing.
+bool RangeLock::TryLock(bool exclusive) {
+  return SetByteLock(static_cast<int>(handle_), offset_, exclusive ? F_WRLCK : F_RDLCK);
 }
 
 bool RangeLock::Lock(const std::string& name, std::int64_t offset, bool exclusive, int wait_ms) {

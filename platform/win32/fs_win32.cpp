@@ -209,6 +209,32 @@ void File::Close() {
   fd_ = -1;
 }
 
+bool File::LockByte(std::int64_t offset, bool exclusive, int wait_ms) {
+  if (fd_ < 0) return false;
+  const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd_));
+  OVERLAPPED ov{};
+  ov.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  // A lock changes its mode by being let go and taken again.
+  ::UnlockFileEx(h, 0, 1, 0, &ov);
+  const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+  const ULONGLONG until = ::GetTickCount64() + static_cast<ULONGLONG>(wait_ms);
+  for (DWORD pause = 1;; pause = pause < 20 ? pause * 2 : 20) {
+    OVERLAPPED at = ov;
+    if (::LockFileEx(h, flags, 0, 1, 0, &at)) return true;
+    if (::GetTickCount64() >= until) return false;
+    ::Sleep(pause);
+  }
+}
+
+void File::UnlockByte(std::int64_t offset) {
+  if (fd_ < 0) return;
+  OVERLAPPED ov{};
+  ov.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  ::UnlockFileEx(reinterpret_cast<HANDLE>(::_get_osfhandle(fd_)), 0, 1, 0, &ov);
+}
+
 // ---- Range locks -------------------------------------------------------------
 
 bool RangeLock::TryLock(bool exclusive) {
