@@ -242,10 +242,23 @@ bool DataFile::PrepareMemoFile() {
 }
 
 bool DataFile::OpenIndexes() {
-  indexes_.clear();
-  // Checking and rebuilding the indexes is a change: nobody reads meanwhile.
+  // Indexes that tell the truth are read beside other readers; making or
+  // rebuilding one is a change, and nobody reads meanwhile (the check is
+  // made again under that lock: another program may have rebuilt it).
+  IndexPass pass = IndexPass::kFailed;
+  {
+    const LockScope lock(*this, false);
+    if (!lock.Held()) return false;
+    pass = OpenIndexesLocked(false);
+  }
+  if (pass != IndexPass::kChange) return pass == IndexPass::kDone;
   const LockScope lock(*this, true);
   if (!lock.Held()) return false;
+  return OpenIndexesLocked(true) == IndexPass::kDone;
+}
+
+DataFile::IndexPass DataFile::OpenIndexesLocked(bool may_change) {
+  indexes_.clear();
   // The count the indexes must match, read under the lock.
   const std::int32_t records = RecordCount();
   bool created = false;
@@ -272,15 +285,17 @@ bool DataFile::OpenIndexes() {
     }
     entry.handle = std::make_unique<IndexHandle>(driver_);
     bool fresh = !platform::FileExists(entry.file_name);
+    if (fresh && !may_change) return IndexPass::kChange;
     if (!entry.handle->Create(entry.file_name, entry.key_length, entry.key_kind, fresh)) {
       last_error_ = TQ_ERR_NOT_ENOUGH_MEMORY;
       ShowIndexError(TQ_ERR_NOT_ENOUGH_MEMORY);
-      return false;
+      return IndexPass::kFailed;
     }
     std::int32_t error = entry.handle->GetKeyError();
     // A file of another version (or damaged beyond reading) is replaced by a
     // new one, which the re-index below fills again.
     if (!fresh && (error == TQ_ERR_INDEX_VERSION || error == TQ_ERR_INDEX_READ)) {
+      if (!may_change) return IndexPass::kChange;
       if (error == TQ_ERR_INDEX_READ) ShowIndexError(error);
       fresh = entry.handle->Create(entry.file_name, entry.key_length, entry.key_kind, true);
       error = entry.handle->GetKeyError();
@@ -298,6 +313,7 @@ bool DataFile::OpenIndexes() {
     if (!fresh && error == 0) {
       const std::int32_t verdict = entry.handle->Check(records, true);
       if (verdict != TQ_OK) {
+        if (!may_change) return IndexPass::kChange;
         DataAccessWarning(kStrIndexRebuilt, entry.file_name, owner_);
         entry.handle->SetKeyError(0);
         fresh = true;
@@ -307,10 +323,10 @@ bool DataFile::OpenIndexes() {
     indexes_.push_back(std::move(entry));
     order_ = kIndexOrder;
   }
-  if (!created) return true;
+  if (!created) return IndexPass::kDone;
   filled_on_open_ = ReIndex();
   if (!filled_on_open_ && index_error_ == 0) index_error_ = last_error_ ? last_error_ : TQ_ERR_INDEX_READ;
-  return filled_on_open_;
+  return filled_on_open_ ? IndexPass::kDone : IndexPass::kFailed;
 }
 
 // ---- The field list --------------------------------------------------------
@@ -417,6 +433,7 @@ bool DataFile::RemoveField(std::string_view name) {
 // ---- Sharing the file ---------------------------------------------------------
 
 int DataFile::lock_wait_ms_ = 10000;
+bool DataFile::application_locks_ = false;
 
 bool DataFile::Lock(bool exclusive) {
   if (lock_depth_ > 0 && (lock_exclusive_ || !exclusive)) {
@@ -428,8 +445,16 @@ bool DataFile::Lock(bool exclusive) {
     ++lock_depth_;
     return true;
   }
+  // The application's lock files first, as its running copies take them.
+  if (application_locks_ && !app_locks_.Take(path_, exclusive, lock_wait_ms_)) {
+    if (lock_depth_ == 0) app_locks_.Release();
+    return Fail("LockFile", TQ_ERR_LOCKED);
+  }
   if (!lock_.Lock(path_, kDataAccessLockByte, exclusive, lock_wait_ms_)) {
-    if (lock_depth_ == 0) lock_.Unlock();
+    if (lock_depth_ == 0) {
+      lock_.Unlock();
+      app_locks_.Release();
+    }
     return Fail("LockFile", TQ_ERR_LOCKED);
   }
   lock_exclusive_ = exclusive;
@@ -440,8 +465,15 @@ bool DataFile::Lock(bool exclusive) {
 void DataFile::Unlock() {
   if (lock_depth_ > 0 && --lock_depth_ == 0) {
     lock_.Unlock();
+    app_locks_.Release(lock_exclusive_);
     lock_exclusive_ = false;
   }
+}
+
+bool DataFile::WithoutUsers(std::shared_ptr<ApplicationLocks::NoUsers>& hold) {
+  if (!application_locks_) return true;
+  hold = ApplicationLocks::WithoutUsers(path_, lock_wait_ms_);
+  return hold ? true : Fail("LockFile", TQ_ERR_LOCKED);
 }
 
 DataFile::LockScope::LockScope(DataFile& file, bool exclusive)
@@ -582,6 +614,10 @@ bool DataFile::WriteHeader() {
     header_data_ = AllocateForDriver(TQ_ALLOC_BLOCK, TQ_HEADER_DATA_SIZE);
     if (!header_data_) return Fail("WriteHeader", TQ_ERR_NOT_ENOUGH_MEMORY);
   }
+  // A new header under running copies of the application would change
+  // the file under their feet.
+  std::shared_ptr<ApplicationLocks::NoUsers> no_users;
+  if (platform::FileSize(path_) > 0 && !WithoutUsers(no_users)) return false;
   if (!OpenFile(true)) return false;
   std::int32_t count = 0;
   std::int32_t rc = TQ_OK;
@@ -604,6 +640,8 @@ bool DataFile::WriteHeader() {
 }
 
 bool DataFile::ReCreate() {
+  std::shared_ptr<ApplicationLocks::NoUsers> no_users;
+  if (!WithoutUsers(no_users)) return false;
   if (platform::FileExists(path_) && !platform::RemoveFile(path_)) {
     ShowOperationFailed("DeleteFile");
     return false;

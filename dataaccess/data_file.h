@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/ui.h"
+#include "dataaccess/app_lock_files.h"
 #include "dataaccess/data_file_cache.h"
 #include "dataaccess/driver_abi.h"
 #include "dataaccess/field_values.h"
@@ -169,11 +170,23 @@ class DataFile {
   // How long an operation waits for another program's lock on the file
   // before it says "File is Locked by Another User" and fails.
   static void SetLockWait(int milliseconds) { lock_wait_ms_ = milliseconds; }
+  static int LockWait() { return lock_wait_ms_; }
+  // The maintenance programs (tqdata, the designer, the import program)
+  // also take the lock files of a multi-user application beside the file
+  // (ApplicationLocks): every lock of the file takes the words of Locks.NET
+  // too, and what rewrites the file (a new header, a re-creation) waits
+  // until no copy of the application works. Off by default: a generated
+  // program keeps those files through its own lock service.
+  static void RespectApplicationLocks(bool on) { application_locks_ = on; }
+  static bool ApplicationLocksRespected() { return application_locks_; }
 
  private:
   // The file's lock (dataaccess/file_locks.h), counted: shared while records
   // are read, exclusive while records or indexes change.
   bool Lock(bool exclusive);
+  // For what rewrites the file: no copy of a multi-user application works
+  // meanwhile. False (shown) when one does.
+  bool WithoutUsers(std::shared_ptr<ApplicationLocks::NoUsers>& hold);
   void Unlock();
   class LockScope {
    public:
@@ -190,6 +203,11 @@ class DataFile {
   bool OpenFile(bool write);
   bool CloseFile();
   bool OpenIndexes();
+  // One pass of OpenIndexes under the lock it holds. Without `may_change`
+  // (the shared lock) it only opens and checks, and answers kChange as soon
+  // as an index would have to be made or rebuilt.
+  enum class IndexPass { kDone, kFailed, kChange };
+  IndexPass OpenIndexesLocked(bool may_change);
   void SetUpMemo();
   bool PrepareMemoFile();
   void FreeFieldList();
@@ -249,6 +267,8 @@ class DataFile {
   int lock_depth_ = 0;
   bool lock_exclusive_ = false;
   static int lock_wait_ms_;
+  static bool application_locks_;
+  ApplicationLocks app_locks_;
   bool open_for_write_ = false;
 };
 

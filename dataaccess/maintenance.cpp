@@ -91,6 +91,16 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
   // Opening the file while this runs does not take the journal for an
   // interrupted restructure.
   const RestructureUnderWay under_way(path);
+  // No copy of a multi-user application works while the file is re-created
+  // and filled again.
+  std::shared_ptr<ApplicationLocks::NoUsers> no_users;
+  if (DataFile::ApplicationLocksRespected()) {
+    no_users = ApplicationLocks::WithoutUsers(path, DataFile::LockWait());
+    if (!no_users) {
+      ShowDriverError("LockFile", TQ_ERR_LOCKED);
+      return false;
+    }
+  }
 
   // 1 to 4: the copies of the memo file, the companion files and the data file.
   std::string reserved, copy;

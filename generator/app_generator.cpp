@@ -11,6 +11,7 @@
 #include "common/settings.h"
 #include "common/string_numbers.h"
 #include "common/string_table.h"
+#include "dataaccess/app_lock_files.h"
 #include "generator/code_text.h"
 #include "generator/emitter.h"
 #include "generator/field_functions.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr char kMeterCaption[] = "Generating Code";
 constexpr char kModuleTemplate[] = "MDI.DEF";
-constexpr char kLockFile[] = "Locks.NET";
-constexpr char kUsersFile[] = "Users.LST";
 
 void ShowCannotOpen(const std::string& path) {
   const int code = gen::LastOpenError();
@@ -256,8 +255,8 @@ std::size_t AppGenerator::WriteLockFiles(std::int32_t max_users) {
   // The lock files start empty on every run, whatever they held: they are
   // written here, after the commit, and never compared.
   std::size_t made = 0;
-  if (WriteZeroFile(kLockFile, 0, DataFileCount())) ++made;
-  if (WriteZeroFile(kUsersFile, 2, max_users)) ++made;
+  if (WriteZeroFile(kLockFileName, 0, DataFileCount())) ++made;
+  if (WriteZeroFile(kUserFileName, 2, max_users)) ++made;
   return made;
 }
 

@@ -13,6 +13,7 @@
 #include "common/settings.h"
 #include "common/string_numbers.h"
 #include "common/ui.h"
+#include "dataaccess/data_file.h"
 #include "shell/application.h"
 #include "shell/core/script_ui.h"
 #include "shell/core/task_watcher.h"
@@ -42,6 +43,9 @@ extern "C" __declspec(dllexport) int NOTIFYREGISTERCALLBACK(WORD id, DWORD data)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
   std::set_new_handler(NoMemoryLeft);
+  // The designer's maintenance respects the lock files of a multi-user
+  // application beside its data files.
+  tq::DataFile::RespectApplicationLocks(true);
 
   tq::shell::Win32UI win32_ui(instance);
   tq::SetUI(&win32_ui);

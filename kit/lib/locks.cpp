@@ -9,11 +9,12 @@ namespace {
 
 constexpr unsigned kFileWaitMs = 10000;
 constexpr unsigned kTouchWaitMs = 3000;
-// The users the 16-bit count of the list of users can count.
-constexpr int kMostUsers = 32767;
+using tq::kMostUsers;
 
-std::uint64_t Word(int file) { return 4ull * static_cast<std::uint64_t>(file); }
-std::uint64_t Slot(int i) { return 2ull + 4ull * static_cast<std::uint64_t>(i); }
+// The layout of the lock files (dataaccess/app_lock_files.h), which the
+// maintenance programs respect too.
+std::uint64_t Word(int file) { return tq::LockWordOffset(file); }
+std::uint64_t Slot(int i) { return tq::UserSlotOffset(i); }
 
 }  // namespace
 

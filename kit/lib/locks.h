@@ -27,14 +27,15 @@
 #include <utility>
 #include <vector>
 
+#include "dataaccess/app_lock_files.h"
 #include "platform/shared_file.h"
 
 namespace tqkit {
 
 class LockService {
  public:
-  static constexpr const char* kLockFile = "Locks.NET";
-  static constexpr const char* kUserFile = "Users.LST";
+  static constexpr const char* kLockFile = tq::kLockFileName;
+  static constexpr const char* kUserFile = tq::kUserFileName;
 
   LockService() = default;
   ~LockService() { Stop(); }

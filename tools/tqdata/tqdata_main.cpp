@@ -55,7 +55,10 @@ using tq::DataFile;
 using tq::FieldInfo;
 
 constexpr const char kUsage[] =
-    "usage: tqdata [--ini FILE] COMMAND ...\n"
+    "usage: tqdata [--ini FILE] [--wait SECONDS] COMMAND ...\n"
+    "  --wait SECONDS         how long to wait for a file that another program (or a\n"
+    "                         running copy of a multi-user application) has locked,\n"
+    "                         0 to 3600, 10 unless given; then the command fails\n"
     "  create FILE FIELD...   FIELD is NAME:TYPE:WIDTH[:DECIMALS][:I], TYPE one of\n"
     "                         C N L D T M, I for an indexed field; dates, times,\n"
     "                         logicals and memos have their type's width when it is\n"
@@ -746,12 +749,19 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
+  // Beside the files of a multi-user application, its lock files too.
+  DataFile::RespectApplicationLocks(true);
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--ini") {
       if (i + 1 >= argc) return Usage();
       SetEnvironment("TARQUIL_INI", argv[++i]);
+    } else if (a == "--wait") {
+      int seconds = 0;
+      if (i + 1 >= argc || !ReadNumber(argv[++i], seconds) || seconds < 0 || seconds > 3600)
+        return Usage();
+      DataFile::SetLockWait(seconds * 1000);
     } else {
       args.push_back(a);
     }

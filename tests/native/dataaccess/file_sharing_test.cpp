@@ -55,11 +55,20 @@ TEST_F(FileSharing, AnotherProgramsLockStopsWhatWouldConflict) {
     EXPECT_EQ(df.Append(), c.append_works);
     EXPECT_EQ(df.LastError(), TQ_ERR_LOCKED);
     EXPECT_TRUE(LockedMessageShown());
-    // Opening with the indexes may rebuild them: it needs the file alone.
+    // Indexes that tell the truth open beside a reader, not beside a writer.
     ui_.messages.clear();
     DataFile indexed("QXB.DLL", "CUST.DBF", true);
-    EXPECT_EQ(indexed.LastError(), TQ_ERR_LOCKED);
+    EXPECT_EQ(indexed.LastError(), c.read_works ? 0 : TQ_ERR_LOCKED);
+    EXPECT_EQ(LockedMessageShown(), !c.read_works);
+    // One that must be rebuilt needs the file alone.
+    const std::string index = indexed.Indexes().empty() ? "CUST_NAME.QXI" : indexed.Indexes()[0].file_name;
+    const std::string kept = test::ReadAll(index);
+    platform::RemoveFile(index);
+    ui_.messages.clear();
+    DataFile rebuilt("QXB.DLL", "CUST.DBF", true);
+    EXPECT_EQ(rebuilt.LastError(), TQ_ERR_LOCKED);
     EXPECT_TRUE(LockedMessageShown());
+    test::WriteAll(index, kept);
   }
   ui_.messages.clear();
   DataFile df("QXB.DLL", "CUST.DBF", true);

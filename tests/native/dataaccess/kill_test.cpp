@@ -79,10 +79,16 @@ class KillTest : public DataFileTest, public ::testing::WithParamInterface<const
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
   }
 
+  // Kills the program and what it started (the import program of a
+  // restructure, which may be coming to life at that moment), and waits
+  // until none of them is left.
   static void KillAfter(pid_t group, long micros) {
     std::this_thread::sleep_for(std::chrono::microseconds(micros));
-    kill(-group, SIGKILL);
     kill(group, SIGKILL);
+    waitpid(group, nullptr, 0);
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (kill(-group, SIGKILL) == 0 && Clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 
   std::vector<std::pair<std::string, std::string>> Save() { return Folder(); }
