@@ -1,7 +1,8 @@
-// Kills at random moments of a load, a re-index and a restructure: after
-// each, every index order gives exactly the file's records (or the index is
-// rebuilt first), and a restructure leaves the old records or the new
-// structure with all of them, never fewer.
+// Kills at random moments of a load, a re-index, a restructure, and of a
+// generated program's run-time library deleting, undeleting and changing
+// keyed records: after each, every index order gives exactly the file's
+// records (or the index is rebuilt first), and a restructure leaves the old
+// records or the new structure with all of them, never fewer.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -19,6 +20,7 @@
 #include "dataaccess/data_file.h"
 #include "dataaccess/maintenance.h"
 #include "dataaccess/restructure_journal.h"
+#include "kit/lib/table.h"
 #include "native/dataaccess/data_file_fixture.h"
 #include "platform/process.h"
 
@@ -67,6 +69,16 @@ class KillTest : public DataFileTest, public ::testing::WithParamInterface<const
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(ordered.size(), expected.size()) << when << ": index " << i;
       EXPECT_TRUE(ordered == expected) << when << ": index " << i << " disagrees with the file";
+      // The walk skips deleted records: the index itself holds no entry
+      // beyond those of the records it gave.
+      IndexHandle& index = *df.Indexes()[i].handle;
+      std::vector<char> key(static_cast<std::size_t>(df.Indexes()[i].key_length) + 1);
+      std::int32_t record = 0;
+      std::size_t entries = 0;
+      for (bool more = index.FirstKey(key.data(), record); more;
+           more = index.NextKey(key.data(), record))
+        ++entries;
+      EXPECT_EQ(entries, natural.size()) << when << ": entries of index " << i;
     }
     return natural;
   }
@@ -195,6 +207,45 @@ TEST_P(KillTest, ARestructureKilledAnywhereLosesNoRecord) {
     std::sort(names.begin(), names.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_TRUE(names == expected) << when;
+    if (HasFailure()) return;
+  }
+}
+
+// The run-time library changes keyed records one at a time: a record's
+// write and its keys' removal or addition are two steps, and a kill between
+// them must leave the index found stale, never an entry for a deleted
+// record or under a key the record no longer has.
+TEST_P(KillTest, ChangesOfKeyedRecordsKilledAnywhereLeaveIndexesThatTellTheTruth) {
+  constexpr int kRecords = 100;
+  MakeTable(kRecords);
+  for (int round = 0; round < 30; ++round) {
+    const unsigned seed = random_();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setpgid(0, 0);
+      tqkit::Table t(0, file_, lib(), "", "", "", 0, false);
+      if (!t.Open(nullptr)) _exit(2);
+      std::mt19937 pick(seed);
+      const int name = t.FieldIndex("NAME"), city = t.FieldIndex("CITY");
+      for (;;) {
+        tqkit::Record r;
+        if (!t.Read(1 + static_cast<std::int32_t>(pick() % kRecords), r)) _exit(3);
+        if (r.deleted) {
+          t.Undelete(r);
+        } else if (pick() % 3 == 0) {
+          t.Delete(r);
+        } else {
+          tqkit::Record after = r;
+          t.SetValue(after, pick() % 2 ? name : city, "X" + std::to_string(pick() % 100000));
+          t.Rewrite(r, after);
+        }
+      }
+    }
+    setpgid(pid, pid);
+    KillAfter(pid, 2000 + static_cast<long>(random_() % 60000));
+    const std::string when = "changes round " + std::to_string(round);
+    const Rows rows = CheckIndexes(when);
+    EXPECT_LE(rows.size(), static_cast<std::size_t>(kRecords)) << when;
     if (HasFailure()) return;
   }
 }
