@@ -57,13 +57,16 @@ TEST_F(FileSharing, AnotherProgramsLockStopsWhatWouldConflict) {
     EXPECT_TRUE(LockedMessageShown());
     // Indexes that tell the truth open beside a reader, not beside a writer.
     ui_.messages.clear();
-    DataFile indexed("QXB.DLL", "CUST.DBF", true);
-    EXPECT_EQ(indexed.LastError(), c.read_works ? 0 : TQ_ERR_LOCKED);
-    EXPECT_EQ(LockedMessageShown(), !c.read_works);
+    {
+      DataFile indexed("QXB.DLL", "CUST.DBF", true);
+      EXPECT_EQ(indexed.LastError(), c.read_works ? 0 : TQ_ERR_LOCKED);
+      EXPECT_EQ(LockedMessageShown(), !c.read_works);
+    }
     // One that must be rebuilt needs the file alone.
-    const std::string index = indexed.Indexes().empty() ? "CUST_NAME.QXI" : indexed.Indexes()[0].file_name;
+    const std::string index = "CUST_NAME.QXI";
     const std::string kept = test::ReadAll(index);
-    platform::RemoveFile(index);
+    ASSERT_FALSE(kept.empty());
+    ASSERT_TRUE(platform::RemoveFile(index));
     ui_.messages.clear();
     DataFile rebuilt("QXB.DLL", "CUST.DBF", true);
     EXPECT_EQ(rebuilt.LastError(), TQ_ERR_LOCKED);
