@@ -56,6 +56,7 @@ enum {
   TQ_OK = 0,
   TQ_ERR_INVALID_FUNCTION = 1,   /* an entry point the driver does not have */
   TQ_ERR_FILE_NOT_FOUND = 2,     /* loading: the library was not found */
+  TQ_ERR_ACCESS_DENIED = 5,      /* a database server refused the user (a wrong password) */
   TQ_ERR_BAD_FORMAT = 11,        /* a data file header not in the driver's format */
   TQ_ERR_INVALID_DATA = 13,      /* a field list the driver cannot store, or a damaged file */
   TQ_ERR_WRONG_VERSION = 17,     /* loading: the library is not version 1.6 */
@@ -344,10 +345,33 @@ typedef int32_t(TQ_DRIVER_CALL* TqRecordBatchFn)(TqFile* file);
  * drops it when the program ends, however it ends. */
 typedef int32_t(TQ_DRIVER_CALL* TqLockRecordFn)(TqFile* file, int32_t record_number, int32_t lock);
 
-#define TQ_FILE_EXTENSION_POINTS(X)       \
-  X(BeginRecordBatch, TqRecordBatchFn) \
-  X(EndRecordBatch, TqRecordBatchFn)   \
-  X(LockRecord, TqLockRecordFn)
+/* The program's way to ask its user for the password of a database
+ * server, which a driver of one calls when the server wants a password that
+ * neither the connection's data source nor the environment gives:
+ * `connection` is the connection text (it holds no password), `refused`
+ * nonzero when the password given last was refused. It writes the password
+ * into `password` (`size` bytes with the NUL) and answers 1, or answers 0
+ * when the user cancels. The driver keeps the password in memory for the
+ * program's session only, and never writes or shows it.
+ * SetPasswordPrompt installs it (nullptr: none, the connection then
+ * fails). */
+typedef int32_t(TQ_DRIVER_CALL* TqPasswordPromptFn)(const char* connection, int32_t refused,
+                                                    char* password, int32_t size);
+typedef int32_t(TQ_DRIVER_CALL* TqSetPasswordPromptFn)(TqPasswordPromptFn prompt);
+
+/* DropReplacedFile: a restructure carried the records of the data file
+ * `old_file` (the copy that held them) into `kept_file`, and the copy goes
+ * next. A driver whose files stand for objects elsewhere (the tables of a
+ * database server) drops the objects `old_file` names and `kept_file` does
+ * not; 0, or the error. */
+typedef int32_t(TQ_DRIVER_CALL* TqDropReplacedFileFn)(const char* old_file, const char* kept_file);
+
+#define TQ_FILE_EXTENSION_POINTS(X)             \
+  X(BeginRecordBatch, TqRecordBatchFn)       \
+  X(EndRecordBatch, TqRecordBatchFn)         \
+  X(LockRecord, TqLockRecordFn)              \
+  X(SetPasswordPrompt, TqSetPasswordPromptFn) \
+  X(DropReplacedFile, TqDropReplacedFileFn)
 
 /* The entry points by name, in the order they are bound. */
 #define TQ_FILE_ENTRY_POINTS(X)                             \

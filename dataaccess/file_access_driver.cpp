@@ -25,6 +25,8 @@ std::int32_t Moved(std::int64_t& position, long moved) {
   return static_cast<std::int32_t>(moved);
 }
 
+TqPasswordPromptFn g_password_prompt = nullptr;
+
 constexpr const char* kEntryNames[] = {
 #define TQ_ENTRY_NAME(name, type) #name,
     TQ_FILE_ENTRY_POINTS(TQ_ENTRY_NAME) TQ_INDEX_ENTRY_POINTS(TQ_ENTRY_NAME)
@@ -55,7 +57,15 @@ int FileAccessDriver::Load(const std::string& library_name) {
 #define TQ_BIND_EXTENSION(name, type) extensions_.name = AsFunction<type>(BindOptional(#name));
   TQ_FILE_EXTENSION_POINTS(TQ_BIND_EXTENSION)
 #undef TQ_BIND_EXTENSION
+  if (extensions_.SetPasswordPrompt) extensions_.SetPasswordPrompt(g_password_prompt);
   return 0;
+}
+
+void FileAccessDriver::SetPasswordPrompt(TqPasswordPromptFn prompt) { g_password_prompt = prompt; }
+
+std::int32_t FileAccessDriver::DropReplacedFile(const std::string& old_file,
+                                                const std::string& kept_file) const {
+  return CallBound(extensions_.DropReplacedFile, TQ_OK, old_file.c_str(), kept_file.c_str());
 }
 
 void FileAccessDriver::Free() {

@@ -84,6 +84,12 @@ class FileAccessDriver {
   // The optional record lock of the driver (0 from a driver without it).
   bool HasRecordLocks() const { return extensions_.LockRecord != nullptr; }
   std::int32_t LockRecord(TqFile* file, std::int32_t record_number, bool lock) const;
+  // The program's password prompt for database servers, given to every
+  // driver that takes one as it is loaded (nullptr: none).
+  static void SetPasswordPrompt(TqPasswordPromptFn prompt);
+  // After a restructure: the server objects of the copy that held the old
+  // records go (0 from a driver without any).
+  std::int32_t DropReplacedFile(const std::string& old_file, const std::string& kept_file) const;
 
   // ---- Fields of a record buffer ----
   // The value of the field at `offset` with `width` characters in the

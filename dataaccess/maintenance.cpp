@@ -144,6 +144,9 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
   // copies after it. When one cannot be put back, the journal and the
   // copies stay for the next opener.
   const auto restore = [&] {
+    // What the new structure made beside the copy's own server tables (its
+    // partly filled tables) goes; the copy keeps the old records.
+    driver.DropReplacedFile(path, copy);
     bool whole = true;
     for (const SetAside& c : copies)
       if (!CopyFileOnto(c.copy, c.original)) whole = false;
@@ -194,6 +197,8 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
   }
   if (WaitForProgram(started, options) != 0) return restore();
   RemoveJournal(path);
+  // The records are in the new file: the copy's server tables go with it.
+  if (options.drop_replaced) driver.DropReplacedFile(copy, path);
   discard();
   return true;
 }

@@ -26,6 +26,10 @@ struct RestructureOptions {
   // Called again and again while the import program runs, so that the
   // program's messages keep being processed; without it the wait blocks.
   std::function<void()> pump;
+  // Once the records are in the new file, the tables of a database server
+  // that held the old ones go; false keeps them, for a caller that puts the
+  // old file back afterwards (a Save As under another name).
+  bool drop_replaced = true;
 };
 
 // Carries the records of the file on disk into the file re-created from the

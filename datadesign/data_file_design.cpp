@@ -172,7 +172,11 @@ bool DataFileDesign::AcceptAs(const std::string& new_path, int wireless_flag) {
   // The design is written under the opened name, as OK does; a design
   // without changes is written too, so that the new name gets its files.
   changed_ = true;
-  if (!Accept(wireless_flag)) {
+  // The opened name gets its files back below: its server tables stay.
+  options_.drop_replaced = false;
+  const bool accepted_here = Accept(wireless_flag);
+  options_.drop_replaced = true;
+  if (!accepted_here) {
     changed_ = was_changed;
     drop_copies();
     return false;

@@ -2,13 +2,17 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <dlfcn.h>
 #endif
 #include <sql.h>
 #include <sqlext.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+
+#include "drivers/tqsql/dialect.h"
 
 namespace tq::drv::sql {
 
@@ -88,12 +92,6 @@ std::string Narrow(const std::u16string& text) {
   return out;
 }
 
-bool LockConflict(const std::string& state) {
-  // 55P03 lock not available, 40001 serialization failure, 40P01 deadlock,
-  // HYT00 timeout expired.
-  return state == "55P03" || state == "40001" || state == "40P01" || state == "HYT00";
-}
-
 std::string QuoteName(const std::string& name) {
   std::string out = "\"";
   for (char c : name) {
@@ -101,6 +99,35 @@ std::string QuoteName(const std::string& name) {
     out += c;
   }
   return out + "\"";
+}
+
+SqlKind KindOf(int data_type, const std::string& type_name) {
+  // A driver may give booleans as text (the PostgreSQL one does by
+  // default): the type's name tells.
+  if (type_name == "bool" || type_name == "boolean") return SqlKind::Boolean;
+  switch (data_type) {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR: return SqlKind::Text;
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR: return SqlKind::LongText;
+    case SQL_NUMERIC:
+    case SQL_DECIMAL: return SqlKind::Exact;
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT: return SqlKind::Integer;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return SqlKind::Float;
+    case SQL_BIT: return SqlKind::Boolean;
+    case SQL_TYPE_DATE:
+    case SQL_DATE: return SqlKind::Date;
+    case SQL_TYPE_TIME:
+    case SQL_TIME: return SqlKind::Time;
+    default: return SqlKind::Other;
+  }
 }
 
 std::string RowsOfValues(const std::string& row, std::size_t rows) {
@@ -115,45 +142,115 @@ std::string RowsOfValues(const std::string& row, std::size_t rows) {
 
 // ---- Connection ----------------------------------------------------------------
 
-std::shared_ptr<Connection> Connection::Get(const std::string& connect, std::string& error) {
+namespace {
+
+TqPasswordPromptFn g_prompt = nullptr;
+
+// Passwords the user typed, by connection text: in memory for the session.
+std::map<std::string, std::string>& Typed() {
+  static std::map<std::string, std::string> typed;
+  return typed;
+}
+
+void Blank(std::string& s) { std::fill(s.begin(), s.end(), ' '); }
+
+}  // namespace
+
+void InstallPasswordPrompt(TqPasswordPromptFn prompt) { g_prompt = prompt; }
+
+namespace {
+
+// The driver stays loaded once it has a connection, so that its
+// connections (and the passwords typed for them) last the process's life
+// even when the program frees and loads the library again between files.
+void PinDriver() {
+  static bool pinned = false;
+  if (pinned) return;
+  pinned = true;
+#if defined(_WIN32)
+  HMODULE self = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                     reinterpret_cast<LPCWSTR>(&PinDriver), &self);
+#else
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&PinDriver), &info) && info.dli_fname)
+    dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
+}  // namespace
+
+bool Connection::Connect(const std::string& connect, const std::string& password,
+                         std::string& state, std::string& message) {
+  std::string full = connect;
+  if (!password.empty()) {
+    // Braced, a closing brace doubled: the password cannot end the item.
+    std::string braced = "{";
+    for (char c : password) {
+      braced += c;
+      if (c == '}') braced += '}';
+    }
+    full += ";PWD=" + braced + "}";
+    Blank(braced);
+  }
+  std::u16string wide = Widen(full);
+  SQLWCHAR out[1024];
+  SQLSMALLINT out_length = 0;
+  SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr, const_cast<SQLWCHAR*>(W(wide)), SQL_NTS, out,
+                                   1024, &out_length, SQL_DRIVER_NOPROMPT);
+  // The texts that held the password are blanked at once.
+  std::fill(wide.begin(), wide.end(), u' ');
+  Blank(full);
+  std::fill(std::begin(out), std::end(out), static_cast<SQLWCHAR>(0));
+  if (SQL_SUCCEEDED(rc)) return true;
+  message.clear();
+  state = StateOf(SQL_HANDLE_DBC, dbc_, &message);
+  return false;
+}
+
+std::shared_ptr<Connection> Connection::Get(const std::string& connect, std::int32_t& failure) {
   static std::map<std::string, std::shared_ptr<Connection>> open;
   auto found = open.find(connect);
   if (found != open.end()) return found->second;
 
   std::shared_ptr<Connection> c(new Connection);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &c->env_))) {
-    error = "no ODBC environment";
     return nullptr;
   }
   SQLSetEnvAttr(c->env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, c->env_, &c->dbc_))) {
-    error = "no ODBC connection handle";
     return nullptr;
   }
-  std::string full = connect;
-  const char* password = std::getenv("TQSQL_PASSWORD");
-  if (password && *password && !HasPassword(connect)) {
-    // Braced, a closing brace doubled: the password cannot end the item.
-    std::string braced = "{";
-    for (const char* p = password; *p; ++p) {
-      braced += *p;
-      if (*p == '}') braced += '}';
-    }
-    full += ";PWD=" + braced + "}";
+  // The password: the connection text's own (the data source's), else the
+  // one typed for it before, else the environment's; when the server wants
+  // one still, the program's prompt asks the user (three times at most).
+  const bool own = HasPassword(connect);
+  std::string password;
+  if (!own) {
+    auto typed = Typed().find(connect);
+    const char* variable = std::getenv("TQSQL_PASSWORD");
+    if (typed != Typed().end()) password = typed->second;
+    else if (variable) password = variable;
   }
-  std::u16string wide = Widen(full);
-  SQLWCHAR out[1024];
-  SQLSMALLINT out_length = 0;
-  SQLRETURN rc = SQLDriverConnectW(c->dbc_, nullptr, const_cast<SQLWCHAR*>(W(wide)), SQL_NTS,
-                                   out, 1024, &out_length, SQL_DRIVER_NOPROMPT);
-  // The texts that held the password are blanked at once.
-  std::fill(wide.begin(), wide.end(), u' ');
-  std::fill(full.begin(), full.end(), ' ');
-  std::fill(std::begin(out), std::end(out), static_cast<SQLWCHAR>(0));
-  if (!SQL_SUCCEEDED(rc)) {
-    std::string message;
-    StateOf(SQL_HANDLE_DBC, c->dbc_, &message);
-    error = message;
+  std::string state, message;
+  bool connected = c->Connect(connect, password, state, message);
+  for (int asked = 0; !connected && !own && g_prompt && asked < 3 &&
+                      dialect::PasswordRefused(state, message);
+       ++asked) {
+    char typed[256] = {};
+    const bool given = g_prompt(connect.c_str(), password.empty() ? 0 : 1, typed,
+                                static_cast<std::int32_t>(sizeof typed)) != 0;
+    typed[sizeof typed - 1] = '\0';
+    Blank(password);
+    password = given ? typed : "";
+    std::fill(std::begin(typed), std::end(typed), '\0');
+    if (!given) break;
+    connected = c->Connect(connect, password, state, message);
+    if (connected) Typed()[connect] = password;
+  }
+  Blank(password);
+  if (!connected) {
+    if (dialect::PasswordRefused(state, message)) failure = TQ_ERR_ACCESS_DENIED;
     return nullptr;
   }
   // A lock another user holds is waited for a short time only (this
@@ -161,7 +258,8 @@ std::shared_ptr<Connection> Connection::Get(const std::string& connect, std::str
   const char* wait = std::getenv("TQSQL_LOCK_TIMEOUT");
   int ms = wait && *wait ? std::atoi(wait) : 2000;
   if (ms < 1 || ms > 600000) ms = 2000;
-  c->Execute("SET lock_timeout = " + std::to_string(ms));
+  c->Execute(dialect::LockTimeout(ms));
+  PinDriver();
   open[connect] = c;
   return c;
 }
@@ -415,6 +513,20 @@ bool Statement::GetBytes(int column, std::string& value, bool& null) {
     if (rc == SQL_SUCCESS) break;
   }
   return true;
+}
+
+bool Statement::Columns(const std::string& table) {
+  if (!handle_) return Check(SQL_ERROR);
+  SQLFreeStmt(handle_, SQL_CLOSE);
+  // The name is a pattern: its wildcards stand for themselves.
+  std::string pattern;
+  for (char c : table) {
+    if (c == '_' || c == '%' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  std::u16string wide = Widen(pattern);
+  return Check(SQLColumnsW(handle_, nullptr, 0, nullptr, 0, const_cast<SQLWCHAR*>(W(wide)),
+                           SQL_NTS, nullptr, 0));
 }
 
 void Statement::CloseCursor() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "dataaccess/driver_abi.h"
+
 namespace tq::drv::sql {
 
 class Connection;
@@ -40,6 +42,11 @@ class Statement {
   bool GetInt(int column, std::int64_t& value, bool& null);
   bool GetBytes(int column, std::string& value, bool& null);
   void CloseCursor();
+  // The catalog's rows for the columns of `table` (exactly that name, in
+  // any schema), as SQLColumns gives them: TABLE_SCHEM (2), TABLE_NAME (3),
+  // COLUMN_NAME (4), DATA_TYPE (5), TYPE_NAME (6), COLUMN_SIZE (7),
+  // DECIMAL_DIGITS (9); read with Fetch and the Get calls.
+  bool Columns(const std::string& table);
   // The rows the last Execute changed (-1 unknown).
   std::int64_t RowsChanged();
 
@@ -68,10 +75,12 @@ class Connection {
  public:
   // The shared connection for `connect` (an ODBC connection text), made on
   // first use. The password, when the text has none, comes from the
-  // environment (TQSQL_PASSWORD); it is never kept in a file or shown.
-  // Null when the connection cannot be made; `error` then says why (the
-  // driver manager's message, without the connection text).
-  static std::shared_ptr<Connection> Get(const std::string& connect, std::string& error);
+  // environment (TQSQL_PASSWORD) or the program's prompt (kept in memory
+  // for the session); it is never kept in a file or shown.
+  // Null when the connection cannot be made; `failure` is then
+  // TQ_ERR_ACCESS_DENIED when the server refused the password (none given
+  // or a wrong one), and left as the caller set it otherwise.
+  static std::shared_ptr<Connection> Get(const std::string& connect, std::int32_t& failure);
   ~Connection();
 
   bool Execute(const std::string& sql);   // a statement without parameters
@@ -90,6 +99,10 @@ class Connection {
  private:
   Connection() = default;
   bool EndTransaction(bool commit);
+  // One attempt to connect with `password` ("" none); the failure's
+  // SQLSTATE and message (the driver manager's, without the password).
+  bool Connect(const std::string& connect, const std::string& password, std::string& state,
+               std::string& message);
   void* env_ = nullptr;
   void* dbc_ = nullptr;
   int depth_ = 0;
@@ -97,14 +110,19 @@ class Connection {
   std::string state_;
 };
 
+// The kinds of SQL column types the driver maps to fields, from a
+// catalog's DATA_TYPE and TYPE_NAME.
+enum class SqlKind { Text, LongText, Exact, Integer, Float, Boolean, Date, Time, Other };
+SqlKind KindOf(int data_type, const std::string& type_name);
+
 // Text in the program's code page (Windows-1252) and UTF-16, both ways; the
 // 256 bytes map to 256 distinct characters, so text goes there and back
 // unchanged. Characters outside the code page read as '?'.
 std::u16string Widen(const std::string& text);
 std::string Narrow(const std::u16string& text);
 
-// The SQLSTATE of a statement that gave up waiting for another user's lock.
-bool LockConflict(const std::string& state);
+// The program's password prompt for the connections made from now on.
+void InstallPasswordPrompt(TqPasswordPromptFn prompt);
 
 // An identifier quoted for SQL: "name" with inner quotes doubled.
 std::string QuoteName(const std::string& name);

@@ -6,6 +6,8 @@
 
 #include "drivers/common/bytes.h"
 #include "drivers/common/field_text.h"
+#include "drivers/qxb/dbf.h"
+#include "drivers/tqsql/dialect.h"
 
 namespace tq::drv::sql {
 
@@ -139,9 +141,64 @@ void FromColumn(const Column& c, const std::string& text, bool null, char* store
   }
 }
 
+// The field for a column of another tool's table: a name a field can have
+// (letters, digits and underscores, at most ten, the first a letter; the
+// driver's columns are lower case) and a type the driver maps with the
+// width it needs. Other columns stay the other tool's: left out of reads
+// and writes, so nothing of theirs is cut.
+bool FieldOfColumn(const std::string& name, SqlKind kind, std::int64_t size, std::int64_t digits,
+                   Column& c) {
+  if (name.empty() || name.size() > qxb::kMaxNameLength || name[0] < 'a' || name[0] > 'z')
+    return false;
+  for (char ch : name) {
+    if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_')) return false;
+  }
+  c.name = Upper(name);
+  c.decimals = 0;
+  switch (kind) {
+    case SqlKind::Text:
+      if (size < 1 || size > qxb::kMaxCharWidth) return false;
+      c.type = TQ_FT_CHAR;
+      c.width = static_cast<std::uint16_t>(size);
+      break;
+    case SqlKind::Exact: {
+      // A sign and the point beside the digits.
+      const std::int64_t width = size + 1 + (digits > 0 ? 1 : 0);
+      if (size < 1 || digits < 0 || digits > qxb::kMaxDecimals || width > qxb::kMaxNumericWidth)
+        return false;
+      c.type = TQ_FT_NUMERIC;
+      c.width = static_cast<std::uint16_t>(width);
+      c.decimals = static_cast<std::uint8_t>(digits);
+      break;
+    }
+    case SqlKind::Integer:
+      // Its digits and a sign.
+      if (size < 1 || size + 1 > qxb::kMaxNumericWidth) return false;
+      c.type = TQ_FT_NUMERIC;
+      c.width = static_cast<std::uint16_t>(size + 1);
+      break;
+    case SqlKind::Boolean:
+      c.type = TQ_FT_LOGICAL;
+      c.width = 1;
+      break;
+    case SqlKind::Date:
+      c.type = TQ_FT_DATE;
+      c.width = 8;
+      break;
+    case SqlKind::Time:
+      c.type = TQ_FT_TIME;
+      c.width = static_cast<std::uint16_t>(qxb::kTimeWidth);
+      break;
+    default:
+      return false;   // long text, floating point, and what has no field type
+  }
+  c.picture = DefaultPicture(c.type, c.width, c.decimals);
+  return true;
+}
+
 // Another user took the record number first, or holds the row or table.
 bool Conflict(const std::string& state) {
-  return state.rfind("23", 0) == 0 || LockConflict(state);
+  return state.rfind("23", 0) == 0 || dialect::LockConflict(state);
 }
 
 constexpr std::size_t kBatchRows = 1000;   // appends sent together
@@ -199,9 +256,9 @@ std::int32_t ServerTable::Of(const Descriptor& d, ServerTable*& out) {
   const std::string key = d.connect + '\n' + d.table;
   auto found = tables.find(key);
   if (found == tables.end()) {
-    std::string error;
-    std::shared_ptr<Connection> db = Connection::Get(d.connect, error);
-    if (!db) return TQ_ERR_READ_FAULT;
+    std::int32_t failure = TQ_ERR_READ_FAULT;
+    std::shared_ptr<Connection> db = Connection::Get(d.connect, failure);
+    if (!db) return failure;
     auto t = std::make_unique<ServerTable>();
     t->db_ = db;
     t->name_ = d.table;
@@ -252,10 +309,69 @@ std::int32_t ServerTable::LoadLayout() {
     columns.push_back(std::move(c));
   }
   if (!s.state().empty()) return TQ_ERR_READ_FAULT;
+  s.CloseCursor();
+  if (columns.empty()) {
+    // A table another tool made: its columns tell the fields.
+    const std::int32_t rc = LoadForeignLayout(columns);
+    if (rc != TQ_OK) return rc;
+  }
   if (columns.empty()) return TQ_ERR_BAD_FORMAT;
   record_length_ = LayOut(columns);
   columns_ = std::move(columns);
   return TQ_OK;
+}
+
+std::int32_t ServerTable::LoadForeignLayout(std::vector<Column>& columns) {
+  Statement q(*db_);
+  if (!q.Columns(name_)) return TQ_ERR_READ_FAULT;
+  bool found = false, has_number = false, has_mark = false;
+  std::string schema;
+  while (q.Fetch()) {
+    std::string in_schema, table, name, type_name;
+    std::int64_t data_type = 0, size = 0, digits = 0;
+    bool null = false;
+    if (!q.GetText(2, in_schema, null) || !q.GetText(3, table, null) ||
+        !q.GetText(4, name, null) || !q.GetInt(5, data_type, null) ||
+        !q.GetText(6, type_name, null) || !q.GetInt(7, size, null) ||
+        !q.GetInt(9, digits, null)) {
+      return TQ_ERR_READ_FAULT;
+    }
+    if (table != name_) continue;
+    if (!found) schema = in_schema;
+    found = true;
+    if (in_schema != schema) continue;   // a table of that name in another schema
+    if (name == "tq_recno") {
+      has_number = true;
+    } else if (name == "tq_deleted") {
+      has_mark = true;
+    } else {
+      Column c;
+      if (FieldOfColumn(name, KindOf(static_cast<int>(data_type), type_name), size, digits, c))
+        columns.push_back(std::move(c));
+    }
+  }
+  if (!q.state().empty()) return TQ_ERR_READ_FAULT;
+  q.CloseCursor();
+  if (!found || columns.empty()) return TQ_ERR_BAD_FORMAT;
+  // The rows get their record numbers and deleted marks: columns of their
+  // own beside the table's, the rows another tool adds numbered after the
+  // others at the next open.
+  const std::string table = QuoteName(name_);
+  if (!db_->Begin()) return TQ_ERR_READ_FAULT;
+  bool ok = true;
+  if (!has_mark)
+    ok = db_->Execute("ALTER TABLE " + table + " ADD COLUMN tq_deleted smallint NOT NULL DEFAULT 0");
+  if (ok && !has_number) {
+    ok = db_->Execute("ALTER TABLE " + table + " ADD COLUMN tq_recno integer") &&
+         db_->Execute("CREATE UNIQUE INDEX " + QuoteName(name_ + "__recno") + " ON " + table +
+                      " (tq_recno)");
+  }
+  ok = ok && db_->Execute(dialect::NumberNewRows(table));
+  if (!ok) {
+    db_->Rollback();
+    return TQ_ERR_READ_FAULT;
+  }
+  return db_->Commit() ? TQ_OK : TQ_ERR_READ_FAULT;
 }
 
 std::int32_t ServerTable::Prepare() {
@@ -481,8 +597,8 @@ std::int32_t ServerTable::BeginBatch() {
   if (!db_->Begin()) return TQ_ERR_WRITE_FAULT;
   // Other users read on while the batch lasts, and wait (a short time) to
   // write: the record numbers it takes stay its own.
-  if (!db_->Execute("LOCK TABLE " + QuoteName(name_) + " IN EXCLUSIVE MODE")) {
-    const bool conflict = LockConflict(db_->state());
+  if (!db_->Execute(dialect::LockTableForWriting(QuoteName(name_)))) {
+    const bool conflict = dialect::LockConflict(db_->state());
     db_->Rollback();
     return conflict ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
   }
@@ -514,8 +630,9 @@ std::int32_t ServerTable::LockRecord(std::uint32_t number, bool lock) {
   if (no_record_locks_) return TQ_OK;
   std::unique_ptr<Statement>& s = lock ? lock_ : unlock_;
   if (!s) {
+    const char* sql = lock ? dialect::TrySessionLock() : dialect::EndSessionLock();
     s = std::make_unique<Statement>(*db_);
-    if (!s->Prepare(lock ? "SELECT pg_try_advisory_lock(?, ?)" : "SELECT pg_advisory_unlock(?, ?)")) {
+    if (!*sql || !s->Prepare(sql)) {
       s.reset();
       no_record_locks_ = true;
       return TQ_OK;
@@ -530,7 +647,7 @@ std::int32_t ServerTable::LockRecord(std::uint32_t number, bool lock) {
   const bool ok = s->Execute() && s->Fetch() && s->GetText(1, got, null);
   s->CloseCursor();
   if (!ok) return lock ? TQ_ERR_LOCKED : TQ_ERR_UNLOCK;
-  const bool granted = got == "1" || got == "t" || got == "true";
+  const bool granted = dialect::IsTrue(got);
   if (lock) return granted ? TQ_OK : TQ_ERR_LOCKED;
   return granted ? TQ_OK : TQ_ERR_UNLOCK;
 }
@@ -547,9 +664,7 @@ bool ServerTable::SameColumns(const std::vector<Column>& columns) const {
   return true;
 }
 
-std::int32_t ServerTable::Define(const std::vector<Column>& columns, bool keep_rows) {
-  Connection& db = *db_;
-  if (!EnsureLayoutTable(db)) return TQ_ERR_WRITE_FAULT;
+void ServerTable::Forget() {
   select_.reset();
   range_.reset();
   some_.reset();
@@ -560,6 +675,28 @@ std::int32_t ServerTable::Define(const std::vector<Column>& columns, bool keep_r
   count_.reset();
   cache_.clear();
   expected_.clear();
+  columns_.clear();
+}
+
+bool DropTables(Connection& db, const std::vector<std::string>& tables) {
+  if (!EnsureLayoutTable(db) || !db.Begin()) return false;
+  Statement layout(db);
+  bool ok = layout.Prepare("DELETE FROM tq_layout WHERE tbl = ?");
+  for (const std::string& table : tables) {
+    layout.SetText(1, table);
+    ok = ok && db.Execute("DROP TABLE IF EXISTS " + QuoteName(table)) && layout.Execute();
+  }
+  if (!ok) {
+    db.Rollback();
+    return false;
+  }
+  return db.Commit();
+}
+
+std::int32_t ServerTable::Define(const std::vector<Column>& columns, bool keep_rows) {
+  Connection& db = *db_;
+  if (!EnsureLayoutTable(db)) return TQ_ERR_WRITE_FAULT;
+  Forget();
   const std::string table = QuoteName(name_);
   if (!keep_rows) {
     // A table that holds rows is never made anew (one another program made,

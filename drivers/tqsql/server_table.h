@@ -49,8 +49,9 @@ class ServerTable {
   std::int32_t Read(std::uint32_t number, char* buffer);
   // The record numbers an index walk of this table gives next, in order.
   void Expect(const std::vector<std::int32_t>& numbers);
-  // Forgets every record read ahead (their rows may have changed).
-  void Forget() { cache_.clear(); }
+  // Forgets what is known of the table (its layout, its statements, the
+  // records read ahead): the next use reads it from the server again.
+  void Forget();
   // Inserts (`append`) or changes the row of record `number`. An append
   // whose number another user took first answers TQ_ERR_LOCKED.
   std::int32_t Write(std::uint32_t number, const char* buffer, bool append);
@@ -76,6 +77,9 @@ class ServerTable {
 
  private:
   std::int32_t LoadLayout();
+  // The fields of a table without a layout of ours (another tool's), from
+  // the server's catalog; TQ_ERR_BAD_FORMAT when there is no such table.
+  std::int32_t LoadForeignLayout(std::vector<Column>& columns);
   std::int32_t Prepare();
   void BindFields(Statement& s, int first, const char* buffer, std::size_t row = 0);
   std::int32_t Flush();   // the held appends into the table
@@ -120,6 +124,8 @@ class ServerTable {
 std::string SqlType(const Column& c);
 // Makes the layout table when the database has none yet.
 bool EnsureLayoutTable(Connection& db);
+// Drops the tables and their layouts, in one transaction.
+bool DropTables(Connection& db, const std::vector<std::string>& tables);
 // `wanted`, or when a table of that name exists already, the first of
 // wanted_2, wanted_3, ... that is free: a new file never takes (and so
 // never empties) a table that holds data, such as the one a restructure

@@ -20,6 +20,7 @@
 #include "drivers/common/file_io.h"
 #include "drivers/common/key_order.h"
 #include "drivers/tqsql/descriptor.h"
+#include "drivers/tqsql/dialect.h"
 #include "drivers/tqsql/odbc.h"
 #include "drivers/tqsql/server_table.h"
 #include "platform/fs.h"
@@ -367,9 +368,9 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
     }
     d.key_length = key_length;
     d.key_kind = key_kind;
-    std::string error;
-    if (d.connect.empty() || !(index->db = Connection::Get(d.connect, error))) {
-      index->error = TQ_ERR_INDEX_PATH;
+    std::int32_t failure = TQ_ERR_INDEX_PATH;
+    if (d.connect.empty() || !(index->db = Connection::Get(d.connect, failure))) {
+      index->error = failure;
       return index;
     }
     index->table = QuoteName(d.table);
@@ -378,7 +379,8 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
     if (!EnsureStateTable(db) || !index->WriteState(-1) ||
         !db.Execute("DROP TABLE IF EXISTS " + index->table) ||
         !db.Execute("CREATE TABLE " + index->table +
-                    " (s bytea NOT NULL, r integer NOT NULL, k bytea NOT NULL, "
+                    " (s " + dialect::BytesType() + " NOT NULL, r integer NOT NULL, k " +
+                    dialect::BytesType() + " NOT NULL, "
                     "PRIMARY KEY (s, r))") ||
         !WriteFileSafely(name, DescriptorText(d))) {
       index->error = TQ_ERR_INDEX_PATH;
@@ -395,11 +397,11 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
       index->error = TQ_ERR_INDEX_VERSION;
       return index;
     }
-    std::string error;
-    index->db = Connection::Get(d.connect, error);
+    std::int32_t failure = TQ_ERR_INDEX_READ;
+    index->db = Connection::Get(d.connect, failure);
     index->table = QuoteName(d.table);
     if (!index->db) {
-      index->error = TQ_ERR_INDEX_READ;
+      index->error = failure;
       return index;
     }
     index->state_key = d.table;

@@ -98,11 +98,15 @@ std::string MemoFileName(const std::string& data_file_name) {
   return ReplaceExtension(data_file_name, ".TQM", ".tqm");
 }
 
-// The descriptor of the data file at `name`, when there is one.
-bool DataDescriptorAt(const std::string& name, Descriptor& d) {
+// The descriptor of `kind` at `name`, when there is one.
+bool DescriptorAt(const std::string& name, const char* kind, Descriptor& d) {
   std::string text;
   return tq::platform::FileExists(name) && ReadSmallFile(name, text, 4096) &&
-         ParseDescriptor(text, "DATA", d);
+         ParseDescriptor(text, kind, d);
+}
+
+bool DataDescriptorAt(const std::string& name, Descriptor& d) {
+  return DescriptorAt(name, "DATA", d);
 }
 
 }  // namespace
@@ -144,9 +148,9 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL WriteHeader(TqFile* file, const char* fi
     d.kind = "DATA";
     d.connect = DefaultConnection();
     if (d.connect.empty()) return TQ_ERR_WRITE_FAULT;
-    std::string error;
-    std::shared_ptr<Connection> db = Connection::Get(d.connect, error);
-    if (!db) return TQ_ERR_WRITE_FAULT;
+    std::int32_t failure = TQ_ERR_WRITE_FAULT;
+    std::shared_ptr<Connection> db = Connection::Get(d.connect, failure);
+    if (!db) return failure;
     d.table = FreeTableName(*db, TableNameFor(file_name ? file_name : "", ".TQS"));
     if (d.table.empty()) return TQ_ERR_WRITE_FAULT;
   } else if (!ParseDescriptor(text, "DATA", d)) {
@@ -208,6 +212,53 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL LockRecord(TqFile* file, int32_t record_
   return rc == TQ_OK ? t->LockRecord(static_cast<std::uint32_t>(record_number), lock != 0) : rc;
 }
 
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL SetPasswordPrompt(TqPasswordPromptFn prompt) {
+  InstallPasswordPrompt(prompt);
+  return TQ_OK;
+}
+
+namespace {
+
+// Whether `table` is `base` or one of the names FreeTableName gives in its
+// place (base_2, base_3, ...).
+bool OfName(const std::string& table, const std::string& base) {
+  if (table == base) return true;
+  if (table.size() <= base.size() + 1 || table.compare(0, base.size() + 1, base + "_") != 0)
+    return false;
+  return table.find_first_not_of("0123456789", base.size() + 1) == std::string::npos;
+}
+
+}  // namespace
+
+// The tables of the copy a restructure read from go once its records are
+// in the kept file's tables. Only tables made for one of the two files (by
+// their names) go: a copy of a descriptor made by hand, or by a Save As,
+// names a table another file still uses, and that one stays, as does a
+// table both files name.
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL DropReplacedFile(const char* old_file,
+                                                         const char* kept_file) {
+  if (!old_file || !kept_file) return TQ_ERR_BAD_POINTER;
+  Descriptor old_data, kept_data, old_memo;
+  if (!DataDescriptorAt(old_file, old_data)) return TQ_OK;   // no table of its own
+  if (DataDescriptorAt(kept_file, kept_data) && kept_data.table == old_data.table) return TQ_OK;
+  const std::string table = old_data.table;
+  if (!OfName(table, TableNameFor(old_file, ".TQS")) &&
+      !OfName(table, TableNameFor(kept_file, ".TQS"))) {
+    return TQ_OK;
+  }
+  std::vector<std::string> tables = {table};
+  if (DescriptorAt(MemoFileName(old_file), "MEMO", old_memo) &&
+      old_memo.connect == old_data.connect && OfName(old_memo.table, table + "__memo")) {
+    tables.push_back(old_memo.table);
+  }
+  std::int32_t failure = TQ_ERR_WRITE_FAULT;
+  std::shared_ptr<Connection> db = Connection::Get(old_data.connect, failure);
+  if (!db) return failure;
+  ServerTable* t = nullptr;
+  if (ServerTable::Of(old_data, t) == TQ_OK) t->Forget();
+  return DropTables(*db, tables) ? TQ_OK : TQ_ERR_WRITE_FAULT;
+}
+
 TQ_FILE_EXTENSION_POINTS(TQ_CHECK_ENTRY)
 
 // ---- Memos: rows (id, body) of the data table's memo table --------------------
@@ -220,9 +271,9 @@ std::int32_t MemoTable(TqFile* memo, std::shared_ptr<Connection>& db, std::strin
   if (!ReadDescriptorFile(memo, text) || !ParseDescriptor(text, "MEMO", d)) {
     return TQ_ERR_BAD_MEMO_FORMAT;
   }
-  std::string error;
-  db = Connection::Get(d.connect, error);
-  if (!db) return TQ_ERR_READ_FAULT;
+  std::int32_t failure = TQ_ERR_READ_FAULT;
+  db = Connection::Get(d.connect, failure);
+  if (!db) return failure;
   table = QuoteName(d.table);
   return TQ_OK;
 }
@@ -264,9 +315,9 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL MemoFileWriteHeader(TqFile* memo,
   } else if (!ParseDescriptor(text, "MEMO", d)) {
     return TQ_ERR_BAD_MEMO_FORMAT;
   }
-  std::string error;
-  std::shared_ptr<Connection> db = Connection::Get(d.connect, error);
-  if (!db) return TQ_ERR_WRITE_FAULT;
+  std::int32_t failure = TQ_ERR_WRITE_FAULT;
+  std::shared_ptr<Connection> db = Connection::Get(d.connect, failure);
+  if (!db) return failure;
   if (fresh) {
     d.table = FreeTableName(*db, d.table);
     if (d.table.empty()) return TQ_ERR_WRITE_FAULT;

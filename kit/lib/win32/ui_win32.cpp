@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/lib/notify.h"
+#include "kit/lib/server_password.h"
 #include "kit/lib/win32/kitwin.h"
 
 namespace tqkit::win {
@@ -65,6 +66,7 @@ void InstallNotifier() {
   static BoxNotifier notifier;
   SetNotifier(&notifier);
   RouteDataAccessMessages();
+  InstallServerPasswordPrompt();
 }
 
 pic::DateStyle SystemDateStyle() {

@@ -10,6 +10,7 @@
 #include "dataaccess/strings_dataaccess.h"
 #include "datafile/aux_file.h"
 #include "native/dataaccess/data_file_fixture.h"
+#include "native/dataaccess/server_sql.h"
 
 namespace tq::datatest {
 namespace {
@@ -34,6 +35,14 @@ class DesignTest : public DataFileTest, public ::testing::WithParamInterface<con
     for (const std::string& n : names)
       files.emplace_back(n, platform::FileExists(n) ? test::ReadAll(n) : std::string("(none)"));
     return files;
+  }
+
+  // The server table a descriptor names ("" for a file of another driver).
+  std::string TableOf(const std::string& file) const {
+    if (!drivertest::ServerDriver(lib())) return "";
+    const std::string text = test::ReadAll(file);
+    const std::size_t at = text.find("TABLE=");
+    return at == std::string::npos ? "" : text.substr(at + 6, text.find('\r', at) - at - 6);
   }
 
   static bool AnyCopyLeft() {
@@ -162,9 +171,20 @@ TEST_P(DesignTest, RestructureCarriesTheRecordsIntoTheNewStructure) {
   int pumped = 0;
   design.Options().pump = [&] { ++pumped; };
   ui_.answers = {kYes};
+  const std::string old_table = TableOf(path), old_memo = TableOf(df.MemoFileName());
   ASSERT_TRUE(design.Accept(0));
   design.Close();
   EXPECT_FALSE(AnyCopyLeft());
+  if (!old_table.empty()) {
+    // The records moved to tables of the new structure; the old ones went.
+    const std::string memo = DataFile(lib(), path, false).MemoFileName();
+    EXPECT_NE(TableOf(path), old_table);
+    EXPECT_NE(TableOf(memo), old_memo);
+    EXPECT_TRUE(drivertest::ServerHasTable(TableOf(path)));
+    EXPECT_TRUE(drivertest::ServerHasTable(TableOf(memo)));
+    EXPECT_FALSE(drivertest::ServerHasTable(old_table));
+    EXPECT_FALSE(drivertest::ServerHasTable(old_memo));
+  }
   const std::vector<std::vector<std::string>> want = {
       {"Ann", "-3.0", "20240229", "", ""},
       {"Zed", "12.5", "19991231", "memo of Zed", ""},
@@ -270,6 +290,12 @@ TEST_P(DesignTest, FailedImportGivesBackEveryByte) {
     EXPECT_FALSE(design.Accept(0));
     EXPECT_TRUE(design.Changed());
     EXPECT_EQ(Kept(path), before);
+    if (const std::string table = TableOf(path); !table.empty()) {
+      // The tables the new structure was given went; the old ones hold the records.
+      EXPECT_TRUE(drivertest::ServerHasTable(table));
+      EXPECT_FALSE(drivertest::ServerHasTable(table + "_2"));
+      EXPECT_FALSE(drivertest::ServerHasTable(table + "_2__memo"));
+    }
     EXPECT_FALSE(AnyCopyLeft()) << "no copy outlives a restructure";
     design.Close();
     EXPECT_FALSE(AnyCopyLeft());

@@ -3,12 +3,16 @@
 // other processes while one of them loads records.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "native/dataaccess/data_file_fixture.h"
 #include "native/dataaccess/driver_test_util.h"
+#include "native/dataaccess/server_sql.h"
 
 namespace tq::datatest {
 namespace {
@@ -111,6 +115,87 @@ TEST_F(SqlDriver, APasswordComesFromTheEnvironmentAndStaysThere) {
     EXPECT_EQ(test::ReadAll(name).find(password), std::string::npos) << name;
   }
   EXPECT_NE(test::ReadAll("WITH.TQS").find("UID=" + user), std::string::npos);
+}
+
+// The program's password prompt, answering from a script and noting what
+// it was asked.
+struct PromptScript {
+  std::vector<std::string> answers;   // front first; none left: the user cancels
+  std::vector<std::pair<std::string, int>> asked;   // the connection, refused
+};
+PromptScript* g_prompt_script = nullptr;
+
+std::int32_t TQ_DRIVER_CALL ScriptedPrompt(const char* connection, std::int32_t refused,
+                                           char* password, std::int32_t size) {
+  g_prompt_script->asked.emplace_back(connection, refused);
+  if (g_prompt_script->answers.empty()) return 0;
+  std::snprintf(password, static_cast<std::size_t>(size), "%s",
+                g_prompt_script->answers.front().c_str());
+  g_prompt_script->answers.erase(g_prompt_script->answers.begin());
+  return 1;
+}
+
+// A server that wants a password the environment does not give: the
+// program's prompt asks for it, again (saying it was refused) when it is
+// wrong, three times at most; a refusal in the end is "Access denied"; the
+// password is in no file and no message.
+TEST_F(SqlDriver, APasswordTheServerWantsComesFromTheProgramsPrompt) {
+  const char* user_variable = std::getenv("TQSQL_TEST_USER");
+  const char* password_variable = std::getenv("TQSQL_TEST_PASSWORD");
+  if (!user_variable || !password_variable) GTEST_SKIP() << "the server has no user with a password";
+  const std::string user = user_variable, password = password_variable;
+  ScopedEnv no_password("TQSQL_PASSWORD", "");
+  struct Case {
+    const char* what;
+    std::vector<std::string> answers;
+    std::vector<int> refused;   // as each question said
+    bool made;
+  } cases[] = {
+      {"cancelled", {}, {0}, false},
+      {"wrong three times", {"wrong1", "wrong2", "wrong3", password}, {0, 1, 1}, false},
+      {"wrong, then right", {"wrong1", password}, {0, 1}, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A connection text of its own for each case (the driver keeps its
+    // connections): the items end with one more ';'.
+    const std::string connect = connect_ + ";UID=" + user + std::string(static_cast<std::size_t>(++n), ';');
+    SetEnv("TQSQL_CONNECT", connect);
+    PromptScript script{c.answers, {}};
+    g_prompt_script = &script;
+    FileAccessDriver::SetPasswordPrompt(&ScriptedPrompt);
+    const std::string file = "P" + std::to_string(n) + ".TQS";
+    {
+      DataFile df("TQSQL.DLL", file, false);
+      ASSERT_TRUE(df.AppendField(Field("NAME", TQ_FT_CHAR, 10)));
+      EXPECT_EQ(df.WriteHeader(), c.made);
+      if (!c.made) {
+        EXPECT_EQ(df.LastError(), TQ_ERR_ACCESS_DENIED);
+      }
+    }
+    FileAccessDriver::SetPasswordPrompt(nullptr);
+    ASSERT_EQ(script.asked.size(), c.refused.size());
+    for (std::size_t i = 0; i < c.refused.size(); ++i) {
+      EXPECT_EQ(script.asked[i].first, connect);
+      EXPECT_EQ(script.asked[i].second, c.refused[i]) << i;
+    }
+    if (c.made) {
+      // The password typed holds for the session: no second question.
+      Make("TQSQL.DLL", "AGAIN.TQS", {Field("NAME", TQ_FT_CHAR, 10)}, {{"Kept"}});
+      EXPECT_EQ(Records("TQSQL.DLL", "AGAIN.TQS"), (std::vector<std::vector<std::string>>{{"Kept"}}));
+      EXPECT_EQ(script.asked.size(), c.refused.size());
+    }
+  }
+  g_prompt_script = nullptr;
+  std::string shown;
+  for (const auto& m : ui_.messages) shown += m.message.caption + ": " + m.message.text + "\n";
+  EXPECT_NE(shown.find("Access denied"), std::string::npos) << shown;
+  for (const std::string& secret : {password, std::string("wrong1"), std::string("wrong2")}) {
+    for (const std::string& name : FileNames())
+      EXPECT_EQ(test::ReadAll(name).find(secret), std::string::npos) << name;
+    EXPECT_EQ(shown.find(secret), std::string::npos) << shown;
+  }
 }
 
 TEST_F(SqlDriver, FilesOfOneNameInTwoFoldersOrOfTwoKindsKeepTheirOwnTables) {
@@ -244,6 +329,57 @@ TEST_F(SqlDriver, RecordsReadAheadNeverHideAChange) {
   ASSERT_TRUE(df.ReadRecord(12));
   EXPECT_EQ(df.Value(1), "    5");
   EXPECT_EQ(df.Driver().LockRecord(mine.get(), 12, false), 0);
+}
+
+// A table made and filled by plain SQL, with no layout of the driver's:
+// its columns give the fields (types, widths, decimals), those no field can
+// stand for are left as they are, and the rows get record numbers, the ones
+// the other tool adds later too.
+TEST_F(SqlDriver, ATableMadeByAnotherToolOpensWithFieldsFromItsColumns) {
+  const std::string table = "plain_" + std::to_string(std::hash<std::string>{}(dir_.path().string()) % 1000000007u);
+  ASSERT_TRUE(drivertest::RunServerSql("DROP TABLE IF EXISTS " + table));
+  ASSERT_TRUE(drivertest::RunServerSql(
+      "CREATE TABLE " + table +
+      " (code varchar(8) PRIMARY KEY, price numeric(7,2), qty integer, added date, ok boolean,"
+      " starts time, note text, \"Mixed\" integer, ratio double precision)"));
+  ASSERT_TRUE(drivertest::RunServerSql(
+      "INSERT INTO " + table +
+      " VALUES ('A1', 1.5, 3, '2024-02-29', true, '08:30:00', 'long text', 7, 0.5),"
+      " ('B2', -20, NULL, NULL, false, NULL, NULL, NULL, NULL)"));
+  test::WriteAll("PLAIN.TQS", Descriptor(connect_, table));
+  {
+    DataFile df("TQSQL.DLL", "PLAIN.TQS", false);
+    ASSERT_TRUE(df.Usable());
+    std::vector<std::tuple<std::string, std::int32_t, int, int>> fields;
+    for (const FieldInfo& f : df.Fields()) fields.emplace_back(f.name, f.type, f.width, f.decimals);
+    EXPECT_EQ(fields, (std::vector<std::tuple<std::string, std::int32_t, int, int>>{
+                          {"CODE", TQ_FT_CHAR, 8, 0},
+                          {"PRICE", TQ_FT_NUMERIC, 9, 2},
+                          {"QTY", TQ_FT_NUMERIC, 11, 0},
+                          {"ADDED", TQ_FT_DATE, 8, 0},
+                          {"OK", TQ_FT_LOGICAL, 1, 0},
+                          {"STARTS", TQ_FT_TIME, 6, 0}}));
+    df.BlankRecord();
+    ASSERT_TRUE(df.SetValue(0, "C3"));
+    ASSERT_TRUE(df.SetValue(1, "4.25"));
+    ASSERT_TRUE(df.Append());
+    EXPECT_EQ(df.CurrentRecord(), 3);
+  }
+  // Another row from the other tool; the columns of its own kept their values.
+  ASSERT_TRUE(drivertest::RunServerSql("INSERT INTO " + table + " (code, note) VALUES ('D4', 'x')"));
+  ASSERT_TRUE(drivertest::RunServerSql(
+      "DELETE FROM " + table + " WHERE code = 'A1' AND note = 'long text' AND \"Mixed\" = 7 AND "
+      "ratio = 0.5 AND tq_recno = 1"));
+  EXPECT_EQ(Records("TQSQL.DLL", "PLAIN.TQS"),
+            (std::vector<std::vector<std::string>>{{"B2", "-20.00", "", "", "F", ""},
+                                                   {"C3", "4.25", "", "", "", ""},
+                                                   {"D4", "", "", "", "", ""}}));
+  {
+    DataFile df("TQSQL.DLL", "PLAIN.TQS", false);
+    ASSERT_TRUE(df.ReadRecord(4));
+    EXPECT_EQ(df.Value(0), "D4      ");
+  }
+  ASSERT_TRUE(drivertest::RunServerSql("DROP TABLE " + table));
 }
 
 TEST_F(SqlDriver, AnotherUserWaitsForALoadAndThenWrites) {

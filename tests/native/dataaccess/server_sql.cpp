@@ -1,0 +1,78 @@
+#include "native/dataaccess/server_sql.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#if __has_include(<sql.h>)
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+#include <sql.h>
+#include <sqlext.h>
+#define TQ_TESTS_HAVE_ODBC 1
+#endif
+
+namespace tq::drivertest {
+
+#ifdef TQ_TESTS_HAVE_ODBC
+namespace {
+
+// The tests' texts are ASCII.
+std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+SQLWCHAR* W(std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(s.data()); }
+
+// Runs `sql`; `rows` (when given) counts the rows of its result.
+bool Run(const std::string& sql, long* rows) {
+  const char* connect = std::getenv("TQSQL_CONNECT");
+  if (!connect) return false;
+  SQLHENV env = nullptr;
+  SQLHDBC dbc = nullptr;
+  SQLHSTMT stmt = nullptr;
+  bool ok = SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env));
+  if (ok) {
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    ok = SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc));
+  }
+  std::u16string text = Wide(connect);
+  ok = ok && SQL_SUCCEEDED(SQLDriverConnectW(dbc, nullptr, W(text), SQL_NTS, nullptr, 0, nullptr,
+                                             SQL_DRIVER_NOPROMPT));
+  ok = ok && SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt));
+  if (ok) {
+    std::u16string statement = Wide(sql);
+    const SQLRETURN rc = SQLExecDirectW(stmt, W(statement), SQL_NTS);
+    ok = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
+    EXPECT_TRUE(ok) << sql;
+    if (ok && rows) {
+      *rows = 0;
+      while (SQL_SUCCEEDED(SQLFetch(stmt))) ++*rows;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  }
+  if (dbc) {
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+  }
+  if (env) SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return ok;
+}
+
+}  // namespace
+
+bool RunServerSql(const std::string& sql) { return Run(sql, nullptr); }
+
+bool ServerHasTable(const std::string& table) {
+  long rows = 0;
+  for (char c : table) {
+    if (c == '\'') return false;   // no such name is made by the tests
+  }
+  return Run("SELECT 1 FROM information_schema.tables WHERE table_name = '" + table + "'", &rows) &&
+         rows > 0;
+}
+#else
+bool RunServerSql(const std::string&) { return false; }
+bool ServerHasTable(const std::string&) { return false; }
+#endif
+
+}  // namespace tq::drivertest
