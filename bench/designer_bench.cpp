@@ -7,7 +7,10 @@
 //   bench/designer_bench.sh [--runs N]
 //
 // prints one line per action: the runs' median and slowest time in
-// milliseconds. Not a test: nothing here fails on a figure.
+// milliseconds. Not a test: nothing here fails on a figure. Each action is
+// marked in Wine's debug log ("MARK start ...", "MARK end ..."), so that
+// WINEDEBUG=+timestamp,+debugstr and a channel such as +file or +process
+// show what the program did in between.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -103,11 +106,13 @@ class DesignerBench : public TarquilTest {
   // its result; then the program must answer a sent message.
   template <class Start, class Done>
   void Time(const std::string& name, Start start, Done done) {
+    OutputDebugStringA(("MARK start " + name).c_str());
     const double t0 = Now();
     start();
     ASSERT_TRUE(Until(done)) << name << ": " << Windows();
     ASSERT_TRUE(Settled()) << name;
     g_times[name].push_back(Now() - t0);
+    OutputDebugStringA(("MARK end " + name).c_str());
   }
 
   static void Pick(HWND dlg, int id, int index) {
@@ -242,12 +247,19 @@ TEST_F(DesignerBench, DataFileDesigner) {
     Click(dialog, IDOK);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
     ASSERT_TRUE(Settled());
-    // Each box that comes is answered as soon as it shows.
-    Time("data file designer OK (ITEMS.TQB, a field added, 7 records)",
+    // The question comes first (the file holds records); Yes carries
+    // them over and closes the designer. Any other box would be answered
+    // as soon as it shows, and counted in.
+    HWND box = nullptr;
+    Time("data file designer OK: the question shows (ITEMS.TQB, 7 records)",
          [&] { Click(designer, IDOK); }, [&] {
-           AnswerBox();
-           return !IsWindow(child);
+           return (box = FindTopWindow(program_.id(), "#32770", "Tarquil For Windows!")) != nullptr;
          });
+    answered_ = box;
+    Time("question's Yes: records carried over, designer closed", [&] { Click(box, IDYES); }, [&] {
+      AnswerBox();
+      return !IsWindow(child);
+    });
   }
   EXPECT_EQ(End(), 0u);
 }
