@@ -98,8 +98,10 @@ tq_wine_prefix() {
 # start.
 tq_wine_window_manager() {
   [ -n "${DISPLAY:-}" ] && command -v xprop >/dev/null || return 0
-  local key='HKCU\Software\Wine\AppDefaults\Tarquil.exe\X11 Driver' want=Y now=Y
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || want=N
+  local key='HKCU\Software\Wine\AppDefaults\Tarquil.exe\X11 Driver' want=Y now=Y wm
+  # A display that cannot be asked is left as it is.
+  wm=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 0
+  case "$wm" in *"no such atom"*|*"not found"*) want=N ;; esac
   grep -A3 -F '[Software\\Wine\\AppDefaults\\Tarquil.exe\\X11 Driver]' \
     "$WINEPREFIX/user.reg" 2>/dev/null | grep -q '^"Managed"="N"' && now=N
   [ "$want" = "$now" ] && return 0
