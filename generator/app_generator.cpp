@@ -204,50 +204,60 @@ bool AppGenerator::WriteModuleDefinition() {
   return out.Close();
 }
 
+namespace {
+
+// One placeholder's replacement, a line without its line end.
+std::string Placeholder(std::string_view pattern, std::initializer_list<gen::Emitter::Hole> holes = {}) {
+  gen::Emitter e;
+  e.Print(pattern, holes);
+  return e.Take();
+}
+
+}  // namespace
+
 bool AppGenerator::WriteMainFile() {
+  using E = gen::Emitter;
   const std::string title = desktop_.Title();
-  // The title lands in a comment and in a string literal: both are made
-  // safe here (a quote, a backslash or a control character in the title
-  // cannot end either early).
+  // The title lands in a comment and in a string literal, each through its
+  // hole: a quote, a backslash or a control character in the title cannot
+  // end either early.
+  const std::string heading = "// " + title + " Main Application File";
   std::vector<std::string> r;
-  r.push_back(gen::CommentText(gen::Printf("// %s Main Application File", title.c_str())));
-  r.push_back(gen::Printf("#include \"%s\"", names_.id_header.c_str()));
-  gen::Emitter app_name;
-  app_name.Print("LPCSTR _szAppName = \"$title$\";", {gen::Emitter::Literal("title", title)});
-  r.push_back(app_name.Take());
-  r.push_back(gen::Printf("static BOOL bUseSecurity = %s;", security_sum != 0 ? "TRUE" : "FALSE"));
-  r.push_back(gen::Printf("static BOOL bUseCallerId = %s;", caller_id_used ? "TRUE" : "FALSE"));
-  r.push_back(gen::Printf("#include \"%s\"", names_.db0.c_str()));
-  r.push_back(gen::Printf("#include \"%s\"", names_.db.c_str()));
+  r.push_back(Placeholder("$heading$", {E::Comment("heading", heading)}));
+  r.push_back(Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.id_header)}));
+  r.push_back(Placeholder("LPCSTR _szAppName = \"$title$\";", {E::Literal("title", title)}));
+  r.push_back(Placeholder("static BOOL bUseSecurity = $b$;",
+                          {E::Identifier("b", security_sum != 0 ? "TRUE" : "FALSE")}));
+  r.push_back(Placeholder("static BOOL bUseCallerId = $b$;",
+                          {E::Identifier("b", caller_id_used ? "TRUE" : "FALSE")}));
+  r.push_back(Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.db0)}));
+  r.push_back(Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.db)}));
   return ExpandSkeleton(SkeletonPath(desktop_.Main()), names_.main, r, false);
 }
 
 bool AppGenerator::WriteFrameFile() {
+  using E = gen::Emitter;
   const std::string bitmap = desktop_.MenuBitmap();
   const LogBrush brush = desktop_.MenuBrush();
   const std::string bitmap_name = ResourceName(bitmap, "_BITMAP");
   AddResourceOnce(bitmap_name, "BITMAP", bitmap, ".BMP");
 
-  // The item list of the menu pass follows the identifier header at once;
-  // the placeholder's own line then ends as an empty line.
-  std::string with_items = gen::Printf("#include \"%s\"\r\n", names_.id_header.c_str());
-  with_items += item_list;
-
   std::vector<std::string> r;
   // Menu formulas (the command dispatch below) call what the field
   // functions call; the includes go in front of the window prototypes.
   r.push_back(FormulaIncludes(*this) +
-              gen::Printf("#include \"%s\"", names_.dialog_hpp.c_str()));
-  r.push_back(with_items);
+              Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.dialog_hpp)}));
+  // The item list of the menu pass follows the identifier header at once;
+  // the placeholder's own line then ends as an empty line.
+  r.push_back(Placeholder("#include \"$h$\"\n", {E::IncludeName("h", names_.id_header)}) +
+              item_list);
   r.push_back("\t\t\thMenu = LoadMenu(_hInstance, \"AppMenu\");");
-  r.push_back(gen::Printf("#include \"%s\"", names_.men.c_str()));
-  gen::Emitter bitmap_line;
-  bitmap_line.Print("\t\t\tlpcBitmap = \"$name$\";", {gen::Emitter::Literal("name", bitmap_name)});
-  r.push_back(bitmap_line.Take());
-  r.push_back(gen::Printf("\t\t\tlbBrush.lbStyle = %d;", static_cast<int>(brush.style)));
-  r.push_back(gen::Printf("\t\t\tlbBrush.lbColor = %ldL;",
-                          static_cast<long>(static_cast<std::int32_t>(brush.color))));
-  r.push_back(gen::Printf("\t\t\tlbBrush.lbHatch = %d;", static_cast<int>(brush.hatch)));
+  r.push_back(Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.men)}));
+  r.push_back(Placeholder("\t\t\tlpcBitmap = \"$name$\";", {E::Literal("name", bitmap_name)}));
+  r.push_back(Placeholder("\t\t\tlbBrush.lbStyle = $n$;", {E::Number("n", brush.style)}));
+  r.push_back(Placeholder("\t\t\tlbBrush.lbColor = $n$L;",
+                          {E::Number("n", static_cast<std::int32_t>(brush.color))}));
+  r.push_back(Placeholder("\t\t\tlbBrush.lbHatch = $n$;", {E::Number("n", brush.hatch)}));
   return ExpandSkeleton(SkeletonPath(desktop_.Frame()), names_.frame, r, true);
 }
 

@@ -425,7 +425,8 @@ void EmitControl(GenControl& control, const ControlPlace& place, ControlRun& run
   control.Colors(out);
   control.Id(out);
   if (field && !run.parent_written) {
-    out += gen::Printf("\twiInfo->iParentFile = %i;\r\n", place.parent_number);
+    gen::Emitter(out).Print("\twiInfo->iParentFile = $n$;\n",
+                            {gen::Emitter::Number("n", place.parent_number)});
     run.parent_written = true;
   }
   control.File(out, field ? field->file_number : 0);

@@ -12,6 +12,18 @@ RawCode FormulaCode(AppGenerator& gen, std::string_view formula) {
   return RawCode(TranslateFormula(gen, formula));
 }
 
+RawCode FormulaExpression(AppGenerator& gen, std::string_view text, std::string_view empty,
+                          bool after_marker) {
+  static constexpr std::string_view kMarker = "Formula:";
+  std::string code = TranslateFormula(gen, text);
+  if (after_marker) {
+    const std::size_t at = code.find(kMarker);
+    if (at != std::string::npos) code.erase(0, at + kMarker.size());
+  }
+  if (code.find_first_not_of(" \t\r\n") == std::string::npos) code = std::string(empty);
+  return RawCode(std::move(code));
+}
+
 std::string EscapedFor(Emitter::Kind kind, std::string_view value) {
   switch (kind) {
     case Emitter::Kind::Literal: return CppLiteralText(value);
@@ -20,6 +32,12 @@ std::string EscapedFor(Emitter::Kind kind, std::string_view value) {
     case Emitter::Kind::RcPath: return RcPathText(value);
     case Emitter::Kind::Comment: return CommentText(value);
     case Emitter::Kind::Identifier: return IdentifierText(value);
+    case Emitter::Kind::IncludeName: {
+      std::string file;
+      for (const char c : value)
+        if (c != '"' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) file += c;
+      return file;
+    }
     case Emitter::Kind::Words: {
       std::string words;
       for (const char c : value)

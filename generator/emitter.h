@@ -16,6 +16,8 @@
 //   RcPath      a file path inside "..." of a resource script
 //   Comment     the rest of a // comment line
 //   Identifier  a C or resource identifier
+//   IncludeName a file name inside #include "..." (no escapes there: quotes
+//               and control characters are left out)
 //   Words       words of a resource statement's list (letters, digits, "_",
 //               commas and blanks)
 //   Number      a decimal number
@@ -39,6 +41,11 @@ class RawCode;
 // which make a control's style expression from its style line and their
 // own words).
 RawCode FormulaCode(AppGenerator& gen, std::string_view formula);
+// The expression of a formula text, translated: with `after_marker` only
+// what follows "Formula:" when the text holds it; `empty` when nothing but
+// blanks is left (a bare marker would leave a hole in the code).
+RawCode FormulaExpression(AppGenerator& gen, std::string_view text, std::string_view empty,
+                          bool after_marker);
 
 // Code that may stand in generated source as it is: a translated formula, a
 // style expression.
@@ -49,13 +56,22 @@ class RawCode {
  private:
   explicit RawCode(std::string text) : text_(std::move(text)) {}
   friend RawCode FormulaCode(AppGenerator& gen, std::string_view formula);
+  friend RawCode FormulaExpression(AppGenerator& gen, std::string_view text,
+                                   std::string_view empty, bool after_marker);
+// The expression of a formula text, translated: with `after_marker` only
+// what follows "Formula:" when the text holds it; `empty` when nothing but
+// blanks is left (a bare marker would leave a hole in the code).
+RawCode FormulaExpression(AppGenerator& gen, std::string_view text, std::string_view empty,
+                          bool after_marker);
   friend class tq::GenControl;
   std::string text_;
 };
 
 class Emitter {
  public:
-  enum class Kind { Literal, RcString, CppPath, RcPath, Comment, Identifier, Words, Number, Code };
+  enum class Kind {
+    Literal, RcString, CppPath, RcPath, Comment, Identifier, IncludeName, Words, Number, Code
+  };
   // A hole's value is looked at, not kept: a Hole lives for one Print call
   // (or as long as the text it names).
   struct Hole {
@@ -81,6 +97,9 @@ class Emitter {
   }
   static Hole Identifier(std::string_view name, std::string_view text) {
     return {name, Kind::Identifier, text};
+  }
+  static Hole IncludeName(std::string_view name, std::string_view file) {
+    return {name, Kind::IncludeName, file};
   }
   static Hole Words(std::string_view name, std::string_view text) {
     return {name, Kind::Words, text};

@@ -41,28 +41,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 using textrules::StartsWithNoCase;
 
-// The formula part of a default or disabling text: what follows "Formula:"
-// when the text holds it, else the whole text.
-std::string FormulaPart(const std::string& text) {
-  const std::size_t at = text.find(kFormulaWord);
-  return at == std::string::npos ? text : text.substr(at + kFormulaWord.size());
-}
-
-// An expression that is only blanks (a "Formula:" marker with nothing
-// after it) would leave a hole in the generated code; it stands for
-// `empty` instead.
-std::string ExpressionOr(const std::string& expression, const char* empty) {
-  return expression.find_first_not_of(" \t\r\n") == std::string::npos ? empty : expression;
-}
-
-// An include file name inside "...": a quote or a line break would end the
-// directive early, so they are left out.
-std::string IncludeNameText(std::string_view name) {
-  std::string out;
-  for (char c : name)
-    if (c != '"' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
-  return out;
-}
 
 // The message box of a failed validation; nothing for an empty message.
 void MessageBoxLines(std::string& out, const std::string& message) {
@@ -103,7 +81,9 @@ bool WriteFieldFunctionHead(AppGenerator& gen) {
 }
 
 std::string FormulaIncludes(AppGenerator& gen) {
-  std::string out = gen::Printf("%s <CCalc.Cpp>\r\n\r\n", "#include");
+  std::string out;
+  gen::Emitter e(out);
+  e.Print("#include <CCalc.Cpp>\n\n");
   DesktopFile& desktop = gen.Desktop();
   // The include list is walked from its first entry.
   if (desktop.IncludeCursor() != 0)
@@ -111,7 +91,7 @@ std::string FormulaIncludes(AppGenerator& gen) {
     }
   for (std::string include = desktop.NextInclude(); !include.empty();
        include = desktop.NextInclude())
-    out += gen::Printf("%s \"%s\"\r\n\r\n", "#include", IncludeNameText(include).c_str());
+    e.Print("#include \"$file$\"\n\n", {gen::Emitter::IncludeName("file", include)});
   return out;
 }
 
@@ -122,36 +102,42 @@ void WriteDefaultFunction(AppGenerator& gen, std::string& out, const std::string
   // are translated; any other text is a fixed choice or a value picked from
   // a list (a state code such as NY) and is used as it stands.
   const bool formula = default_text.find(kFormulaWord) != std::string::npos;
-  const std::string text = formula ? TranslateFormula(gen, default_text) : default_text;
-  const char* id = identifier.c_str();
-  if (text == "Previous Record") {
-    out += gen::Printf("void Def_%s(LPSTR lpBuffer, const long clNumRecords)\r\n{\r\n", id);
-    out += gen::Printf("\tstatic char lpszPrevious[%i];\r\n\r\n", PictureBufferSize(picture));
+  const std::string& text = default_text;
+  const gen::Emitter::Hole id = gen::Emitter::Identifier("id", identifier);
+  if (formula) {
+    // A formula goes into the code as its expression.
+    gen::Emitter(out).Print(
+        "void Def_$id$(LPSTR lpBuffer, const long clNumRecs )\n{\n\tif( clNumRecs != -1 )\n"
+        "\t\tlstrcpy(lpBuffer, String( $value$ ) );\n",
+        {id, gen::Emitter::Code("value", gen::FormulaExpression(gen, default_text, "\"\"", true))});
+  } else if (text == "Previous Record") {
+    gen::Emitter(out).Print("void Def_$id$(LPSTR lpBuffer, const long clNumRecords)\n{\n"
+                            "\tstatic char lpszPrevious[$n$];\n\n",
+                            {id, gen::Emitter::Number("n", PictureBufferSize(picture))});
     out += "\tif( clNumRecords == -1 )\r\n\t\tstrcpy( lpszPrevious, lpBuffer );\r\n";
     out += "\telse\r\n\t\tstrcpy( lpBuffer, lpszPrevious );\r\n";
   } else if (text == "Auto-Increment") {
-    out += gen::Printf("void Def_%s(LPSTR lpBuffer, const long clNumRecords)\r\n{\r\n", id);
+    gen::Emitter(out).Print("void Def_$id$(LPSTR lpBuffer, const long clNumRecords)\n{\n", {id});
     out += "\twsprintf(lpBuffer, \"%ld\", clNumRecords + 1L);\r\n";
   } else if (text == "Current_Time") {
-    out += gen::Printf("void Def_%s(LPSTR lpBuffer, const long)\r\n{\r\n", id);
+    gen::Emitter(out).Print("void Def_$id$(LPSTR lpBuffer, const long)\n{\n", {id});
     out += "\ttime_t tTime;\r\n\ttime(&tTime);\r\n";
     out += "\ttm *tmTime = localtime(&tTime);\r\n";
     out += "\twsprintf(lpBuffer, \"%2.2d%2.2d%2.2d\",\r\n";
     out += "\t\ttmTime->tm_hour, tmTime->tm_min, tmTime->tm_sec);\r\n";
   } else if (text == "Current_Date") {
-    out += gen::Printf("void Def_%s(LPSTR lpBuffer, const long)\r\n{\r\n", id);
+    gen::Emitter(out).Print("void Def_$id$(LPSTR lpBuffer, const long)\n{\n", {id});
     out += "\ttime_t tDate;\r\n\ttime(&tDate);\r\n";
     out += "\ttm *tmDate = localtime(&tDate);\r\n";
     out += "\twsprintf(lpBuffer, \"%4.4d%2.2d%2.2d\",\r\n";
     out += "\t\ttmDate->tm_year+1900, tmDate->tm_mon + 1, tmDate->tm_mday);\r\n";
   } else if (!text.empty()) {
-    // A formula goes into the code as its expression; a plain text as a
-    // string literal, since the bare words would not compile.
-    const std::string value =
-        formula ? ExpressionOr(FormulaPart(text), "\"\"") : "\"" + gen::CppLiteralText(text) + "\"";
-    out += gen::Printf("void Def_%s(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n", id);
-    out += "\tif( clNumRecs != -1 )\r\n";
-    out += gen::Printf("\t\tlstrcpy(lpBuffer, String( %s ) );\r\n", value.c_str());
+    // A plain text as a string literal, since the bare words would not
+    // compile.
+    gen::Emitter(out).Print(
+        "void Def_$id$(LPSTR lpBuffer, const long clNumRecs )\n{\n\tif( clNumRecs != -1 )\n"
+        "\t\tlstrcpy(lpBuffer, String( \"$value$\" ) );\n",
+        {id, gen::Emitter::Literal("value", text)});
   } else {
     return;
   }
@@ -161,7 +147,8 @@ void WriteDefaultFunction(AppGenerator& gen, std::string& out, const std::string
 void WriteValidationFunction(std::string& out, const std::string& identifier,
                              const std::vector<std::string>& entries) {
   if (entries.empty()) return;
-  out += gen::Printf("BOOL Val_%s(HWND HWindow, LPSTR EVAL)\r\n{\r\n", identifier.c_str());
+  gen::Emitter(out).Print("BOOL Val_$id$(HWND HWindow, LPSTR EVAL)\n{\n",
+                          {gen::Emitter::Identifier("id", identifier)});
   out += "\t// just to alleviate warning message\r\n";
   out += "\tEVAL = EVAL;\r\n";
   out += "\t// another warning message alleviator\r\n";
@@ -181,7 +168,7 @@ void WriteValidationFunction(std::string& out, const std::string& identifier,
       // number, which then fails the test instead of reading garbage.
       out += "\tchar sTemp[64];\r\n\tdouble dTemp = 0;\r\n\r\n";
       out += "\tEVAL[63] = 0;\r\n";
-      out += gen::Printf("\tlstrcpy(%ssTemp, EVAL);\r\n", "(LPSTR)");
+      out += "\tlstrcpy((LPSTR)sTemp, EVAL);\r\n";
       out += "\tsscanf(EVAL, \"%lf\", &dTemp);\t\n";
       out += "\tif( dTemp <= 0.0 )\r\n\t{\r\n";
       MessageBoxLines(out, message);
@@ -202,18 +189,18 @@ void WriteValidationFunction(std::string& out, const std::string& identifier,
 void WriteDisableFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
                           const std::string& formula) {
   if (formula.empty()) return;
-  const std::string text = TranslateFormula(gen, formula);
-  out += gen::Printf("BOOL Dis_%s()\r\n{\r\n", identifier.c_str());
-  out += gen::Printf("\tBOOL bReturn = \r\n\t %s;\r\n", ExpressionOr(FormulaPart(text), "FALSE").c_str());
-  out += "\treturn bReturn;\r\n}\r\n\r\n";
+  gen::Emitter(out).Print(
+      "BOOL Dis_$id$()\n{\n\tBOOL bReturn = \n\t $value$;\n\treturn bReturn;\n}\n\n",
+      {gen::Emitter::Identifier("id", identifier),
+       gen::Emitter::Code("value", gen::FormulaExpression(gen, formula, "FALSE", true))});
 }
 
 void WriteCalcFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
                        const std::string& formula) {
-  out += gen::Printf("LPCSTR Calc_%s(HWND, LPSTR)\r\n{\r\n", identifier.c_str());
-  out += "\treturn String( ";
-  out += ExpressionOr(TranslateFormula(gen, formula), "\"\"");
-  out += " );\r\n}\r\n\r\n";
+  gen::Emitter(out).Print(
+      "LPCSTR Calc_$id$(HWND, LPSTR)\n{\n\treturn String( $value$ );\n}\n\n",
+      {gen::Emitter::Identifier("id", identifier),
+       gen::Emitter::Code("value", gen::FormulaExpression(gen, formula, "\"\"", false))});
 }
 
 void WriteWindowOpener(AppGenerator& gen, std::string& out, const std::string& window_file) {
@@ -247,8 +234,8 @@ void WriteWindowOpener(AppGenerator& gen, std::string& out, const std::string& w
 
 void WriteButtonFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
                          int action, const std::string& parameter, std::set<std::string>& found) {
-  out += gen::Printf("BOOL Val_%s(HWND hwnd, LPSTR )\r\n{\r\n    hwnd = hwnd;\r\n",
-                     identifier.c_str());
+  gen::Emitter(out).Print("BOOL Val_$id$(HWND hwnd, LPSTR )\n{\n    hwnd = hwnd;\n",
+                          {gen::Emitter::Identifier("id", identifier)});
   switch (action) {
     case kKwReport:
     case kKwExe:
@@ -272,32 +259,34 @@ void WriteButtonFunction(AppGenerator& gen, std::string& out, const std::string&
       // not NULL, which compilers warn about there.
       if ((action >= kKwReindex && action <= kKwImportExport) ||
           (action >= kKwResetLocks && action <= kKwWrlessRecv))
-        out += gen::Printf("\tPostMessage( _hWndFrame, WM_COMMAND, %s, 0 );\r\n",
-                           std::string(FixedMenuIdentifier(action)).c_str());
+        gen::Emitter(out).Print("\tPostMessage( _hWndFrame, WM_COMMAND, $id$, 0 );\n",
+                                {gen::Emitter::Identifier("id", FixedMenuIdentifier(action))});
       break;
   }
   out += "\treturn TRUE;\r\n}\r\n\r\n";
 }
 
-std::string SelectionText(AppGenerator& gen, std::string_view selection) {
-  std::string file, field;
-  if (ParseCrossRef(selection, file, field))
-    return gen::Printf("%s( %i, %s)", std::string(kCrossRef).c_str(), FileNumber(gen, file),
-                       gen::CppLiteralText(field).c_str());
-  return gen::CppLiteralText(selection);
-}
-
 int WriteSelectionList(AppGenerator& gen, std::string& out, int item_index,
                        const std::vector<std::string>& selections) {
   if (selections.empty()) return 0;
-  out += gen::Printf("\tLPSTR lplpszList%i[] = {\r\n", item_index);
+  gen::Emitter e(out);
+  e.Print("\tLPSTR lplpszList$i$[] = {\n", {gen::Emitter::Number("i", item_index)});
   bool first = true;
   for (const std::string& s : selections) {
-    if (!first) out += ",\r\n";
+    if (!first) e.Print(",\n");
     first = false;
-    out += gen::Printf("\t\t\"%s\"", SelectionText(gen, s).c_str());
+    // A cross-reference names the field of data file number n; any other
+    // selection is the text itself.
+    std::string file, field;
+    if (ParseCrossRef(s, file, field)) {
+      const int number = FileNumber(gen, file);
+      e.Print("\t\t\"" + std::string(kCrossRef) + "( $n$, $field$)\"",
+              {gen::Emitter::Number("n", number), gen::Emitter::Literal("field", field)});
+    } else {
+      e.Print("\t\t\"$text$\"", {gen::Emitter::Literal("text", s)});
+    }
   }
-  out += "\r\n\t};\r\n";
+  e.Print("\n\t};\n");
   return static_cast<int>(selections.size());
 }
 

@@ -78,13 +78,11 @@ void WriteButtonFunction(AppGenerator& gen, std::string& out, const std::string&
 // ... Final App Will Not Work Properly").
 void WriteWindowOpener(AppGenerator& gen, std::string& out, const std::string& window_file);
 
-// The selection list "lplpszList<index>" of a field; answers the count of
-// selections (0 writes nothing).
+// The selection list "lplpszList<index>" of a field, each selection in
+// quotes: the text itself, or "CrossRef( n, FIELD)" for a cross-reference to
+// the field of data file number n; answers the count of selections (0
+// writes nothing).
 int WriteSelectionList(AppGenerator& gen, std::string& out, int item_index,
                        const std::vector<std::string>& selections);
-// One selection as it stands in the list, without its quotes: the text made
-// safe for a string literal, or "CrossRef( n, FIELD)" for a cross-reference
-// to the field of data file number n.
-std::string SelectionText(AppGenerator& gen, std::string_view selection);
 
 }  // namespace tq

@@ -159,10 +159,15 @@ class WindowPass {
     out.Write(Str(kStrIncludeWindows));
     out.Write(Str(kStrHwFirst));
     for (int n = kStrIncludeGeneric; n < kStrIncludeGeneric + 4; ++n) out.Write(Str(n));
-    out.Print("%s \"%s\"\r\n", "#include", names_.dialog_hpp.c_str());
-    out.Print("%s \"%s\"\r\n", "#include", names_.in.c_str());
+    gen::Emitter e;
+    e.Print("#include \"$hpp$\"\n#include \"$in$\"\n",
+            {gen::Emitter::IncludeName("hpp", names_.dialog_hpp),
+             gen::Emitter::IncludeName("in", names_.in)});
+    out.Write(e.Text());
     out.Write(Str(kStrIncludeCombo));
-    out.Print("%s \"%s\"\r\n\r\n", "#include", names_.id_header.c_str());
+    gen::Emitter ids;
+    ids.Print("#include \"$h$\"\n\n", {gen::Emitter::IncludeName("h", names_.id_header)});
+    out.Write(ids.Text());
     for (int n = kStrIncludeFieldCls; n < kStrIncludeFieldCls + 4; ++n) out.Write(Str(n));
     out.Write(Str(kStrFontHandle));
     out.Close();

@@ -117,6 +117,22 @@ TEST(Emitter, HostileTextsStayInsideTheirHoles) {
                   ch == '_')
           << id.Text();
 
+    // An include name has no escapes: it stays inside its quotes and on its
+    // line by leaving out quotes and control characters.
+    Emitter include;
+    include.Print("#include \"$v$\"\n", {Emitter::IncludeName("v", text)});
+    const std::string inc = include.Text();
+    EXPECT_EQ(inc.find('"', 10), inc.size() - 3) << inc;
+    EXPECT_EQ(inc.find_first_of("\r\n"), inc.size() - 2) << inc;
+
+    // Option words of a menu statement: words, commas and blanks only.
+    Emitter words;
+    words.Print("$v$", {Emitter::Words("v", text)});
+    EXPECT_EQ(words.Text().find_first_not_of(
+                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_, "),
+              std::string::npos)
+        << words.Text();
+
     // A path keeps every run of backslashes even, so it cannot escape the
     // closing quote, and reads back in C++ without a line end.
     Emitter path;
