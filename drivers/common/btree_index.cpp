@@ -43,6 +43,7 @@ constexpr std::uint8_t kFree = 3;
 constexpr std::uint32_t kMaxHeight = 32;
 constexpr std::size_t kMaxEntry = TQ_MAX_KEY_LENGTH + 8;
 constexpr std::size_t kDefaultCacheMib = 32;
+constexpr std::size_t kWalkCachePages = 256;             // 1 MiB
 // A batch of at least the tree's entries divided by this makes a new tree
 // by the bulk build rather than going in one key at a time.
 constexpr std::uint32_t kBulkFraction = 8;
@@ -1170,7 +1171,14 @@ bool BTreeIndex::StepFrom(bool forward, char* key, std::int32_t* record, bool& f
     found = false;
     return true;
   }
+  const std::uint32_t left = current_leaf_;
   found = Deliver(next, at, key, record);
+  // The leaf the walk has left goes from a cache that has grown: a walk
+  // over a large index keeps a few pages, not the index.
+  if (found && cache_.size() > kWalkCachePages) {
+    auto old = cache_.find(left);
+    if (old != cache_.end() && !old->second.dirty) cache_.erase(old);
+  }
   return true;
 }
 

@@ -241,6 +241,9 @@ TEST_P(IndexConformance, ReindexAfterClearBuildsTheSameIndex) {
   }
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Forward(*bulk), expected);
+  // Walks over more leaves than a walk keeps: back again, and forward once more.
+  EXPECT_EQ(Backward(*bulk), std::vector<Entry>(expected.rbegin(), expected.rend()));
+  EXPECT_EQ(Forward(*bulk), expected);
   // No temporary file is left behind.
   EXPECT_FALSE(platform::FileExists("BULK.IDX.$tq"));
   // A built index takes single changes like any other.
