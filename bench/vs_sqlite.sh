@@ -18,6 +18,11 @@
 # peak memory of both programs, and our indexed load against the plain load
 # and our index-order dump against the file-order dump.
 #
+# The peak memory is the largest resident set, which counts the pages of a
+# file mapped into the program: a dump in index order reads the data file
+# mapped, so its figure holds the whole data file (pages of the system's
+# file cache, shared and given back at will) beside the program's own.
+#
 # --bin is the folder of a Release build's tqdata and ZozErazi (default
 # build/release/bin; make one with
 #   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTQ_SANITIZE=OFF
