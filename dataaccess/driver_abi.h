@@ -366,12 +366,21 @@ typedef int32_t(TQ_DRIVER_CALL* TqSetPasswordPromptFn)(TqPasswordPromptFn prompt
  * not; 0, or the error. */
 typedef int32_t(TQ_DRIVER_CALL* TqDropReplacedFileFn)(const char* old_file, const char* kept_file);
 
+/* TakeUserSlot: the user limit of a database server. Takes for this program
+ * one of the `users` places of `application` that the server holding the
+ * file counts, and answers 0 (also when it holds one already), or
+ * TQ_ERR_LOCKED when programs elsewhere hold all of them. The server gives
+ * the place back when the program's session ends, however it ends. */
+typedef int32_t(TQ_DRIVER_CALL* TqTakeUserSlotFn)(TqFile* file, int32_t users,
+                                                  const char* application);
+
 #define TQ_FILE_EXTENSION_POINTS(X)             \
   X(BeginRecordBatch, TqRecordBatchFn)       \
   X(EndRecordBatch, TqRecordBatchFn)         \
   X(LockRecord, TqLockRecordFn)              \
   X(SetPasswordPrompt, TqSetPasswordPromptFn) \
-  X(DropReplacedFile, TqDropReplacedFileFn)
+  X(DropReplacedFile, TqDropReplacedFileFn)  \
+  X(TakeUserSlot, TqTakeUserSlotFn)
 
 /* The entry points by name, in the order they are bound. */
 #define TQ_FILE_ENTRY_POINTS(X)                             \

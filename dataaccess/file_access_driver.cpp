@@ -63,6 +63,12 @@ int FileAccessDriver::Load(const std::string& library_name) {
 
 void FileAccessDriver::SetPasswordPrompt(TqPasswordPromptFn prompt) { g_password_prompt = prompt; }
 
+std::int32_t FileAccessDriver::TakeUserSlot(TqFile* file, int users,
+                                            const std::string& application) const {
+  return CallBound(extensions_.TakeUserSlot, TQ_OK, file, static_cast<std::int32_t>(users),
+                   application.c_str());
+}
+
 std::int32_t FileAccessDriver::DropReplacedFile(const std::string& old_file,
                                                 const std::string& kept_file) const {
   return CallBound(extensions_.DropReplacedFile, TQ_OK, old_file.c_str(), kept_file.c_str());

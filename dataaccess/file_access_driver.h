@@ -90,6 +90,9 @@ class FileAccessDriver {
   // After a restructure: the server objects of the copy that held the old
   // records go (0 from a driver without any).
   std::int32_t DropReplacedFile(const std::string& old_file, const std::string& kept_file) const;
+  // The user limit a database server keeps (0 from a driver without one).
+  bool HasUserSlots() const { return extensions_.TakeUserSlot != nullptr; }
+  std::int32_t TakeUserSlot(TqFile* file, int users, const std::string& application) const;
 
   // ---- Fields of a record buffer ----
   // The value of the field at `offset` with `width` characters in the

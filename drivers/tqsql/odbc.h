@@ -93,6 +93,8 @@ class Connection {
   bool InTransaction() const { return depth_ > 0; }
 
   void* handle() { return dbc_; }
+  // The user places this session holds, by application.
+  std::map<std::string, int>& user_slots() { return user_slots_; }
   const std::string& state() const { return state_; }
   void set_state(const std::string& s) { state_ = s; }
 
@@ -107,6 +109,7 @@ class Connection {
   void* dbc_ = nullptr;
   int depth_ = 0;
   bool failed_ = false;   // an inner Rollback happened
+  std::map<std::string, int> user_slots_;
   std::string state_;
 };
 

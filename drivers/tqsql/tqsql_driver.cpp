@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/common/bytes.h"
 #include "drivers/common/driver_format.h"
 #include "drivers/common/field_list.h"
 #include "drivers/common/field_text.h"
@@ -17,6 +18,7 @@
 #include "drivers/common/key_order.h"
 #include "drivers/qxb/dbf.h"
 #include "drivers/tqsql/descriptor.h"
+#include "drivers/tqsql/dialect.h"
 #include "drivers/tqsql/server_table.h"
 #include "platform/fs.h"
 
@@ -257,6 +259,41 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL DropReplacedFile(const char* old_file,
   ServerTable* t = nullptr;
   if (ServerTable::Of(old_data, t) == TQ_OK) t->Forget();
   return DropTables(*db, tables) ? TQ_OK : TQ_ERR_WRITE_FAULT;
+}
+
+// The places of an application are session locks of the server (its
+// name's checksum, the place's number), so that programs on every machine
+// count, and a program that ends, however it ends, frees its place.
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL TakeUserSlot(TqFile* file, int32_t users,
+                                                     const char* application) {
+  if (!file || !application) return TQ_ERR_BAD_POINTER;
+  if (users < 1 || !*dialect::TrySessionLock()) return TQ_OK;   // no limit to keep
+  std::string text;
+  Descriptor d;
+  if (!ReadDescriptorFile(file, text)) return TQ_ERR_READ_FAULT;
+  if (!ParseDescriptor(text, "DATA", d)) return TQ_ERR_BAD_FORMAT;
+  std::int32_t failure = TQ_ERR_READ_FAULT;
+  std::shared_ptr<Connection> db = Connection::Get(d.connect, failure);
+  if (!db) return failure;
+  if (db->user_slots().count(application)) return TQ_OK;
+  const std::string key = std::string("tq_users\n") + application;
+  const auto group = static_cast<std::int32_t>(Crc32(key.data(), key.size()));
+  Statement take(*db);
+  if (!take.Prepare(dialect::TrySessionLock())) return TQ_ERR_READ_FAULT;
+  for (std::int32_t place = 1; place <= users; ++place) {
+    take.SetInt(1, group);
+    take.SetInt(2, place);
+    std::string got;
+    bool null = false;
+    const bool ok = take.Execute() && take.Fetch() && take.GetText(1, got, null);
+    take.CloseCursor();
+    if (!ok) return TQ_ERR_READ_FAULT;
+    if (dialect::IsTrue(got)) {
+      db->user_slots()[application] = place;
+      return TQ_OK;
+    }
+  }
+  return TQ_ERR_LOCKED;
 }
 
 TQ_FILE_EXTENSION_POINTS(TQ_CHECK_ENTRY)

@@ -150,4 +150,26 @@ TEST_F(KitServerApp, TwoMachinesShareTheServersTableAndNeverEditOneRecordAtOnce)
   EXPECT_EQ(CustomerName(1), "Abbott Hardware!");
 }
 
+// The user limit (2) counts the copies of every machine on the server: a
+// third, from a folder of its own, is refused while two work, and starts
+// once one of them has ended.
+TEST_F(KitServerApp, AThirdMachineWaitsWhileTheTwoUsersAllowedWork) {
+  fs::copy(*project_, dir_.path() / "third", fs::copy_options::recursive);
+  Copy a, b, c;
+  ASSERT_TRUE(Start(a, *project_));
+  ASSERT_TRUE(Start(b, dir_.path() / "second"));
+  ASSERT_TRUE(c.program.Start((dir_.path() / "third" / "SALES.exe").string(), "",
+                              (dir_.path() / "third").string()));
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = FindTopWindow(c.program.id(), "#32770", "Corner Shop Sales")) != nullptr; }, 30000));
+  EXPECT_NE(BoxText(box).find("All 2 Users Allowed Are Working"), std::string::npos) << BoxText(box);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(c.program.WaitForExit(20000), 1u);
+  ASSERT_TRUE(Close(a));
+  Copy again;
+  ASSERT_TRUE(Start(again, dir_.path() / "third"));
+  ASSERT_TRUE(Close(again));
+  ASSERT_TRUE(Close(b));
+}
+
 }  // namespace

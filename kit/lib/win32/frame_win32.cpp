@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/lib/server_users.h"
 #include "kit/lib/signon.h"
 #include "kit/lib/win32/kitwin.h"
 
@@ -339,11 +340,13 @@ int RunFrame(const FrameSetup& setup) {
   InstallNotifier();
   SetAppCaption(setup.title.empty() ? "Application" : setup.title);
   Catalog& catalog = TheCatalog();
+  const auto all_users_working = [&](int users) {
+    Show(Box::Error, AppCaption(),
+         "All " + std::to_string(users) + " Users Allowed Are Working: The Application Cannot Start Now");
+  };
   switch (catalog.Locks().Begin(catalog.MultiUser(), catalog.Count())) {
     case LockService::Start::UserLimit:
-      Show(Box::Error, AppCaption(),
-           "All " + std::to_string(catalog.Locks().UserLimit()) +
-               " Users Allowed Are Working: The Application Cannot Start Now");
+      all_users_working(catalog.Locks().UserLimit());
       return 1;
     case LockService::Start::NoLockFile:
       Show(Box::Warning, AppCaption(),
@@ -354,6 +357,18 @@ int RunFrame(const FrameSetup& setup) {
       break;
   }
   catalog.OpenAll();
+  // Copies on other machines count too when the data is on a server.
+  if (catalog.Locks().Shared() && catalog.Locks().UserLimit() > 0) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int n = 0; n < catalog.Count(); ++n) {
+      if (const Table* t = catalog.At(n)) files.emplace_back(t->LibraryName(), t->Name());
+    }
+    if (!TakeServerUserPlaces(files, catalog.Locks().UserLimit(), AppCaption())) {
+      all_users_working(catalog.Locks().UserLimit());
+      CloseFiles();
+      return 1;
+    }
+  }
   _iSecurityLevel = setup.use_security ? SignOn(SecurityFile(), AppCaption()) : 9;
   HWND frame = MakeFrame(setup);
   if (!frame) {
