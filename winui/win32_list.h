@@ -67,4 +67,15 @@ inline void FillCombo(HWND combo, const std::vector<std::string>& entries, const
     SetWindowTextA(combo, text.c_str());
 }
 
+// The same for the list box or combo box `id` of `dialog`.
+template <class Entries>
+void FillList(HWND dialog, int id, const Entries& entries) {
+  FillList(GetDlgItem(dialog, id), entries);
+}
+
+inline void FillCombo(HWND dialog, int id, const std::vector<std::string>& entries,
+                      const std::string& text) {
+  FillCombo(GetDlgItem(dialog, id), entries, text);
+}
+
 }  // namespace tq::win32

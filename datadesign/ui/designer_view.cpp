@@ -19,6 +19,7 @@
 #include "winui/key_hook.h"
 #include "winui/win32_list.h"
 #include "winui/win32_owner.h"
+#include "winui/win32_text.h"
 
 namespace tq::ui {
 
@@ -160,7 +161,7 @@ class DesignerView : public tq::win32::DialogView<DesignerView> {
           designer_.ChooseField(static_cast<int>(sel));
           ShowButtons();
         } else if (code == CBN_EDITCHANGE) {
-          designer_.SetFieldText(ControlText(dlg_, id));
+          designer_.SetFieldText(tq::win32::ItemText(dlg_, id));
           ShowButtons();
         } else if (code == CBN_DBLCLK) {
           EditField();

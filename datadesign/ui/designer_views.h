@@ -35,13 +35,4 @@ bool RunSelectionsDialog(HWND owner, std::vector<std::string>& entries);
 bool RunSegmentedKeyDialog(HWND owner, std::string& key,
                            const std::vector<std::pair<std::string, int>>& fields);
 
-// The window designer's field-selection dialog (1100) on a data file's
-// fields; true with `field` chosen.
-bool RunFieldChoice(HWND owner, const std::string& data_file, std::string& field);
-
-// Small helpers shared by the views.
-std::string ControlText(HWND dlg, int id);
-void FillCombo(HWND dlg, int id, const std::vector<std::string>& items, const std::string& chosen);
-void FillList(HWND dlg, int id, const std::vector<std::string>& items);
-
 }  // namespace tq::ui

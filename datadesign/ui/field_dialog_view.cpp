@@ -13,7 +13,9 @@
 #include "winui/colour_views.h"
 #include "winui/dialog_view.h"
 #include "winui/win32_combo.h"
+#include "winui/win32_list.h"
 #include "winui/win32_owner.h"
+#include "winui/win32_text.h"
 
 namespace tq::ui {
 
@@ -25,6 +27,9 @@ static_assert(IDC_FD_COLOUR == tq::kFieldColourId && IDC_FD_ON_DELETE == tq::kFi
 
 namespace {
 
+using tq::win32::FillCombo;
+using tq::win32::FillList;
+using tq::win32::ItemText;
 using tq::win32::OwnerOf;
 
 class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
@@ -114,9 +119,9 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
     for (int id : {IDC_FD_UNIQUE, IDC_FD_PRIMARY, IDC_FD_KEY_SIZE, IDC_FD_KEY_SIZE_LABEL,
                    IDC_FD_KEY_FILTER, IDC_FD_KEY_FILTER_BTN})
       EnableWindow(GetDlgItem(dlg_, id), ix.DependentsEnabled());
-    if (ControlText(dlg_, IDC_FD_KEY_SIZE) != ix.keySize)
+    if (ItemText(dlg_, IDC_FD_KEY_SIZE) != ix.keySize)
       SetDlgItemTextA(dlg_, IDC_FD_KEY_SIZE, ix.keySize.c_str());
-    if (ControlText(dlg_, IDC_FD_KEY_FILTER) != ix.keyFilter)
+    if (ItemText(dlg_, IDC_FD_KEY_FILTER) != ix.keyFilter)
       FillCombo(dlg_, IDC_FD_KEY_FILTER, model_.KeyFilters(), ix.keyFilter);
     syncing_ = was;
   }
@@ -138,7 +143,7 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
   std::string ComboChoice(int id) {
     HWND w = GetDlgItem(dlg_, id);
     const LRESULT sel = SendMessageA(w, CB_GETCURSEL, 0, 0);
-    if (sel < 0) return ControlText(dlg_, id);
+    if (sel < 0) return ItemText(dlg_, id);
     const LRESULT n = SendMessageA(w, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0);
     std::string text(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, '\0');
     SendMessageA(w, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text.data()));
@@ -204,7 +209,7 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
       case IDOK: Ok(); return;
       case IDCANCEL: End(IDCANCEL); return;
       case IDC_FD_LABEL:
-        if (code == EN_CHANGE) model_.SetLabel(ControlText(dlg_, id));
+        if (code == EN_CHANGE) model_.SetLabel(ItemText(dlg_, id));
         return;
       case IDC_FD_TYPE:
         if (code == CBN_SELCHANGE) {
@@ -218,7 +223,7 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
           model_.SetPicture(ComboChoice(id));
           ShowAll();
         } else if (code == CBN_EDITCHANGE) {
-          model_.SetPicture(ControlText(dlg_, id));
+          model_.SetPicture(ItemText(dlg_, id));
           ShowIndex();
           ShowPictureMeaning();
         }
@@ -236,7 +241,7 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
         ShowIndex();
         return;
       case IDC_FD_KEY_SIZE:
-        if (code == EN_CHANGE) model_.SetKeySize(ControlText(dlg_, id));
+        if (code == EN_CHANGE) model_.SetKeySize(ItemText(dlg_, id));
         return;
       case IDC_FD_KEY_FILTER:
         // A segmented key opens a dialog: the shared rule of drop-down lists.
@@ -244,7 +249,7 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
           KeyFilterChosen(ComboChoice(id));
           return true;
         });
-        if (code == CBN_EDITCHANGE) model_.SetKeyFilter(ControlText(dlg_, id));
+        if (code == CBN_EDITCHANGE) model_.SetKeyFilter(ItemText(dlg_, id));
         return;
       case IDC_FD_KEY_FILTER_BTN:
         if (model_.KeyFilterIsSegmented())
@@ -255,7 +260,7 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
         return;
       case IDC_FD_DEFAULT:
         if (code == CBN_SELCHANGE) model_.SetDefaultValue(ComboChoice(id));
-        if (code == CBN_EDITCHANGE) model_.SetDefaultValue(ControlText(dlg_, id));
+        if (code == CBN_EDITCHANGE) model_.SetDefaultValue(ItemText(dlg_, id));
         return;
       case IDC_FD_DEFAULT_BTN:
         model_.DefaultValueButton(Formula());
@@ -265,7 +270,7 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
         return;
       case IDC_FD_DISABLE:
         if (code == CBN_SELCHANGE) model_.SetDisableWhen(ComboChoice(id));
-        if (code == CBN_EDITCHANGE) model_.SetDisableWhen(ControlText(dlg_, id));
+        if (code == CBN_EDITCHANGE) model_.SetDisableWhen(ItemText(dlg_, id));
         return;
       case IDC_FD_DISABLE_BTN:
         model_.DisableWhenButton(Formula());

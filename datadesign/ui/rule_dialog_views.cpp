@@ -1,24 +1,17 @@
-// The Validation (2100), Selections (2000), Segmented Key (4) dialogs and
-// the field choice of a cross-reference, over their models.
+// The Validation (2100), Selections (2000) and Segmented Key (4) dialogs,
+// over their models.
 #include <windows.h>
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/messages.h"
-#include "common/string_numbers.h"
-#include "common/text_rules.h"
-#include "dataaccess/data_file.h"
-#include "dataaccess/registry.h"
 #include "datadesign/selections_dialog.h"
 #include "datadesign/ui/designer_views.h"
 #include "datadesign/validation_dialog.h"
-#include "datafile/aux_file.h"
 #include "datafile/keys.h"
 #include "datafile_designer_ids.h"
-#include "window_designer_ids.h"
+#include "windowdesign/ui/field_select_view.h"
 #include "winui/dialog_view.h"
 #include "winui/win32_list.h"
 #include "winui/win32_owner.h"
@@ -30,18 +23,11 @@ static_assert(IDD_DF_VALIDATION == tq::kValidationDialogId);
 static_assert(IDC_VD_TESTS == tq::kValidationTestsId && IDC_VD_MESSAGES == tq::kValidationMessagesId);
 static_assert(IDD_DF_SELECTIONS == tq::kSelectionsDialogId && IDC_SD_LIST == tq::kSelectionsListId);
 
-std::string ControlText(HWND dlg, int id) { return tq::win32::ItemText(dlg, id); }
-
-void FillCombo(HWND dlg, int id, const std::vector<std::string>& items, const std::string& chosen) {
-  tq::win32::FillCombo(GetDlgItem(dlg, id), items, chosen);
-}
-
-void FillList(HWND dlg, int id, const std::vector<std::string>& items) {
-  tq::win32::FillList(GetDlgItem(dlg, id), items);
-}
-
 namespace {
 
+using tq::win32::FillCombo;
+using tq::win32::FillList;
+using tq::win32::ItemText;
 using tq::win32::OwnerOf;
 
 bool IsSelected(HWND dlg, int id, int i) {
@@ -224,7 +210,7 @@ INT_PTR SelectionsView::Handle(UINT msg, WPARAM wparam, LPARAM) {
   if (syncing) return FALSE;
   switch (LOWORD(wparam)) {
     case IDC_SD_ADD: {
-      model.SetEditText(ControlText(dlg_, IDC_SD_EDIT));
+      model.SetEditText(ItemText(dlg_, IDC_SD_EDIT));
       model.Add();
       Show(dlg_);
       HWND edit = GetDlgItem(dlg_, IDC_SD_EDIT);
@@ -287,7 +273,7 @@ class SegmentedView : public tq::win32::DialogView<SegmentedView> {
       return FALSE;
     }
     if (id == IDOK) {
-      key = tq::SegmentedKeyStored(ControlText(dlg_, IDC_SK_KEY));
+      key = tq::SegmentedKeyStored(ItemText(dlg_, IDC_SK_KEY));
       return End(IDOK);
     }
     if (id == IDCANCEL) {
@@ -300,53 +286,12 @@ class SegmentedView : public tq::win32::DialogView<SegmentedView> {
       return TRUE;
     }
     const auto& [name, width] = fields_[static_cast<std::size_t>(sel)];
-    const std::string text = tq::SegmentedKeyWithField(ControlText(dlg_, IDC_SK_KEY), name, width);
+    const std::string text = tq::SegmentedKeyWithField(ItemText(dlg_, IDC_SK_KEY), name, width);
     SetDlgItemTextA(dlg_, IDC_SK_KEY, text.c_str());
     return TRUE;
   }
 
   const std::vector<std::pair<std::string, int>>& fields_;
-};
-
-// ---- Field choice
-
-class FieldChoiceView : public tq::win32::DialogView<FieldChoiceView> {
- public:
-  explicit FieldChoiceView(std::string path) : path_(std::move(path)) {}
-
-  std::vector<std::string> names;
-  std::string chosen;
-
- private:
-  friend DialogView;
-
-  void Init() {
-    const std::size_t slash = path_.find_last_of("\\/:");
-    const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    SetWindowTextA(dlg_, tq::FormatText("%s  File", {base}).c_str());
-    SetDlgItemTextA(dlg_, IDC_WD_FIELD_PATH, path_.c_str());
-    FillList(dlg_, IDC_WD_FIELD_LIST, names);
-  }
-
-  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
-    if (msg != WM_COMMAND) return FALSE;
-    if (LOWORD(wparam) == IDC_WD_FIELD_LIST && HIWORD(wparam) == LBN_DBLCLK) wparam = IDOK;
-    if (LOWORD(wparam) == IDOK) {
-      const LRESULT sel = SendDlgItemMessageA(dlg_, IDC_WD_FIELD_LIST, LB_GETCURSEL, 0, 0);
-      if (sel < 0 || sel >= static_cast<LRESULT>(names.size())) {
-        tq::MessageWarning(tq::kStrNoFieldSelected, OwnerOf(dlg_));
-        return TRUE;
-      }
-      chosen = names[static_cast<std::size_t>(sel)];
-      return End(IDOK);
-    }
-    if (LOWORD(wparam) == IDCANCEL) {
-      return End(IDCANCEL);
-    }
-    return FALSE;
-  }
-
-  std::string path_;
 };
 
 using tq::win32::Instance;
@@ -366,7 +311,7 @@ bool RunValidationDialog(HWND owner, std::vector<std::string>& entries,
 bool RunSelectionsDialog(HWND owner, std::vector<std::string>& entries) {
   SelectionsView view(tq::SelectionsDialogModel(
       entries, [owner](const std::string& file, std::string& field) {
-        return RunFieldChoice(owner, file, field);
+        return RunFieldSelect(owner, file, field);
       }));
   if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_DF_SELECTIONS), owner, SelectionsView::Proc,
                       reinterpret_cast<LPARAM>(&view)) != IDOK)
@@ -383,23 +328,6 @@ bool RunSegmentedKeyDialog(HWND owner, std::string& key,
     return false;
   key = view.key;
   return true;
-}
-
-bool RunFieldChoice(HWND owner, const std::string& data_file, std::string& field) {
-  FieldChoiceView view(data_file);
-  // The field names of the file's definition, in block order.
-  tq::AuxDocument doc;
-  if (tq::AuxFile::LoadDocument(data_file, doc) != tq::AuxFile::Lookup::Found) {
-    tq::MessageWarning(tq::kStrUnableToOpenFile, tq::AuxFile::AuxiliaryName(data_file).c_str(),
-                       OwnerOf(owner));
-    return false;
-  }
-  for (const tq::AuxBlock& b : doc.Blocks()) view.names.emplace_back(b.Name());
-  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_WD_FIELD_SELECT), owner, FieldChoiceView::Proc,
-                      reinterpret_cast<LPARAM>(&view)) != IDOK)
-    return false;
-  field = view.chosen;
-  return !field.empty();
 }
 
 }  // namespace tq::ui

@@ -32,9 +32,8 @@ static_assert(IDD_WD_FIELD_SETTINGS == tq::kDlgFieldSettings);
 static_assert(IDD_WD_BUTTON_SETTINGS == tq::kDlgButtonSettings);
 static_assert(IDD_WD_CONTROL_SETTINGS == tq::kDlgControlSettings);
 
+using tq::win32::ItemText;
 using tq::win32::OwnerOf;
-
-std::string TextOf(HWND dlg, int id) { return tq::win32::ItemText(dlg, id); }
 
 void SetText(HWND dlg, int id, const std::string& text) {
   if (HWND c = GetDlgItem(dlg, id)) SetWindowTextA(c, text.c_str());
@@ -107,12 +106,12 @@ void Start(HWND dlg, tq::ItemSettingsModel& m) {
 
 // The boxes into the model, before OK.
 void Collect(HWND dlg, tq::ItemSettingsModel& m) {
-  m.x = TextOf(dlg, IDC_WS_X);
-  m.y = TextOf(dlg, IDC_WS_Y);
-  m.width = TextOf(dlg, IDC_WS_WIDTH);
-  m.height = TextOf(dlg, IDC_WS_HEIGHT);
-  if (GetDlgItem(dlg, IDC_WS_DISPLAY_LEVEL)) m.display_level = TextOf(dlg, IDC_WS_DISPLAY_LEVEL);
-  if (GetDlgItem(dlg, IDC_WS_EDIT_LEVEL)) m.edit_level = TextOf(dlg, IDC_WS_EDIT_LEVEL);
+  m.x = ItemText(dlg, IDC_WS_X);
+  m.y = ItemText(dlg, IDC_WS_Y);
+  m.width = ItemText(dlg, IDC_WS_WIDTH);
+  m.height = ItemText(dlg, IDC_WS_HEIGHT);
+  if (GetDlgItem(dlg, IDC_WS_DISPLAY_LEVEL)) m.display_level = ItemText(dlg, IDC_WS_DISPLAY_LEVEL);
+  if (GetDlgItem(dlg, IDC_WS_EDIT_LEVEL)) m.edit_level = ItemText(dlg, IDC_WS_EDIT_LEVEL);
   m.border = Checked(dlg, IDC_WS_BORDER, m.border);
   m.disabled = Checked(dlg, IDC_WS_DISABLED, Checked(dlg, IDC_WS_DISABLED_BUTTON, m.disabled));
   m.tab_stop = Checked(dlg, IDC_WS_TAB_STOP, m.tab_stop);
@@ -127,12 +126,12 @@ void Collect(HWND dlg, tq::ItemSettingsModel& m) {
     m.justification = tq::Justification::Left;
   m.in_table = Checked(dlg, IDC_WS_TABLE, m.in_table);
   m.caller_id = Checked(dlg, IDC_WS_CALLER_ID, m.caller_id);
-  if (GetDlgItem(dlg, IDC_WS_CAPTION)) m.caption = TextOf(dlg, IDC_WS_CAPTION);
-  if (GetDlgItem(dlg, IDC_WS_PICTURE)) m.picture = TextOf(dlg, IDC_WS_PICTURE);
-  if (GetDlgItem(dlg, IDC_WS_FIELD)) m.field_name = TextOf(dlg, IDC_WS_FIELD);
-  if (GetDlgItem(dlg, IDC_WS_FILE)) m.data_file = TextOf(dlg, IDC_WS_FILE);
-  if (GetDlgItem(dlg, IDC_WS_ACTION_WORD)) m.action_word = TextOf(dlg, IDC_WS_ACTION_WORD);
-  if (GetDlgItem(dlg, IDC_WS_PARAMETER)) m.parameter = TextOf(dlg, IDC_WS_PARAMETER);
+  if (GetDlgItem(dlg, IDC_WS_CAPTION)) m.caption = ItemText(dlg, IDC_WS_CAPTION);
+  if (GetDlgItem(dlg, IDC_WS_PICTURE)) m.picture = ItemText(dlg, IDC_WS_PICTURE);
+  if (GetDlgItem(dlg, IDC_WS_FIELD)) m.field_name = ItemText(dlg, IDC_WS_FIELD);
+  if (GetDlgItem(dlg, IDC_WS_FILE)) m.data_file = ItemText(dlg, IDC_WS_FILE);
+  if (GetDlgItem(dlg, IDC_WS_ACTION_WORD)) m.action_word = ItemText(dlg, IDC_WS_ACTION_WORD);
+  if (GetDlgItem(dlg, IDC_WS_PARAMETER)) m.parameter = ItemText(dlg, IDC_WS_PARAMETER);
 }
 
 // The items of the window under design repaint after a change that
@@ -164,7 +163,7 @@ void Browse(HWND dlg, tq::ItemSettingsModel& m) {
   r.filter = std::string(tq::StringText(icon ? 679 : 273));
   r.title = std::string(tq::StringText(icon ? 274 : 275));
   r.default_ext = icon ? "ICO" : "BMP";
-  r.initial = TextOf(dlg, IDC_WS_CAPTION);
+  r.initial = ItemText(dlg, IDC_WS_CAPTION);
   std::string name = r.initial;
   if (tq::UI().FileDialog(r, name)) SetText(dlg, IDC_WS_CAPTION, name);
 }
@@ -239,14 +238,14 @@ class SettingsView : public tq::win32::DialogView<SettingsView> {
         break;
       case IDC_WS_CALCULATION:
         if (code == BN_CLICKED) {
-          m.caption = TextOf(dlg, IDC_WS_CAPTION);
+          m.caption = ItemText(dlg, IDC_WS_CAPTION);
           m.SetCalculated(IsDlgButtonChecked(dlg, id) == BST_CHECKED);
           ShowCalculation(dlg, m);
         }
         break;
       case IDC_WS_FORMULA: {
         const std::string field = item_ ? item_->text : std::string();
-        if (auto result = RunFormulaBuilder(dlg, TextOf(dlg, IDC_WS_CAPTION), std::string(), field)) {
+        if (auto result = RunFormulaBuilder(dlg, ItemText(dlg, IDC_WS_CAPTION), std::string(), field)) {
           std::string text = *result;
           if (text.rfind("Formula:", 0) == 0) text.erase(0, 8);
           SetText(dlg, IDC_WS_CAPTION, text);
@@ -255,9 +254,9 @@ class SettingsView : public tq::win32::DialogView<SettingsView> {
       }
       case IDC_WS_ACTION: {
 #ifdef TQ_HAVE_ACTION_DIALOG
-        const int action = tq::KeywordIndex(TextOf(dlg, IDC_WS_ACTION_WORD), OwnerOf(dlg));
-        if (const auto chosen = RunActionDialog(dlg, true, TextOf(dlg, IDC_WS_CAPTION), action,
-                                                TextOf(dlg, IDC_WS_PARAMETER))) {
+        const int action = tq::KeywordIndex(ItemText(dlg, IDC_WS_ACTION_WORD), OwnerOf(dlg));
+        if (const auto chosen = RunActionDialog(dlg, true, ItemText(dlg, IDC_WS_CAPTION), action,
+                                                ItemText(dlg, IDC_WS_PARAMETER))) {
           m.SetAction(chosen->first, chosen->second);
           SetText(dlg, IDC_WS_ACTION_WORD, m.action_word);
           SetText(dlg, IDC_WS_PARAMETER, m.parameter);

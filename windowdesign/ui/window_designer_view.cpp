@@ -16,8 +16,9 @@
 #include "window_designer_ids.h"
 #include "windowdesign/design_surface.h"
 #include "windowdesign/style_lines.h"
-#include "winui/brush_paint.h"
+#include "windowdesign/ui/field_select_view.h"
 #include "windowdesign/ui/item_settings_view.h"
+#include "winui/brush_paint.h"
 #include "winui/designer_client.h"
 #include "winui/dialog_view.h"
 #include "winui/key_hook.h"
@@ -40,7 +41,6 @@ constexpr char kBarClass[] = "Q_TDialogWindow";
 using tq::win32::OwnerOf;
 using tq::win32::Instance;
 
-using tq::win32::FillList;
 using tq::win32::ItemText;
 
 // ---- the data file and field choices of a new field
@@ -71,44 +71,12 @@ class Win32DesignHost : public tq::DesignHost {
   bool ChooseField(const std::string& path, std::string& field) override;
 };
 
-class FieldSelectView : public tq::win32::DialogView<FieldSelectView> {
- public:
-  tq::FieldSelectModel model;
-
- private:
-  friend DialogView;
-
-  void Init() {
-    SetWindowTextA(dlg_, model.Caption().c_str());
-    SetDlgItemTextA(dlg_, IDC_WD_FIELD_PATH, model.Path().c_str());
-    FillList(GetDlgItem(dlg_, IDC_WD_FIELD_LIST), model.Names());
-  }
-
-  INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM) {
-    if (msg != WM_COMMAND) return FALSE;
-    if (LOWORD(wparam) == IDOK ||
-        (LOWORD(wparam) == IDC_WD_FIELD_LIST && HIWORD(wparam) == LBN_DBLCLK)) {
-      model.Choose(static_cast<int>(SendDlgItemMessageA(dlg_, IDC_WD_FIELD_LIST, LB_GETCURSEL, 0, 0)));
-      if (model.Ok(OwnerOf(dlg_))) End(IDOK);
-    } else if (LOWORD(wparam) == IDCANCEL) {
-      End(IDCANCEL);
-    }
-    return TRUE;
-  }
-};
-
 bool Win32DesignHost::ChooseField(const std::string& path, std::string& field) {
   if (!tq::DriverForFile(path)) {
     tq::MessageWarning(tq::kStrNoDllEntry, path.c_str(), OwnerOf(owner));
     return false;
   }
-  FieldSelectView view;
-  if (!view.model.Load(path, OwnerOf(owner))) return false;
-  if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_WD_FIELD_SELECT), owner, FieldSelectView::Proc,
-                      reinterpret_cast<LPARAM>(&view)) != IDOK)
-    return false;
-  field = view.model.Chosen();
-  return true;
+  return RunFieldSelect(owner, path, field);
 }
 
 // ---- the designer
