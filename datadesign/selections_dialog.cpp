@@ -89,7 +89,7 @@ void SelectionsDialogModel::CrossRef(Owner owner) {
     return;
   }
   std::string field;
-  if (!choose_field_ || !choose_field_(path, field) || field.empty()) return;
+  if (!choose_field_ || !choose_field_(owner, path, field) || field.empty()) return;
   const std::string entry = CrossReferenceEntry(path, field);
   if (std::find(entries_.begin(), entries_.end(), entry) == entries_.end()) {
     InsertSorted(entries_, entry);

@@ -32,8 +32,10 @@ void InsertSorted(std::vector<std::string>& list, std::string entry);
 
 class SelectionsDialogModel {
  public:
-  // The field-selection dialog on a data file: false when cancelled.
-  using FieldChooser = std::function<bool(const std::string& data_file, std::string& field)>;
+  // The field-selection dialog on a data file, owned by `owner` (the
+  // Selections dialog, which stays above it): false when cancelled.
+  using FieldChooser =
+      std::function<bool(Owner owner, const std::string& data_file, std::string& field)>;
 
   SelectionsDialogModel(const std::vector<std::string>& entries, FieldChooser choose_field);
 
@@ -53,7 +55,8 @@ class SelectionsDialogModel {
   void Clear();
   void Delete();
   // Cross Ref: a data file from the open-file dialog ("Select Data File"),
-  // its name checked, then one of its fields; adds the reference.
+  // its name checked, then one of its fields; adds the reference. Both
+  // dialogs belong to `owner`.
   void CrossRef(Owner owner = 0);
 
  private:

@@ -310,8 +310,8 @@ bool RunValidationDialog(HWND owner, std::vector<std::string>& entries,
 
 bool RunSelectionsDialog(HWND owner, std::vector<std::string>& entries) {
   SelectionsView view(tq::SelectionsDialogModel(
-      entries, [owner](const std::string& file, std::string& field) {
-        return RunFieldSelect(owner, file, field);
+      entries, [](tq::Owner selections, const std::string& file, std::string& field) {
+        return RunFieldSelect(tq::win32::WindowOf(selections), file, field);
       }));
   if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_DF_SELECTIONS), owner, SelectionsView::Proc,
                       reinterpret_cast<LPARAM>(&view)) != IDOK)

@@ -139,17 +139,24 @@ class CrossRefTest : public datatest::DataFileTest {};
 
 TEST_F(CrossRefTest, AddsTheFileWithoutItsFolderAndTheChosenField) {
   std::string asked;
-  SelectionsDialogModel m({}, [&](const std::string& file, std::string& field) {
+  Owner asked_owner = 0;
+  SelectionsDialogModel m({}, [&](Owner owner, const std::string& file, std::string& field) {
+    asked_owner = owner;
     asked = file;
     field = "NAME";
     return true;
   });
   ui_.file_answers = {"C:\\DATA\\CUSTOMER.TQB", "A+B.TQB", "CUSTOMER.XYZ"};
-  m.CrossRef();
+  // The Selections dialog owns both the file dialog and the field choice,
+  // so that it stays above the field choice and cannot be used behind it.
+  const Owner selections = 2100;
+  m.CrossRef(selections);
   EXPECT_EQ(m.Entries(), Strings{"CrossRef(CUSTOMER.TQB,NAME)"});
   EXPECT_EQ(asked, "C:\\DATA\\CUSTOMER.TQB");
+  EXPECT_EQ(asked_owner, selections);
   ASSERT_FALSE(ui_.file_dialogs.empty());
   EXPECT_EQ(ui_.file_dialogs[0].title, "Select Data File");
+  EXPECT_EQ(ui_.file_dialogs[0].owner, selections);
 
   // Names the file rules refuse never reach the field choice.
   asked.clear();
@@ -161,7 +168,7 @@ TEST_F(CrossRefTest, AddsTheFileWithoutItsFolderAndTheChosenField) {
 }
 
 TEST_F(CrossRefTest, CancellingTheFieldChoiceAddsNothing) {
-  SelectionsDialogModel m({}, [](const std::string&, std::string&) { return false; });
+  SelectionsDialogModel m({}, [](Owner, const std::string&, std::string&) { return false; });
   ui_.file_answers = {"CUSTOMER.TQB"};
   m.CrossRef();
   EXPECT_TRUE(m.Entries().empty());
