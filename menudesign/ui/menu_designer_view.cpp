@@ -354,6 +354,10 @@ class MenuDesignerView : public tq::MenuDesignerHost {
     --depth_;
     Sync();
     KeepPreviewAboveFrame();
+    // A dialog that closed hands the activation back to the frame, which
+    // may rise over the preview only once the messages of that arrive:
+    // look again after them, before the next command can open a dialog.
+    PostMessageA(hwnd_, WM_TIMER, kVisibilityTimer, 0);
   }
 
   // ---- the bar
