@@ -319,8 +319,8 @@ bool AppGenerator::Generate() {
   const bool committed = outputs_.Commit();
   std::size_t written = outputs_.Written();
 
-  // 10. The lock files of a multi-user application.
-  if (max_users != 1) written += WriteLockFiles(max_users);
+  // 10. The lock files of a multi-user application, beside a whole output.
+  if (committed && max_users != 1) written += WriteLockFiles(max_users);
   if (files_written_) *files_written_ = written;
   return committed;
 }
