@@ -72,8 +72,8 @@ void Emitter::Print(std::string_view pattern, std::span<const Hole> holes) {
     StartLine();
     if (c != '$') {
       // Plain text up to the next hole or line end, in one piece.
-      std::size_t stop = pattern.find_first_of("$\n", i);
-      if (stop == std::string_view::npos) stop = pattern.size();
+      std::size_t stop = i;
+      while (stop < pattern.size() && pattern[stop] != '$' && pattern[stop] != '\n') ++stop;
       out.append(pattern.substr(i, stop - i));
       i = stop;
       continue;
