@@ -6,6 +6,7 @@
 // copy the models' state into the controls and forward notifications.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,14 @@ HWND CreateDataFileDesignerClient(HWND parent, const std::string& file,
 // Dialog 400 over an opened model; true when OK stored the field.
 bool RunFieldDialog(HWND owner, tq::FieldDialogModel& model);
 
+// The field's formula builder, owned by the window given.
+using FormulaBuilderFor = std::function<tq::FormulaRunner(HWND owner)>;
+
 // Dialog 2100 on the validation entries; true on OK with `entries` replaced.
+// Its formula builder is owned by the Validation dialog itself, which so
+// stays above the builder and cannot be used behind it.
 bool RunValidationDialog(HWND owner, std::vector<std::string>& entries,
-                         const tq::FormulaRunner& formula);
+                         const FormulaBuilderFor& formula);
 
 // Dialog 2000 on the selection entries; true on OK with `entries` replaced.
 bool RunSelectionsDialog(HWND owner, std::vector<std::string>& entries);

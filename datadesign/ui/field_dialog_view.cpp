@@ -44,14 +44,16 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
     return msg == WM_MEASUREITEM && MeasureColourList(lparam, IDC_FD_COLOUR);
   }
 
-  tq::FormulaRunner Formula() {
-    HWND dlg = dlg_;
+  // The formula builder on this field, owned by `owner` (this dialog, or
+  // one it opened).
+  tq::FormulaRunner Formula(HWND owner) {
     const std::string file = model_.DataPath();
     const std::string field = model_.Name();
-    return [dlg, file, field](const std::string& text) {
-      return RunFormulaBuilder(dlg, text, file, field);
+    return [owner, file, field](const std::string& text) {
+      return RunFormulaBuilder(owner, text, file, field);
     };
   }
+  tq::FormulaRunner Formula() { return Formula(dlg_); }
 
   void Init() {
     SetWindowTextA(dlg_, model_.Caption().c_str());
@@ -288,7 +290,8 @@ class FieldDialogView : public tq::win32::DialogView<FieldDialogView> {
       }
       case IDC_FD_VALIDATION_BTN: {
         std::vector<std::string> entries = model_.Validations();
-        if (RunValidationDialog(dlg_, entries, Formula())) model_.SetValidations(entries);
+        if (RunValidationDialog(dlg_, entries, [this](HWND owner) { return Formula(owner); }))
+          model_.SetValidations(entries);
         syncing_ = true;
         ShowLists();
         syncing_ = false;

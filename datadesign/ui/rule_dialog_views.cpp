@@ -44,6 +44,7 @@ struct ValidationView : tq::win32::DialogView<ValidationView> {
   explicit ValidationView(tq::ValidationDialogModel m) : model(std::move(m)) {}
   void Init();
   INT_PTR Handle(UINT msg, WPARAM wparam, LPARAM lparam);
+  HWND Dialog() const { return dlg_; }
 
   tq::ValidationDialogModel model;
   bool syncing = false;
@@ -299,8 +300,12 @@ using tq::win32::Instance;
 }  // namespace
 
 bool RunValidationDialog(HWND owner, std::vector<std::string>& entries,
-                         const tq::FormulaRunner& formula) {
-  ValidationView view(tq::ValidationDialogModel(entries, formula));
+                         const FormulaBuilderFor& formula) {
+  // The model's builder asks the view for its dialog when it runs, once the
+  // dialog is made.
+  ValidationView view(tq::ValidationDialogModel(entries, [&view, &formula](const std::string& text) {
+    return formula(view.Dialog())(text);
+  }));
   if (DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_DF_VALIDATION), owner, ValidationView::Proc,
                       reinterpret_cast<LPARAM>(&view)) != IDOK)
     return false;

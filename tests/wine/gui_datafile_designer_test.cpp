@@ -115,6 +115,19 @@ TEST_F(GuiDataFileDesigner, ANewFieldWithPictureAndValidationReachesHeaderAndAux
   Click(field, kValidationButton);
   HWND validation = WaitDialog("Validation");
   ASSERT_NE(validation, nullptr);
+  // "Formula..." opens the formula builder over the Validation dialog, which
+  // it belongs to; cancelled, it adds nothing and the field dialog stays
+  // disabled behind Validation.
+  SendDlgItemMessageA(validation, kChoices, LB_SETSEL, TRUE, 2);
+  Click(validation, kAdd);
+  HWND builder = WaitDialog("Formula Builder");
+  ASSERT_NE(builder, nullptr);
+  EXPECT_EQ(GetWindow(builder, GW_OWNER), validation);
+  Click(builder, IDCANCEL);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(builder); }));
+  EXPECT_FALSE(IsWindowEnabled(field));
+  EXPECT_EQ(Count(validation, kTests, LB_GETCOUNT), 0);
+  SendDlgItemMessageA(validation, kChoices, LB_SETSEL, FALSE, 2);
   SendDlgItemMessageA(validation, kChoices, LB_SETSEL, TRUE, 0);
   Click(validation, kAdd);
   ASSERT_TRUE(WaitFor([&] { return Count(validation, kTests, LB_GETCOUNT) == 1; }));
