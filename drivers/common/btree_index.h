@@ -48,10 +48,12 @@
 //
 // The caller's side (dataaccess/ DataFile, the run-time kit): declare the
 // data file's record count before a change (append: the new count, before
-// AddKey; a change of a key, RemoveKey then AddKey: -1 before RemoveKey and
-// the count before AddKey, so that a kill between the two is found), write
-// the data file's record first, and on open call Check with the data
-// file's record count: kStale means rebuild (the index is dirty, unstamped,
+// AddKey), write the data file's record first, and on open call Check with
+// the data file's record count. A change that leaves the count as it is
+// (a delete, an undelete, a record whose key changes) declares -1 BEFORE
+// the record is written, and the count again only before the last key
+// call of the change (RemoveKey, AddKey): a kill anywhere between the
+// record and its keys then finds the index unstamped. kStale means rebuild (the index is dirty, unstamped,
 // as written by an older engine, stamped with another count or holding more
 // entries than the file has records). Clear forgets the declaration: an
 // emptied index matches no file until the caller declares one again.
