@@ -1,22 +1,20 @@
 #pragma once
 // Small text rules shared by every layer: comparisons without regard to
-// letter case (C locale) and the C library's way of reading a leading number.
+// letter case (on the platform layer's primitives, which the drivers share)
+// and the C library's way of reading a leading number.
 #include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/plain_text.h"
+
 namespace tq::textrules {
 
-inline char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-inline char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+inline char Lower(char c) { return platform::LowerAscii(c); }
+inline char Upper(char c) { return platform::UpperAscii(c); }
 
-inline bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
+inline bool EqualsNoCase(std::string_view a, std::string_view b) { return platform::EqualsNoCase(a, b); }
 
 // Below zero, zero or above zero as `a` sorts before, with or after `b`,
 // letters compared without regard to case; a text that is the beginning of
@@ -39,11 +37,7 @@ inline bool EndsWithNoCase(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && EqualsNoCase(text.substr(text.size() - end.size()), end);
 }
 
-inline std::string UpperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = Upper(c);
-  return out;
-}
+using platform::UpperCase;
 
 // Reads a number as atol does: leading blanks, a sign, then digits; anything
 // after them is ignored. Answers false when no digit comes. The value is held

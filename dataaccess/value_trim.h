@@ -4,20 +4,20 @@
 // end), a typed value may carry blanks and tabs around it.
 #include <string_view>
 
+#include "platform/plain_text.h"
+
 namespace tq {
 
 // Without blanks and tabs around it and NULs at its end.
 inline std::string_view TrimValue(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\0'))
-    s.remove_suffix(1);
-  return s;
+  using namespace std::string_view_literals;
+  return platform::TrimEnds(s, platform::kBlankOrTab, " \t\0"sv);
 }
 
 // Without the blanks and NULs that pad it at its end.
 inline std::string_view TrimValueEnd(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-  return s;
+  using namespace std::string_view_literals;
+  return platform::TrimEnds(s, {}, " \0"sv);
 }
 
 }  // namespace tq

@@ -44,6 +44,7 @@
 #endif
 
 #include "fs.h"
+#include "plain_text.h"
 
 namespace tq::platform {
 namespace {
@@ -56,30 +57,13 @@ constexpr std::size_t kMaxWritten = 32766;
 constexpr std::size_t kIntBuffer = 30;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a';
-}
+// The blanks around names and values in these files.
+constexpr std::string_view kBlanks = " \t\v\f\x1a";
 
-std::string_view TrimLeft(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && IsBlank(s[i])) ++i;
-  return s.substr(i);
-}
+std::string_view TrimLeft(std::string_view s) { return TrimEnds(s, kBlanks, {}); }
+std::string_view Trim(std::string_view s) { return TrimEnds(s, kBlanks, kBlanks); }
 
-std::string_view Trim(std::string_view s) {
-  s = TrimLeft(s);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return EqualsNoCase(a, b); }
 
 // ---------------------------------------------------------------------------
 // Encodings. A file without a byte-order mark is bytes of the ANSI code page
@@ -628,9 +612,8 @@ std::uint32_t ProfileGetInt(const char* section, const char* key, int def, const
   char buf[kIntBuffer];
   const std::size_t len = ProfileGetString(section, key, "", buf, sizeof buf, file);
   if (len == 0) return fallback;
-  const std::string_view s(buf, len);
+  const std::string_view s = TrimLeft(std::string_view(buf, len));
   std::size_t i = 0;
-  while (i < s.size() && IsBlank(s[i])) ++i;
   bool negative = false;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
   std::uint32_t v = 0;

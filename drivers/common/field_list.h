@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dataaccess/driver_abi.h"
+#include "platform/plain_text.h"
 
 namespace tq::drv {
 
@@ -38,9 +39,5 @@ std::string DefaultPicture(std::int32_t type, int width, int decimals);
 
 // Offsets from 1 (after the deleted flag); answers the record length.
 std::int32_t LayOut(std::vector<Column>& columns);
-
-// Field names compared without regard to case.
-bool SameName(const std::string& a, const std::string& b);
-std::string Upper(std::string s);
 
 }  // namespace tq::drv

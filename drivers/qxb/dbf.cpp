@@ -79,7 +79,7 @@ std::int32_t TypeOfLetter(char letter) {
 std::uint32_t Signature(const std::vector<DbfField>& fields) {
   std::string bytes;
   for (const DbfField& f : fields) {
-    bytes += Upper(f.name);
+    bytes += platform::UpperCase(f.name);
     bytes += '\0';
     bytes += f.letter;
     bytes += static_cast<char>(f.length);
@@ -97,9 +97,9 @@ std::int32_t ToDescriptors(const std::vector<Column>& columns, std::vector<DbfFi
     for (std::size_t i = 0; i < s.name.size(); ++i)
       if (!NameCharacter(s.name[i], i == 0)) return TQ_ERR_INVALID_DATA;
     for (const DbfField& other : out)
-      if (SameName(other.name, s.name)) return TQ_ERR_INVALID_DATA;
+      if (platform::EqualsNoCase(other.name, s.name)) return TQ_ERR_INVALID_DATA;
     DbfField f;
-    f.name = Upper(s.name);
+    f.name = platform::UpperCase(s.name);
     f.length = static_cast<std::uint8_t>(s.width);
     bool ok = true;
     switch (s.type) {

@@ -140,7 +140,7 @@ std::int32_t CheckFields(const std::vector<Column>& columns) {
       return TQ_ERR_INVALID_DATA;
     }
     for (std::size_t k = 0; k < i; ++k)
-      if (SameName(columns[k].name, s.name)) return TQ_ERR_INVALID_DATA;
+      if (platform::EqualsNoCase(columns[k].name, s.name)) return TQ_ERR_INVALID_DATA;
     bool ok = false;
     switch (s.type) {
       case TQ_FT_CHAR: ok = s.width >= 1 && s.width <= kMaxCharWidth; break;

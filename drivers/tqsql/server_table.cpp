@@ -656,7 +656,7 @@ bool ServerTable::SameColumns(const std::vector<Column>& columns) const {
   if (columns.size() != columns_.size()) return false;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const Column &a = columns[i], &b = columns_[i];
-    if (!SameName(a.name, b.name) || a.type != b.type || a.width != b.width ||
+    if (!platform::EqualsNoCase(a.name, b.name) || a.type != b.type || a.width != b.width ||
         a.decimals != b.decimals) {
       return false;
     }

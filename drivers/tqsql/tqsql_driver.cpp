@@ -138,7 +138,7 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL WriteHeader(TqFile* file, const char* fi
   rc = qxb::ToDescriptors(columns, checked);
   if (rc != TQ_OK) return rc;
   for (const Column& c : columns) {
-    if (Upper(c.name).rfind("TQ_", 0) == 0) return TQ_ERR_INVALID_DATA;   // the driver's columns
+    if (tq::platform::UpperCase(c.name).rfind("TQ_", 0) == 0) return TQ_ERR_INVALID_DATA;   // the driver's columns
   }
   LayOut(columns);
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "notify.h"
+#include "platform/plain_text.h"
 #include "picture.h"
 #include "text_api.h"
 
@@ -92,14 +93,7 @@ namespace tqkit {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
+using tq::platform::EqualsNoCase;
 
 bool IsNumber(std::int32_t type) {
   return type == TQ_FT_NUMERIC || type == TQ_FT_DATE || type == TQ_FT_TIME;
@@ -108,11 +102,8 @@ bool IsNumber(std::int32_t type) {
 }  // namespace
 
 std::string Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                           text.back() == '\n'))
-    text.remove_suffix(1);
-  return std::string(text);
+  // A memo's text may end in its line end.
+  return std::string(tq::platform::TrimEnds(text, tq::platform::kBlankOrTab, " \t\r\n"));
 }
 
 double NumberValue(std::string_view text) {
@@ -172,7 +163,7 @@ DataBaseFile* Catalog::Api(int n) {
 
 int Catalog::NumberOf(std::string_view file) const {
   for (int i = 0; i < Count(); ++i)
-    if (SameName(tables_[static_cast<std::size_t>(i)]->Name(), file)) return i;
+    if (EqualsNoCase(tables_[static_cast<std::size_t>(i)]->Name(), file)) return i;
   return -1;
 }
 
@@ -204,7 +195,7 @@ void Catalog::CloseAll() {
 
 int Catalog::ParentOf(int n) const {
   const Table* t = At(n);
-  if (!t || t->LinkField().empty() || SameName(t->ParentName(), "ROOT")) return -1;
+  if (!t || t->LinkField().empty() || EqualsNoCase(t->ParentName(), "ROOT")) return -1;
   const int p = NumberOf(t->ParentName());
   return p == n ? -1 : p;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "datafile/pictures.h"
+#include "platform/plain_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,12 +33,6 @@ std::size_t Separator(std::string_view mask) {
   return std::string_view::npos;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 // A decimal number split into sign, whole digits and fraction digits.
 struct Number {
   bool negative = false;
@@ -45,7 +40,7 @@ struct Number {
 };
 
 bool Parse(std::string_view text, Number& n) {
-  text = Trim(text);
+  text = tq::platform::TrimBlanks(text);
   if (text.empty()) return false;
   if (text.front() == '-' || text.front() == '+') {
     n.negative = text.front() == '-';
@@ -253,9 +248,9 @@ bool NumberFits(std::string_view text, int whole, int decimals) {
 
 std::string ShowNumber(std::string_view mask, std::string_view value) {
   Number n;
-  if (Trim(value).empty()) return {};
-  if (!Parse(value, n)) return std::string(Trim(value));
-  if (mask.empty()) return std::string(Trim(value));
+  if (tq::platform::TrimBlanks(value).empty()) return {};
+  if (!Parse(value, n)) return std::string(tq::platform::TrimBlanks(value));
+  if (mask.empty()) return std::string(tq::platform::TrimBlanks(value));
   const std::size_t sep = Separator(mask);
   std::vector<std::size_t> whole_slots, fraction_slots;
   for (std::size_t i = 0; i < mask.size(); ++i) {

@@ -17,8 +17,6 @@ namespace tqkit {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) { return tq::textrules::EqualsNoCase(a, b); }
-
 // The extension of a data file's name, with its dot; empty without one.
 std::string Extension(const std::string& path) {
   return path.substr(tq::PathWithoutExtension(path).size());
@@ -54,7 +52,7 @@ Table::~Table() { Close(); }
 
 IndexDecl& Table::Decl(std::string_view field) {
   for (IndexDecl& d : decls_)
-    if (SameName(d.field, field)) return d;
+    if (tq::textrules::EqualsNoCase(d.field, field)) return d;
   decls_.push_back(IndexDecl{});
   decls_.back().field = std::string(field);
   return decls_.back();
@@ -62,7 +60,7 @@ IndexDecl& Table::Decl(std::string_view field) {
 
 const IndexDecl* Table::FindDecl(std::string_view field) const {
   for (const IndexDecl& d : decls_)
-    if (SameName(d.field, field)) return &d;
+    if (tq::textrules::EqualsNoCase(d.field, field)) return &d;
   return nullptr;
 }
 
@@ -258,7 +256,7 @@ void Table::CloseIndexes() { indexes_.clear(); }
 
 int Table::FieldIndex(std::string_view name) const {
   for (std::size_t i = 0; i < fields_.size(); ++i)
-    if (SameName(fields_[i].name, name)) return static_cast<int>(i);
+    if (tq::textrules::EqualsNoCase(fields_[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -509,7 +507,7 @@ bool Table::Undelete(Record& r) {
 
 int Table::IndexOfField(std::string_view field) const {
   for (std::size_t i = 0; i < indexes_.size(); ++i)
-    if (SameName(indexes_[i].field, field)) return static_cast<int>(i);
+    if (tq::textrules::EqualsNoCase(indexes_[i].field, field)) return static_cast<int>(i);
   return -1;
 }
 
