@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "common/ui.h"
-#include "dataaccess/driver_abi.h"
+#include "dataaccess/strings_dataaccess.h"
 
 namespace tqkit {
 
@@ -56,40 +56,8 @@ void SetNotifier(Notifier* notifier) { g_notifier = notifier; }
 void SetAppCaption(const std::string& caption) { g_caption = caption; }
 const std::string& AppCaption() { return g_caption; }
 
-std::string ErrorText(int code) {
-  switch (code) {
-    case 2: return "File Not Found";
-    case 3: return "Path Not Found";
-    case 5: return "Access Denied";
-    case 11: return "Invalid Format";
-    case 13: return "Invalid Data";
-    case 17: return "Wrong DLL Version";
-    case 23: return "Data Error (Cyclic Redundancy Check)";
-    case 29: return "Write Fault";
-    case 30: return "Read Fault";
-    case TQ_ERR_BAD_POINTER: return "Bad Pointer";
-    case TQ_ERR_BAD_MEMO_POINTER: return "Bad Memo Pointer";
-    case TQ_ERR_MEMO_TOO_SHORT: return "Memo Too Short(File Corrupt)";
-    case TQ_ERR_BAD_MEMO_FORMAT: return "Bad Memo File Format";
-    case TQ_ERR_NOT_ENOUGH_MEMORY: return "Not Enough Memory";
-    case TQ_ERR_INDEX_NOT_FOUND: return "File Not Found";
-    case TQ_ERR_INDEX_PATH: return "Path Not Found";
-    case TQ_LOAD_ERROR_BASE + TQ_ERR_WRONG_VERSION: return "Wrong DLL Version";
-    case TQ_ERR_INDEX_READ: return "Error Reading Index";
-    case TQ_ERR_INDEX_VERSION: return "Wrong Index Version";
-    case TQ_ERR_UNLOCK: return "Unable To Unlock File\r\n Please Terminate Application";
-    case TQ_ERR_LOCKED: return "File is Locked by Another User\r\n Please Try Again";
-    case TQ_ERR_UNIQUE: return "Cannot Save. Unique Field Exists";
-    default: {
-      char text[32];
-      std::snprintf(text, sizeof text, "Error %d", code);
-      return text;
-    }
-  }
-}
-
 void ShowDriverError(const std::string& operation, int code) {
-  Show(Box::Error, operation, operation + " - " + ErrorText(code));
+  Show(Box::Error, operation, operation + " - " + tq::ErrorText(code));
 }
 
 }  // namespace tqkit

@@ -40,8 +40,8 @@ void SetAppCaption(const std::string& caption);
 const std::string& AppCaption();
 
 // A failed driver or file operation: "%s - %s" with the operation and the
-// text of the code, the operation as caption.
+// text of the code (the program's string table, as Tarquil shows it), the
+// operation as caption.
 void ShowDriverError(const std::string& operation, int code);
-std::string ErrorText(int code);
 
 }  // namespace tqkit

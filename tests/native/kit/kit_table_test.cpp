@@ -254,5 +254,33 @@ TEST(KitMessages, DataAccessMessagesAreShownAsTheLibrarysOwn) {
   EXPECT_EQ(recorder.shown, (std::vector<std::string>{"Can't Find Function ReadHeader in DLL"}));
 }
 
+// A failed driver call shows the operation and the text Tarquil's string
+// table has for the code, also for the operating system's codes; a driver
+// that cannot be loaded is named with its load error.
+TEST(KitMessages, DriverErrorsShowTheStringTablesTexts) {
+  const struct {
+    const char* operation;
+    int code;
+    const char* text;
+  } cases[] = {
+      {"ReOpenDataFile", 5, "ReOpenDataFile - Access denied"},
+      {"PackFile", TQ_ERR_WRITE_FAULT, "PackFile - Write fault"},
+      {"WriteRecord", TQ_ERR_LOCKED,
+       "WriteRecord - File is Locked by Another User\r\n Please Try Again"},
+      {"AddKey", 9999, "AddKey - Error 9999"},
+  };
+  for (const auto& c : cases) {
+    Recorder recorder;
+    ShowDriverError(c.operation, c.code);
+    EXPECT_EQ(recorder.shown, (std::vector<std::string>{c.text}));
+  }
+  TempDir dir;
+  Recorder recorder;
+  Catalog catalog;
+  catalog.Add("PEOPLE.DBF", "NOSUCH.DLL", "", "ROOT", "", LT_ROOT, false);
+  EXPECT_FALSE(catalog.OpenAll());
+  EXPECT_EQ(recorder.shown, (std::vector<std::string>{"NOSUCH.DLL - File Not Found"}));
+}
+
 }  // namespace
 }  // namespace tqkit
