@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/messages.h"
+#include "common/paths.h"
 #include "dataaccess/file_locks.h"
 #include "dataaccess/restructure_journal.h"
 #include "dataaccess/strings_dataaccess.h"
@@ -100,8 +101,8 @@ bool SameStructure(const std::vector<FieldInfo>& a, const std::vector<FieldInfo>
 // ---- Construction ----------------------------------------------------------
 
 DataFile::DataFile(const std::string& library, const std::string& path, bool with_indexes,
-                   Owner owner)
-    : owner_(owner), library_(library), path_(path), memo_path_(path) {
+                   Owner owner, const KeySource* keys)
+    : owner_(owner), library_(library), path_(path), memo_path_(path), key_source_(keys) {
   // 1. The driver.
   if (int code = driver_.Load(library)) {
     last_error_ = TQ_LOAD_ERROR_BASE + code;
@@ -205,10 +206,10 @@ void DataFile::Renumber() {
 
 void DataFile::SizeBuffers() {
   const auto size = static_cast<std::size_t>(std::max(record_length_, 1)) + 1;
-  record_.assign(size, ' ');
-  record_[size - 1] = '\0';
-  saved_record_ = record_;
-  memos_.assign(static_cast<std::size_t>(field_count_), std::string());
+  record_.raw.assign(size, ' ');
+  record_.raw[size - 1] = '\0';
+  saved_record_ = record_.raw;
+  record_.memos.assign(static_cast<std::size_t>(field_count_), std::string());
   memo_reference_.assign(static_cast<std::size_t>(caps_.memo_ref_width) + 1, '\0');
 }
 
@@ -264,7 +265,8 @@ DataFile::IndexPass DataFile::OpenIndexesLocked(bool may_change) {
   bool created = false;
   int position = 0;
   AuxDocument doc;
-  const bool has_definition = AuxFile::LoadDocument(path_, doc) == AuxFile::Lookup::Found;
+  const bool has_definition =
+      !key_source_ && AuxFile::LoadDocument(path_, doc) == AuxFile::Lookup::Found;
   for (FieldNode* n = fields_; n; n = n->next, ++position) {
     const FieldDescriptor* d = n->field;
     if (!d || !d->indexed || !d->name) continue;
@@ -275,6 +277,7 @@ DataFile::IndexPass DataFile::OpenIndexesLocked(bool may_change) {
     entry.key_length = std::min<int>(d->width, TQ_MAX_KEY_LENGTH);
     if (entry.key_length < 1) entry.key_length = 1;
     entry.key_kind = KeyKindOf(d->type);
+    if (key_source_ && key_source_->TextKey(InfoOf(n))) entry.key_kind = TQ_KEY_STRING;
     if (has_definition) {
       const IndexDeclaration decl = DeclarationOf(doc, d->name);
       entry.filter = decl.filter;
@@ -294,7 +297,8 @@ DataFile::IndexPass DataFile::OpenIndexesLocked(bool may_change) {
     std::int32_t error = entry.handle->GetKeyError();
     // A file of another version (or damaged beyond reading) is replaced by a
     // new one, which the re-index below fills again.
-    if (!fresh && (error == TQ_ERR_INDEX_VERSION || error == TQ_ERR_INDEX_READ)) {
+    if (!fresh && (error == TQ_ERR_INDEX_VERSION || error == TQ_ERR_INDEX_READ ||
+                   error == TQ_ERR_INDEX_NOT_FOUND)) {
       if (!may_change) return IndexPass::kChange;
       if (error == TQ_ERR_INDEX_READ) ShowIndexError(error);
       fresh = entry.handle->Create(entry.file_name, entry.key_length, entry.key_kind, true);
@@ -394,7 +398,7 @@ bool DataFile::AppendField(const FieldInfo& field) {
   node->prev = last;
   if (!current_field_) current_field_ = node;
   Renumber();
-  memos_.resize(static_cast<std::size_t>(field_count_));
+  record_.memos.resize(static_cast<std::size_t>(field_count_));
   return true;
 }
 
@@ -422,7 +426,7 @@ bool DataFile::RemoveField(std::string_view name) {
     int count = 0;
     for (FieldNode* m = fields_; m; m = m->next) ++count;
     field_count_ = count;
-    memos_.resize(static_cast<std::size_t>(field_count_));
+    record_.memos.resize(static_cast<std::size_t>(field_count_));
     return true;
   }
   return false;
@@ -681,37 +685,42 @@ void DataFile::SetOrder(Order order, int index) {
   order_index_ = index >= 0 && index < static_cast<int>(indexes_.size()) ? index : 0;
 }
 
-std::string DataFile::KeyOf(const DataFileIndex& index) const {
+std::string DataFile::KeyOf(const DataFileIndex& index, const DataRecord& record) const {
   using keyfilter::Filter;
+  if (key_source_) return key_source_->Key(index, record);
   if (index.filter == Filter::Segmented && !index.segment_fields.empty()) {
     std::vector<std::string> values;
     for (int field : index.segment_fields) {
-      std::string value = field < 0 ? std::string() : Value(field);
+      std::string value = field < 0 ? std::string() : Value(record, field);
       std::replace(value.begin(), value.end(), '\0', ' ');
       values.push_back(std::move(value));
     }
     const std::string segmented = keyfilter::SegmentedKey(values, index.segment_sizes);
-    return keyfilter::IndexKey(index.filter, Value(index.field_position), index.key_length,
+    return keyfilter::IndexKey(index.filter, Value(record, index.field_position), index.key_length,
                                &segmented);
   }
   if (index.filter == Filter::None) {
-    std::string key = Value(index.field_position);
+    std::string key = Value(record, index.field_position);
     if (static_cast<int>(key.size()) > index.key_length)
       key.resize(static_cast<std::size_t>(index.key_length));
     return key;
   }
-  return keyfilter::IndexKey(index.filter, Value(index.field_position), index.key_length);
+  return keyfilter::IndexKey(index.filter, Value(record, index.field_position), index.key_length);
 }
 
-bool DataFile::AddKeys(std::int32_t record) {
+std::string DataFile::Key(int i, const DataRecord& record) const {
+  return KeyOf(indexes_[static_cast<std::size_t>(i)], record);
+}
+
+bool DataFile::AddKeys(const DataRecord& record) {
   bool ok = true;
   for (DataFileIndex& index : indexes_) {
-    const std::string key = KeyOf(index);
+    const std::string key = KeyOf(index, record);
     // The record is in the file already: the index matches it once this
     // key is in.
     index.handle->DeclareRecords(count_);
     // (Keys collected for a bulk build report their errors from CheckIndexes.)
-    const std::int32_t rc = index.handle->AddKey(key.c_str(), record);
+    const std::int32_t rc = index.handle->AddKey(key.c_str(), record.number);
     if (rc != TQ_OK) {
       ShowIndexError(rc);
       index.handle->SetKeyError(0);
@@ -721,6 +730,15 @@ bool DataFile::AddKeys(std::int32_t record) {
     }
   }
   return ok;
+}
+
+void DataFile::RemoveKeys(const DataRecord& record) {
+  for (DataFileIndex& index : indexes_) {
+    const std::string key = KeyOf(index, record);
+    index.handle->DeclareRecords(count_);
+    index.handle->RemoveKey(key.c_str(), record.number);
+    index.handle->SetKeyError(0);
+  }
 }
 
 bool DataFile::IndexWalkEnded(DataFileIndex& index) {
@@ -772,15 +790,16 @@ bool DataFile::ReIndex() {
   for (std::int32_t n = 1; n <= count; ++n) {
     std::int32_t number = n;
     std::int32_t deleted = 0;
-    std::int32_t rc = driver_.ReadRecord(data_file_.get(), &number, record_.data(), &record_length_,
-                                         &header_data_, &count_, &deleted);
+    std::int32_t rc = driver_.ReadRecord(data_file_.get(), &number, record_.raw.data(),
+                                         &record_length_, &header_data_, &count_, &deleted);
     if (rc == TQ_OK && !deleted) {
-      if (has_memo_ && !ReadMemos()) {
+      record_.number = n;
+      if (has_memo_ && !ReadMemos(record_)) {
         ok = false;
         break;
       }
       for (DataFileIndex& index : indexes_) {
-        const std::string key = KeyOf(index);
+        const std::string key = KeyOf(index, record_);
         if (std::int32_t krc = index.handle->AddKey(key.c_str(), n)) {
           ShowIndexError(krc);
           index.handle->SetKeyError(0);
@@ -809,33 +828,74 @@ bool DataFile::ReIndex() {
 
 // ---- Records ----------------------------------------------------------------
 
-bool DataFile::ReadMemos() {
+bool DataFile::ReadMemos(DataRecord& record) {
   TqFile* memo = separate_memo_ ? memo_file_.get() : data_file_.get();
+  record.memos.resize(static_cast<std::size_t>(field_count_));
   int i = 0;
   for (FieldNode* n = fields_; n; n = n->next, ++i) {
-    if (!n->field || n->field->type != TQ_FT_MEMO) continue;
-    std::int32_t rc = driver_.MemoText(memo, record_.data() + n->offset, n->field->width,
-                                       memos_[static_cast<std::size_t>(i)]);
+    if (!n->field || n->field->type != TQ_FT_MEMO || n->field->width == 0) continue;
+    std::int32_t rc = driver_.MemoText(memo, record.raw.data() + n->offset, n->field->width,
+                                       record.memos[static_cast<std::size_t>(i)]);
     if (rc != TQ_OK) return Fail("ReadMemo", rc);
   }
   return true;
 }
 
-bool DataFile::ReadRecord(std::int32_t record) {
+bool DataFile::WriteMemos(DataRecord& record, const DataRecord* before) {
+  if (!has_memo_) return true;
+  TqFile* memo = separate_memo_ ? memo_file_.get() : data_file_.get();
+  record.memos.resize(static_cast<std::size_t>(field_count_));
+  int i = 0;
+  for (FieldNode* n = fields_; n; n = n->next, ++i) {
+    if (!n->field || n->field->type != TQ_FT_MEMO || n->field->width == 0) continue;
+    const auto at = static_cast<std::size_t>(i);
+    const std::string& text = record.memos[at];
+    if (before && at < before->memos.size() && before->memos[at] == text &&
+        before->raw.size() >= static_cast<std::size_t>(n->offset + n->field->width)) {
+      // Unchanged: the record keeps its reference.
+      std::memcpy(record.raw.data() + n->offset, before->raw.data() + n->offset, n->field->width);
+      continue;
+    }
+    std::int32_t rc = driver_.WriteMemo(memo, text.c_str(), record.raw.data() + n->offset,
+                                        n->field->width);
+    if (rc != TQ_OK) return Fail("WriteMemo", rc);
+  }
+  return true;
+}
+
+DataRecord DataFile::Blank() const {
+  DataRecord r;
+  r.raw.assign(static_cast<std::size_t>(std::max(record_length_, 1)) + 1, ' ');
+  r.raw.back() = '\0';
+  r.memos.assign(static_cast<std::size_t>(field_count_), std::string());
+  return r;
+}
+
+bool DataFile::Read(std::int32_t record, DataRecord& out) {
   if (!Usable() || record_length_ <= 0 || !header_data_ || record < 1) return false;
   if (!OpenFile(false)) return false;
+  out.raw.resize(static_cast<std::size_t>(record_length_) + 1, ' ');
   std::int32_t number = record;
   std::int32_t deleted = 0;
-  std::int32_t rc = driver_.ReadRecord(data_file_.get(), &number, record_.data(), &record_length_,
+  std::int32_t rc = driver_.ReadRecord(data_file_.get(), &number, out.raw.data(), &record_length_,
                                        &header_data_, &count_, &deleted);
   bool ok = rc == TQ_OK;
   if (rc != TQ_OK && rc != TQ_NO_RECORD) Fail("ReadRecord", rc);
-  if (ok && has_memo_) ok = ReadMemos();
+  if (ok && has_memo_) ok = ReadMemos(out);
   CloseFile();
   if (!ok) return false;
-  current_ = number;
-  deleted_ = deleted != 0;
-  saved_record_ = record_;
+  out.raw.back() = '\0';
+  out.memos.resize(static_cast<std::size_t>(field_count_));
+  out.number = number;
+  out.deleted = deleted != 0;
+  return true;
+}
+
+bool DataFile::ReadRecord(std::int32_t record) {
+  if (!Read(record, record_)) return false;
+  current_ = record_.number;
+  deleted_ = record_.deleted;
+  saved_record_ = record_.raw;
   return true;
 }
 
@@ -906,79 +966,357 @@ bool DataFile::Next() {
   return false;
 }
 
-std::string DataFile::Value(int field) const {
+std::string DataFile::Value(int field) const { return Value(record_, field); }
+
+void DataFile::Value(int field, std::string& value) const { Value(record_, field, value); }
+
+std::string DataFile::Value(const DataRecord& record, int field) const {
   std::string value;
-  Value(field, value);
+  Value(record, field, value);
   return value;
 }
 
-void DataFile::Value(int field, std::string& value) const {
+void DataFile::Value(const DataRecord& record, int field, std::string& value) const {
   const FieldNode* n = NodeAt(field);
   if (!n || !n->field) {
     value.clear();
   } else if (n->field->type == TQ_FT_MEMO) {
-    value = memos_[static_cast<std::size_t>(field)];
+    const auto at = static_cast<std::size_t>(field);
+    if (at < record.memos.size())
+      value = record.memos[at];
+    else
+      value.clear();
   } else {
-    driver_.FieldValue(record_.data(), record_length_, n->offset, n->field->width, n->field->type,
+    const auto length =
+        std::min<std::int32_t>(record_length_, static_cast<std::int32_t>(record.raw.size()));
+    driver_.FieldValue(record.raw.data(), length, n->offset, n->field->width, n->field->type,
                        value);
   }
+}
+
+bool DataFile::SetValue(DataRecord& record, int field, std::string_view value) const {
+  const FieldNode* n = NodeAt(field);
+  if (!n || !n->field) return false;
+  if (n->field->type == TQ_FT_MEMO) {
+    record.memos.resize(std::max(record.memos.size(), static_cast<std::size_t>(field_count_)));
+    record.memos[static_cast<std::size_t>(field)] = value.substr(0, TQ_MEMO_BUFFER_SIZE - 1);
+    return true;
+  }
+  if (record.raw.size() < static_cast<std::size_t>(record_length_) + 1)
+    record.raw.resize(static_cast<std::size_t>(record_length_) + 1, ' ');
+  std::int32_t refused = TQ_OK;
+  return driver_.StoreFieldValue(record.raw.data(), record_length_, n->offset, n->field->width,
+                                 n->field->type, n->field->decimals, value, refused);
 }
 
 bool DataFile::SetValue(int field, std::string_view value, bool stored) {
   FieldNode* n = NodeAt(field);
   if (!n || !n->field) return false;
   if (n->field->type == TQ_FT_MEMO) {
-    memos_[static_cast<std::size_t>(field)] = value.substr(0, TQ_MEMO_BUFFER_SIZE - 1);
+    record_.memos[static_cast<std::size_t>(field)] = value.substr(0, TQ_MEMO_BUFFER_SIZE - 1);
     return true;
   }
   std::int32_t rc = TQ_OK;
-  if (driver_.StoreFieldValue(record_.data(), record_length_, n->offset, n->field->width,
+  if (driver_.StoreFieldValue(record_.raw.data(), record_length_, n->offset, n->field->width,
                               n->field->type, n->field->decimals, value, rc, stored))
     return true;
   return rc != TQ_OK ? Fail("ProcessFieldWrite", rc) : false;
 }
 
 void DataFile::BlankRecord() {
-  if (record_.empty()) SizeBuffers();
-  std::fill(record_.begin(), record_.end() - 1, ' ');
-  record_.back() = '\0';
-  for (std::string& m : memos_) m.clear();
+  if (record_.raw.empty()) SizeBuffers();
+  std::fill(record_.raw.begin(), record_.raw.end() - 1, ' ');
+  record_.raw.back() = '\0';
+  for (std::string& m : record_.memos) m.clear();
+  record_.number = 0;
+  record_.deleted = false;
   current_ = 0;
   deleted_ = false;
 }
 
 bool DataFile::Append(bool deleted_mark) {
+  record_.deleted = deleted_mark;
+  const bool ok = Append(record_);
+  if (record_.number == 0) return false;
+  current_ = record_.number;
+  deleted_ = deleted_mark;
+  saved_record_ = record_.raw;
+  return ok;
+}
+
+bool DataFile::Append(DataRecord& record) {
   if (!Usable() || record_length_ <= 0 || !header_data_) return false;
   // The record and its keys under one lock: no reader sees one without the other.
   const LockScope lock(*this, true);
   if (!lock.Held()) return false;
   if (!OpenFile(true)) return false;
-  bool ok = true;
-  if (has_memo_) {
-    TqFile* memo = separate_memo_ ? memo_file_.get() : data_file_.get();
-    int i = 0;
-    for (FieldNode* n = fields_; n && ok; n = n->next, ++i) {
-      if (!n->field || n->field->type != TQ_FT_MEMO) continue;
-      const std::string& text = memos_[static_cast<std::size_t>(i)];
-      std::int32_t rc = driver_.WriteMemo(memo, text.c_str(), record_.data() + n->offset,
-                                          n->field->width);
-      if (rc != TQ_OK) ok = Fail("WriteMemo", rc);
-    }
-  }
+  record.raw.resize(static_cast<std::size_t>(record_length_) + 1, ' ');
+  record.raw.back() = '\0';
+  bool ok = WriteMemos(record, nullptr);
   std::int32_t number = 0;
-  std::int32_t deleted = deleted_mark ? 1 : 0;
+  std::int32_t deleted = record.deleted ? 1 : 0;
   if (ok) {
-    std::int32_t rc = driver_.WriteRecord(data_file_.get(), &number, record_.data(),
+    std::int32_t rc = driver_.WriteRecord(data_file_.get(), &number, record.raw.data(),
                                           &record_length_, &header_data_, &count_, &deleted);
     if (rc != TQ_OK) ok = Fail("WriteRecord", rc);
   }
   if (!CloseFile()) ok = false;
   if (!ok) return false;
-  current_ = number;
-  deleted_ = deleted_mark;
-  saved_record_ = record_;
+  record.number = number;
   // A record whose keys did not all go in is not reported as appended.
-  return AddKeys(number);
+  return AddKeys(record);
+}
+
+bool DataFile::Rewrite(const DataRecord& before, DataRecord& after) {
+  if (!Usable() || record_length_ <= 0 || !header_data_ || before.number < 1) return false;
+  const LockScope lock(*this, true);
+  if (!lock.Held()) return false;
+  if (!OpenFile(true)) return false;
+  after.number = before.number;
+  after.deleted = before.deleted;
+  after.raw.resize(static_cast<std::size_t>(record_length_) + 1, ' ');
+  after.raw.back() = '\0';
+  bool ok = WriteMemos(after, &before);
+  // Indexes whose key changes are marked unknown before the record changes:
+  // a kill before their keys are moved finds them stale.
+  std::vector<bool> moves(indexes_.size(), false);
+  for (std::size_t i = 0; ok && !before.deleted && i < indexes_.size(); ++i) {
+    moves[i] = KeyOf(indexes_[i], before) != KeyOf(indexes_[i], after);
+    if (moves[i]) indexes_[i].handle->DeclareRecords(-1);
+  }
+  if (ok) {
+    std::int32_t number = before.number;
+    std::int32_t deleted = before.deleted ? 1 : 0;
+    std::int32_t rc = driver_.WriteRecord(data_file_.get(), &number, after.raw.data(),
+                                          &record_length_, &header_data_, &count_, &deleted);
+    if (rc != TQ_OK) ok = Fail("WriteRecord", rc);
+  }
+  if (!CloseFile()) ok = false;
+  if (!ok) return false;
+  for (std::size_t i = 0; i < indexes_.size(); ++i) {
+    if (!moves[i]) continue;
+    DataFileIndex& index = indexes_[i];
+    index.handle->RemoveKey(KeyOf(index, before).c_str(), before.number);
+    index.handle->SetKeyError(0);
+    index.handle->DeclareRecords(count_);
+    if (const std::int32_t rc = index.handle->AddKey(KeyOf(index, after).c_str(), before.number)) {
+      ShowIndexError(rc);
+      index.handle->SetKeyError(0);
+      index.handle->DeclareRecords(-1);   // found stale, and rebuilt, by the next open
+    }
+  }
+  return true;
+}
+
+bool DataFile::Delete(DataRecord& record) { return !record.deleted && Mark(record, true); }
+
+bool DataFile::Undelete(DataRecord& record) { return record.deleted && Mark(record, false); }
+
+bool DataFile::Mark(DataRecord& record, bool deleted_mark) {
+  if (!Usable() || record.number < 1) return false;
+  const LockScope lock(*this, true);
+  if (!lock.Held()) return false;
+  if (!OpenFile(true)) return false;
+  std::int32_t number = record.number;
+  std::int32_t deleted = deleted_mark ? 1 : 0;
+  std::vector<char> buffer = record.raw;
+  buffer.resize(static_cast<std::size_t>(record_length_) + 1, ' ');
+  // Unknown until the keys follow the record.
+  DeclareRecords(-1);
+  const std::int32_t rc =
+      deleted_mark ? driver_.DeleteRecord(data_file_.get(), &number, buffer.data(),
+                                          &record_length_, &header_data_, &count_, &deleted)
+                   : driver_.UndeleteRecord(data_file_.get(), &number, buffer.data(),
+                                            &record_length_, &header_data_, &count_, &deleted);
+  bool ok = rc == TQ_OK || Fail(deleted_mark ? "DeleteRecord" : "UndeleteRecord", rc);
+  if (!CloseFile()) ok = false;
+  if (!ok) return false;
+  record.deleted = deleted_mark;
+  if (deleted_mark)
+    RemoveKeys(record);
+  else
+    AddKeys(record);
+  return true;
+}
+
+// ---- Walking an index ---------------------------------------------------------
+
+namespace {
+
+std::string Padded(const char* text, int length) {
+  std::string s(text, strnlen(text, static_cast<std::size_t>(length)));
+  s.resize(static_cast<std::size_t>(length), ' ');
+  return s;
+}
+
+}  // namespace
+
+bool DataFile::KeyTaken(int i, const std::string& key, std::int32_t except) {
+  const LockScope lock(*this, false);
+  if (!lock.Held()) return false;
+  DataFileIndex& index = indexes_[static_cast<std::size_t>(i)];
+  std::int32_t record = 0;
+  if (!index.handle->SearchKey(key.c_str(), record) || record < 1) return false;
+  // The first entry found begins with the key; whether it is the key itself
+  // its record tells.
+  DataRecord r;
+  if (!Read(record, r) || KeyOf(index, r) != key) return false;
+  std::vector<char> buffer(static_cast<std::size_t>(index.key_length) + 1, '\0');
+  index.handle->SearchExactKey(key.c_str(), record);
+  for (;;) {
+    if (record != except) return true;
+    if (!index.handle->NextKey(buffer.data(), record)) return false;
+    if (Padded(buffer.data(), index.key_length) != key) return false;
+  }
+}
+
+bool DataFile::IndexEnd(int i, bool last, std::string& key, std::int32_t& record) {
+  const LockScope lock(*this, false);
+  if (!lock.Held()) return false;
+  DataFileIndex& index = indexes_[static_cast<std::size_t>(i)];
+  std::vector<char> buffer(static_cast<std::size_t>(index.key_length) + 1, '\0');
+  record = 0;
+  const bool found = last ? index.handle->LastKey(buffer.data(), record)
+                          : index.handle->FirstKey(buffer.data(), record);
+  if (!found) return false;
+  key = Padded(buffer.data(), index.key_length);
+  return true;
+}
+
+bool DataFile::IndexStep(int i, const std::string& from_key, std::int32_t from_record,
+                         bool forward, std::string& key, std::int32_t& record) {
+  const LockScope lock(*this, false);
+  if (!lock.Held()) return false;
+  DataFileIndex& index = indexes_[static_cast<std::size_t>(i)];
+  std::vector<char> buffer(static_cast<std::size_t>(index.key_length) + 1, '\0');
+  record = 0;
+  if (index.handle->SearchExactKey(from_key.c_str(), from_record)) {
+    const bool found = forward ? index.handle->NextKey(buffer.data(), record)
+                               : index.handle->PreviousKey(buffer.data(), record);
+    if (!found) return false;
+    key = Padded(buffer.data(), index.key_length);
+    return true;
+  }
+  // The entry is gone (its record changed meanwhile): go on from where its
+  // key would stand.
+  std::int32_t at = 0;
+  index.handle->SearchKey(from_key.c_str(), at);
+  if (forward) {
+    if (at < 1) return false;
+    DataRecord r;
+    if (!Read(at, r)) return false;
+    record = at;
+    key = KeyOf(index, r);
+    return true;
+  }
+  const bool found = at < 1 ? index.handle->LastKey(buffer.data(), record)
+                            : index.handle->PreviousKey(buffer.data(), record);
+  if (!found) return false;
+  key = Padded(buffer.data(), index.key_length);
+  return true;
+}
+
+bool DataFile::IndexSeek(int i, const std::string& key, std::int32_t& record) {
+  const LockScope lock(*this, false);
+  if (!lock.Held()) return false;
+  record = 0;
+  indexes_[static_cast<std::size_t>(i)].handle->SearchKey(key.c_str(), record);
+  return record > 0;
+}
+
+// ---- Packing ------------------------------------------------------------------
+
+bool DataFile::ReadHeaderAgain() {
+  if (!OpenFile(false)) return false;
+  FieldNode* fields = nullptr;
+  std::free(header_data_);
+  header_data_ = nullptr;
+  const std::int32_t rc = driver_.ReadHeader(data_file_.get(), path_.c_str(), &fields,
+                                             &record_length_, &header_data_, &count_,
+                                             &AllocateForDriver);
+  const bool closed = CloseFile();
+  if (rc != TQ_OK) {
+    FreeFieldNodes(fields);
+    return Fail("ReadHeader", rc);
+  }
+  FreeFieldList();
+  fields_ = current_field_ = fields;
+  Renumber();
+  SizeBuffers();
+  return closed && (!has_memo_ || PrepareMemoFile());
+}
+
+bool DataFile::Pack() {
+  if (!Usable() || record_length_ <= 0 || !header_data_) return false;
+  const LockScope lock(*this, true);
+  if (!lock.Held()) return false;
+  std::string temp;
+  const std::string extension = path_.substr(PathWithoutExtension(path_).size());
+  if (!platform::MakeTempName("PACKXXXX", temp, extension)) return Fail("PackFile", 5);
+  std::string temp_memo;
+  bool ok = true;
+  {
+    DriverFile out;
+    DriverFile out_memo;
+    void* header = AllocateForDriver(TQ_ALLOC_BLOCK, TQ_HEADER_DATA_SIZE);
+    std::int32_t length = 0, count = 0;
+    ok = header && out.Open(temp, platform::File::ReadWrite) &&
+         driver_.WriteHeader(out.get(), temp.c_str(), &fields_, &length, &header, &count) ==
+             TQ_OK &&
+         length == record_length_;
+    if (ok && separate_memo_) {
+      ok = driver_.MemoFileNameOf(temp, temp_memo) && temp_memo != temp &&
+           out_memo.Create(temp_memo) &&
+           driver_.MemoFileWriteHeader(out_memo.get(), temp_memo.c_str()) == TQ_OK;
+    }
+    TqFile* memo_io = separate_memo_ ? out_memo.get() : out.get();
+    const std::int32_t records = ok ? RecordCount() : 0;
+    DataRecord r;
+    for (std::int32_t n = 1; ok && n <= records; ++n) {
+      // A record that cannot be read stops the packing: nothing is lost.
+      ok = Read(n, r);
+      if (!ok || r.deleted) continue;
+      int i = 0;
+      for (FieldNode* f = fields_; ok && has_memo_ && f; f = f->next, ++i) {
+        if (!f->field || f->field->type != TQ_FT_MEMO || f->field->width == 0) continue;
+        ok = driver_.WriteMemo(memo_io, r.memos[static_cast<std::size_t>(i)].c_str(),
+                               r.raw.data() + f->offset, f->field->width) == TQ_OK;
+      }
+      std::int32_t number = 0, deleted = 0;
+      ok = ok && driver_.WriteRecord(out.get(), &number, r.raw.data(), &length, &header, &count,
+                                     &deleted) == TQ_OK;
+    }
+    std::free(header);
+    ok = out.Close() && ok;
+    if (separate_memo_) ok = out_memo.Close() && ok;
+  }
+  if (!ok) {
+    platform::RemoveFile(temp);
+    if (!temp_memo.empty()) platform::RemoveFile(temp_memo);
+    for (const std::string& companion : CompanionFileNames(library_, temp))
+      platform::RemoveFile(companion);
+    return Fail("PackFile", TQ_ERR_WRITE_FAULT);
+  }
+  // The new files take the places of the old ones, the files the driver
+  // keeps beside the packed copy too; then the indexes are made again from
+  // the renumbered records.
+  ok = platform::ReplaceFile(temp, path_);
+  if (ok && separate_memo_) ok = platform::ReplaceFile(temp_memo, memo_path_);
+  const std::vector<std::string> companions = CompanionFileNames(library_, path_);
+  const std::vector<std::string> made = CompanionFileNames(library_, temp);
+  for (std::size_t i = 0; i < made.size() && i < companions.size(); ++i)
+    if (platform::FileExists(made[i])) platform::ReplaceFile(made[i], companions[i]);
+  if (!ok) Fail("PackFile", TQ_ERR_WRITE_FAULT);
+  if (!ReadHeaderAgain()) return false;
+  return ReIndex() && ok;
+}
+
+bool DataFile::LockRecord(std::int32_t record, bool lock) {
+  if (!driver_.HasRecordLocks()) return true;
+  if (!record_locks_.IsOpen() && !record_locks_.Open(path_, platform::File::ReadWrite) &&
+      !record_locks_.Open(path_, platform::File::ReadOnly))
+    return false;
+  return driver_.LockRecord(record_locks_.get(), record, lock) == TQ_OK;
 }
 
 }  // namespace tq

@@ -9,6 +9,7 @@
 // that another program may work on them in between. Every failure is shown
 // to the user where it happens and leaves its code in LastError().
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,28 @@ struct DataFileIndex {
   std::unique_ptr<IndexHandle> handle;
 };
 
+// A record as a caller holds it, beside the file's current record: the
+// run-time library of generated programs keeps one per window.
+struct DataRecord {
+  std::vector<char> raw;            // deleted flag, the fields at their offsets, a NUL
+  std::vector<std::string> memos;   // the text of each memo field (by field position)
+  std::int32_t number = 0;          // 0: not in the file (yet)
+  bool deleted = false;
+};
+
+// Where a program makes the keys of its indexes itself (the generated
+// programs' key filter functions) instead of from the filters the file's
+// definition declares.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Whether the index on this field holds text keys whatever the field's
+  // type (a key made of several fields).
+  virtual bool TextKey(const FieldInfo& field) const = 0;
+  // The key of the record in this index (key_length characters).
+  virtual std::string Key(const DataFileIndex& index, const DataRecord& record) const = 0;
+};
+
 class DataFile {
  public:
   enum Order : int { kNaturalOrder = 0, kIndexOrder = 2 };
@@ -54,8 +77,9 @@ class DataFile {
   // Loads the driver and reads the file; a file that does not exist is
   // created empty. With indexes, every indexed field's index file is opened,
   // or created and filled. LastError() tells whether the object is usable.
+  // With a key source (not owned), its keys instead of the definition's.
   DataFile(const std::string& library, const std::string& path, bool with_indexes,
-           Owner owner = 0);
+           Owner owner = 0, const KeySource* keys = nullptr);
   ~DataFile();
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
@@ -104,6 +128,10 @@ class DataFile {
   bool ReIndex();
 
   // ---- Indexes ----
+  // Opens (or creates and fills) the index of every indexed field, as the
+  // constructor does with indexes; an index that does not match the records
+  // is rebuilt first. False when one could not be made or filled.
+  bool OpenIndexes();
   const std::vector<DataFileIndex>& Indexes() const { return indexes_; }
   // True when opening made an index file anew and filled it from the records.
   bool IndexesFilledOnOpen() const { return filled_on_open_; }
@@ -167,6 +195,47 @@ class DataFile {
   // errors here); true when none had one.
   bool CheckIndexes();
 
+  // ---- Records the caller holds ----
+  // Each call is one operation under the file's lock (shared to read,
+  // exclusive to write), and keeps the indexes true to the records.
+  DataRecord Blank() const;
+  // False when there is no record with that number, or after a failure
+  // (shown).
+  bool Read(std::int32_t record, DataRecord& out);
+  std::string Value(const DataRecord& record, int field) const;
+  void Value(const DataRecord& record, int field, std::string& value) const;
+  // As SetValue, without a message: the caller says why a value does not fit.
+  bool SetValue(DataRecord& record, int field, std::string_view value) const;
+  // Appends the record with its memos and keys and gives it its number;
+  // false also when a key did not go in (the record is in when its number
+  // is set).
+  bool Append(DataRecord& record);
+  // Writes `after` over the record `before` was read as: memos that did not
+  // change keep their place, and only the keys that changed move.
+  bool Rewrite(const DataRecord& before, DataRecord& after);
+  bool Delete(DataRecord& record);
+  bool Undelete(DataRecord& record);
+  // The key of a record in index i.
+  std::string Key(int i, const DataRecord& record) const;
+  // Whether a record other than `except` has this key in index i.
+  bool KeyTaken(int i, const std::string& key, std::int32_t except);
+  // Walking index i in its stored order: its first or last entry; the
+  // entry after or before a (key, record) entry, also when that entry is
+  // gone meanwhile; the record of the first entry at or after a key. False
+  // at the end.
+  bool IndexEnd(int i, bool last, std::string& key, std::int32_t& record);
+  bool IndexStep(int i, const std::string& from_key, std::int32_t from_record, bool forward,
+                 std::string& key, std::int32_t& record);
+  bool IndexSeek(int i, const std::string& key, std::int32_t& record);
+  // Writes the live records into a new file that replaces the old one (its
+  // memo and companion files with it), then fills the indexes again.
+  bool Pack();
+  // A record lock of the driver's own (a database server's), held on a
+  // handle of the file that stays open while locks are held; true without
+  // such locks.
+  bool HasRecordLocks() const { return driver_.HasRecordLocks(); }
+  bool LockRecord(std::int32_t record, bool lock);
+
   // How long an operation waits for another program's lock on the file
   // before it says "File is Locked by Another User" and fails.
   static void SetLockWait(int milliseconds) { lock_wait_ms_ = milliseconds; }
@@ -202,7 +271,6 @@ class DataFile {
   struct Node;
   bool OpenFile(bool write);
   bool CloseFile();
-  bool OpenIndexes();
   // One pass of OpenIndexes under the lock it holds. Without `may_change`
   // (the shared lock) it only opens and checks, and answers kChange as soon
   // as an index would have to be made or rebuilt.
@@ -214,9 +282,14 @@ class DataFile {
   void Renumber();
   void SizeBuffers();
   FieldNode* NodeAt(int index) const;
-  std::string KeyOf(const DataFileIndex& index) const;
-  bool ReadMemos();
-  bool AddKeys(std::int32_t record);
+  std::string KeyOf(const DataFileIndex& index, const DataRecord& record) const;
+  bool ReadMemos(DataRecord& record);
+  bool WriteMemos(DataRecord& record, const DataRecord* before);
+  bool AddKeys(const DataRecord& record);
+  void RemoveKeys(const DataRecord& record);
+  // Delete and Undelete: the mark, and the keys after it.
+  bool Mark(DataRecord& record, bool deleted);
+  bool ReadHeaderAgain();
   void DeclareRecords(std::int32_t count);
   bool IndexWalkEnded(DataFileIndex& index);
   // The next record number of the index walk. From a mapped file (a read
@@ -241,11 +314,10 @@ class DataFile {
   std::int32_t record_length_ = 0;
   std::int32_t current_ = 0;
   bool deleted_ = false;
-  std::vector<char> record_;
+  DataRecord record_;   // the current record (its number and mark in current_, deleted_)
   std::vector<char> saved_record_;
   Order order_ = kNaturalOrder;
   int order_index_ = 0;
-  std::vector<std::string> memos_;     // one text per field (used by memo fields)
   std::vector<char> memo_reference_;
   std::vector<DataFileIndex> indexes_;
   static constexpr std::size_t kWalkAhead = 32;
@@ -270,6 +342,8 @@ class DataFile {
   static bool application_locks_;
   ApplicationLocks app_locks_;
   bool open_for_write_ = false;
+  const KeySource* key_source_ = nullptr;
+  DriverFile record_locks_;   // open while the driver's record locks are used
 };
 
 }  // namespace tq

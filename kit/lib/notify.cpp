@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/messages.h"
 #include "common/ui.h"
 #include "dataaccess/strings_dataaccess.h"
 
@@ -19,6 +20,7 @@ class DataAccessMessages : public tq::ConsoleUI {
     switch (m.kind) {
       case tq::BoxKind::Error:
       case tq::BoxKind::SystemError:
+      case tq::BoxKind::SystemWarning:
       case tq::BoxKind::Assertion: kind = Box::Error; break;
       case tq::BoxKind::Warning: kind = Box::Warning; break;
       case tq::BoxKind::Question: kind = Box::Question; break;
@@ -26,7 +28,9 @@ class DataAccessMessages : public tq::ConsoleUI {
       case tq::BoxKind::WarningCancel: kind = Box::QuestionCancel; break;
       default: break;
     }
-    return tqkit::Show(kind, m.caption.empty() ? AppCaption() : m.caption, m.text);
+    // The layer's fixed caption is Tarquil's: the application shows its own.
+    const bool own = m.caption.empty() || m.caption == tq::kAppCaption;
+    return tqkit::Show(kind, own ? AppCaption() : m.caption, m.text);
   }
 };
 

@@ -1,10 +1,10 @@
 #pragma once
-// One data file of the application, worked on through the file-access
-// driver of its type: its fields, its records and its indexes with their
-// key filters. The files stay open (shared with other programs) while the
-// application runs; every read happens under the file's shared lock and
-// every write under its exclusive one (LockService), so that running copies
-// see each other's changes whole.
+// One data file of the application, as the generated code and the windows
+// see it: its declarations (key filters, unique keys, links), and its
+// fields, records and indexes through the data-access layer's DataFile,
+// which keeps the records, memos and indexes for every program alike. Each
+// read and write also takes the file's lock of the running copies
+// (LockService) in a multi-user application.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,11 +12,7 @@
 #include <vector>
 
 #include "DataBase.Hpp"
-#include "dataaccess/driver_abi.h"
-#include "dataaccess/field_values.h"
-#include "dataaccess/file_access_driver.h"
-#include "dataaccess/index_handle.h"
-#include "platform/fs.h"
+#include "dataaccess/data_file.h"
 
 namespace tqkit {
 
@@ -25,13 +21,8 @@ class LockService;
 // A field as the data-access layer describes it.
 using Field = tq::FieldInfo;
 
-// One record as the driver stores it.
-struct Record {
-  std::vector<char> raw;            // deleted flag, the fields at their offsets, a NUL
-  std::vector<std::string> memos;   // the text of each memo field (by field)
-  std::int32_t number = 0;          // 0: not in the file (yet)
-  bool deleted = false;
-};
+// One record as the driver stores it, with its memos' texts.
+using Record = tq::DataRecord;
 
 // What the declarations say about the index of one field.
 struct IndexDecl {
@@ -43,7 +34,7 @@ struct IndexDecl {
   std::vector<int> segment_sizes;
 };
 
-class Table {
+class Table : private tq::KeySource {
  public:
   Table(int number, std::string file, std::string library, std::string link_field,
         std::string parent, std::string parent_field, int link_type, bool multi_user);
@@ -60,7 +51,7 @@ class Table {
   void SetApi(DataBaseFile* api) { api_ = api; }
 
   int Number() const { return number_; }
-  const std::string& Name() const { return file_; }
+  const std::string& Name() const { return file_name_; }
   const std::string& LibraryName() const { return library_; }
   const std::string& LinkField() const { return link_field_; }
   const std::string& ParentName() const { return parent_; }
@@ -100,15 +91,13 @@ class Table {
   bool Undelete(Record& r);
 
   // ---- Indexes ----
-  int IndexCount() const { return static_cast<int>(indexes_.size()); }
-  const std::string& IndexField(int i) const { return indexes_[static_cast<std::size_t>(i)].field; }
+  int IndexCount() const { return open_ ? static_cast<int>(file_->Indexes().size()) : 0; }
+  const std::string& IndexField(int i) const { return IndexAt(i).field_name; }
   int IndexOfField(std::string_view field) const;   // -1
-  bool IndexReverse(int i) const { return indexes_[static_cast<std::size_t>(i)].reverse; }
-  bool IndexUnique(int i) const { return indexes_[static_cast<std::size_t>(i)].unique; }
-  int KeyLength(int i) const { return indexes_[static_cast<std::size_t>(i)].key_length; }
-  const std::string& IndexFile(int i) const {
-    return indexes_[static_cast<std::size_t>(i)].file_name;
-  }
+  bool IndexReverse(int i) const { return reverse_[static_cast<std::size_t>(i)]; }
+  bool IndexUnique(int i) const;
+  int KeyLength(int i) const { return IndexAt(i).key_length; }
+  const std::string& IndexFile(int i) const { return IndexAt(i).file_name; }
   // The key of a record in index i (filtered), and the key of a record whose
   // field holds `value` and is blank elsewhere.
   std::string Key(int i, const Record& r) const;
@@ -136,30 +125,16 @@ class Table {
   bool ForEach(int index, Fn fn);
 
  private:
-  struct Index {
-    std::string field;
-    int field_pos = 0;
-    int key_length = 1;
-    int key_kind = TQ_KEY_STRING;
-    std::string file_name;
-    std::unique_ptr<tq::IndexHandle> handle;
-    KEYFUNC filter = nullptr;
-    bool reverse = false;
-    bool unique = false;
-  };
-  bool OpenIndexes();
-  void CloseIndexes();
-  bool ReadMemos(Record& r);
-  bool WriteMemos(Record& r, const Record* before);
-  bool AddKeys(const Record& r);
-  // The record count index i is true to (IndexHandle::DeclareRecords).
-  void DeclareRecords(std::size_t i, std::int32_t count);
-  void RemoveKeys(const Record& r);
+  // The keys as the generated code's key filter functions make them.
+  bool TextKey(const Field& field) const override;
+  std::string Key(const tq::DataFileIndex& index, const Record& record) const override;
+  const tq::DataFileIndex& IndexAt(int i) const {
+    return file_->Indexes()[static_cast<std::size_t>(i)];
+  }
   bool Fail(const char* operation, std::int32_t code);
-  TqFile* MemoIo() { return separate_memo_ ? memo_.get() : data_.get(); }
 
   int number_;
-  std::string file_, library_, link_field_, parent_, parent_field_;
+  std::string file_name_, library_, link_field_, parent_, parent_field_;
   int link_type_;
   bool multi_user_;
   bool wireless_ = false;
@@ -168,36 +143,9 @@ class Table {
 
   LockService* locks_ = nullptr;
   bool open_ = false;
-  bool rebuilding_ = false;   // Pack: the indexes are remade right after opening
-  // The data file's own lock (dataaccess/file_locks.h), which tqdata and the
-  // designer take too: exclusive while records or indexes change, counted so
-  // that one operation inside another takes it once.
-  class AccessLock {
-   public:
-    explicit AccessLock(Table& table);
-    ~AccessLock();
-    bool Held() const { return held_; }
-
-   private:
-    Table& table_;
-    bool held_ = false;
-  };
-  static constexpr unsigned kAccessWaitMs = 10000;
-  tq::platform::RangeLock access_;
-  int access_depth_ = 0;
-  tq::FileAccessDriver driver_;
-  FileCaps caps_{};
-  tq::DriverFile data_;
-  tq::DriverFile memo_;
-  std::string memo_path_;
-  bool has_memo_ = false;
-  bool separate_memo_ = false;
-  FieldNode* nodes_ = nullptr;
-  void* header_data_ = nullptr;
-  std::int32_t record_length_ = 0;
-  std::int32_t count_ = 0;
+  std::unique_ptr<tq::DataFile> file_;
   std::vector<Field> fields_;
-  std::vector<Index> indexes_;
+  std::vector<bool> reverse_;   // by index: walked from its last entry
 };
 
 // The file's lock held for a scope (nothing in a single-user application).

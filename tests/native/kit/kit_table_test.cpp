@@ -275,6 +275,7 @@ TEST(KitMessages, DriverErrorsShowTheStringTablesTexts) {
     EXPECT_EQ(recorder.shown, (std::vector<std::string>{c.text}));
   }
   TempDir dir;
+  MakeDataFile("QXB.DLL", "PEOPLE.DBF", {{"ID", TQ_FT_NUMERIC, 6, 0, true}});
   Recorder recorder;
   Catalog catalog;
   catalog.Add("PEOPLE.DBF", "NOSUCH.DLL", "", "ROOT", "", LT_ROOT, false);

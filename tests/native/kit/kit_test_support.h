@@ -22,8 +22,15 @@ namespace tqkit::test {
 // questions and OK to the rest when it is empty).
 class Recorder : public Notifier {
  public:
-  Recorder() { SetNotifier(this); }
-  ~Recorder() override { SetNotifier(nullptr); }
+  // What the data-access layer shows comes here too, as in the program.
+  Recorder() {
+    SetNotifier(this);
+    RouteDataAccessMessages();
+  }
+  ~Recorder() override {
+    tq::SetUI(nullptr);
+    SetNotifier(nullptr);
+  }
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
