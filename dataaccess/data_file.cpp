@@ -1248,14 +1248,16 @@ bool DataFile::ReadHeaderAgain() {
 
 bool DataFile::Pack() {
   if (!Usable() || record_length_ <= 0 || !header_data_) return false;
-  const LockScope lock(*this, true);
-  if (!lock.Held()) return false;
   std::string temp;
   const std::string extension = path_.substr(PathWithoutExtension(path_).size());
   if (!platform::MakeTempName("PACKXXXX", temp, extension)) return Fail("PackFile", 5);
   std::string temp_memo;
   bool ok = true;
   {
+    // The copy is made under the file's lock; the lock's own handle on the
+    // file must be gone before the copy can take the file's place.
+    const LockScope lock(*this, true);
+    if (!lock.Held()) return false;
     DriverFile out;
     DriverFile out_memo;
     void* header = AllocateForDriver(TQ_ALLOC_BLOCK, TQ_HEADER_DATA_SIZE);

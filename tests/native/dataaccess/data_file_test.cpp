@@ -83,6 +83,54 @@ TEST_P(DataFileDrivers, RecordsAndMemosRoundTripAndNaturalOrderSkipsDeleted) {
   EXPECT_EQ(df.LastError(), 0) << "a missing record is no error";
 }
 
+// Records the caller holds (as the run-time library does): a rewrite moves
+// only the keys that changed and keeps an unchanged memo, a delete takes the
+// record's keys out and an undelete puts them back, a key is taken by every
+// record but the one asked about, and a pack leaves the live records with
+// their memos and true indexes.
+TEST_P(DataFileDrivers, HeldRecordsAreRewrittenDeletedAndPackedWithTheirKeys) {
+  const std::string path = Name("CUST");
+  Make(lib(), path, CustomerFields(), kCustomers);
+  {
+    DataFile df(lib(), path, true);
+    ASSERT_TRUE(df.Usable());
+    const int name = df.IndexOf("NAME");
+    DataRecord zed, bob;
+    ASSERT_TRUE(df.Read(1, zed));
+    ASSERT_TRUE(df.Read(4, bob));
+    DataRecord ada = zed;
+    ASSERT_TRUE(df.SetValue(ada, 0, "Ada"));
+    ASSERT_TRUE(df.Rewrite(zed, ada));
+    EXPECT_FALSE(df.KeyTaken(name, df.Key(name, zed), 0)) << "the old key is gone";
+    EXPECT_TRUE(df.KeyTaken(name, df.Key(name, ada), 0));
+    EXPECT_FALSE(df.KeyTaken(name, df.Key(name, ada), 1)) << "only by the record itself";
+    ASSERT_TRUE(df.Delete(bob));
+    EXPECT_FALSE(df.KeyTaken(name, df.Key(name, bob), 0));
+    ASSERT_TRUE(df.Undelete(bob));
+    EXPECT_TRUE(df.KeyTaken(name, df.Key(name, bob), 0));
+    ASSERT_TRUE(df.Delete(bob));
+    // Walking the index from its end and back.
+    std::string key;
+    std::int32_t record = 0;
+    ASSERT_TRUE(df.IndexEnd(name, true, key, record));
+    EXPECT_EQ(record, 2) << "Ann is last of Ada and Ann";
+    std::string before;
+    std::int32_t before_record = 0;
+    ASSERT_TRUE(df.IndexStep(name, key, record, false, before, before_record));
+    EXPECT_EQ(before_record, 1);
+    EXPECT_FALSE(df.IndexStep(name, before, before_record, false, key, record));
+    ASSERT_TRUE(df.Pack());
+    EXPECT_EQ(df.RecordCount(), 2);
+  }
+  const std::vector<std::vector<std::string>> want = {
+      {"Ada", "12.50", "19991231", "first line\r\nsecond line"},
+      {"Ann", "-3.00", "20240229", ""},
+  };
+  EXPECT_EQ(Records(lib(), path, "NAME"), want);
+  EXPECT_EQ(Records(lib(), path), want);
+  EXPECT_TRUE(ui_.messages.empty()) << ui_.messages.front().message.text;
+}
+
 TEST_P(DataFileDrivers, ABatchOfAppendsIsReadInTheBatchAndKeptAfterIt) {
   const std::string path = Name("CUST");
   Make(lib(), path, CustomerFields(), {{"First", "1", "20000101", "one"}});
