@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "common/text_rules.h"
 #include "picture.h"
 
 namespace tqkit {
@@ -57,9 +58,9 @@ int ParseCrossRef(const char* lpszSelection, int* lpiFile, char* lpszField, int 
   if (!lpszSelection || !lpiFile || !lpszField || iSize < 1) return 0;
   const char* p = lpszSelection;
   while (*p == ' ') ++p;
-  static const char kWord[] = "CROSSREF";
-  for (int i = 0; kWord[i]; ++i, ++p)
-    if (std::toupper(static_cast<unsigned char>(*p)) != kWord[i]) return 0;
+  static constexpr std::string_view kWord = "CROSSREF";
+  if (!tq::textrules::StartsWithNoCase(p, kWord)) return 0;
+  p += kWord.size();
   while (*p == ' ') ++p;
   if (*p++ != '(') return 0;
   while (*p == ' ') ++p;
