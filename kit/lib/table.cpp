@@ -86,13 +86,11 @@ bool Table::Open(LockService* locks) {
   }
   fields_ = file_->Fields();
   open_ = true;
-  {
-    FileLock lock(locks_, number_, true);
-    if (!lock.Held() || !file_->OpenIndexes()) {
-      if (!lock.Held()) ShowDriverError("CreateIndex", TQ_ERR_LOCKED);
-      Close();
-      return false;
-    }
+  // The indexes are checked beside other readers and rebuilt under the
+  // file's own exclusive lock (DataFile), as every program does.
+  if (!file_->OpenIndexes()) {
+    Close();
+    return false;
   }
   // The direction of each index, as its filter tells for a blank record.
   reverse_.assign(file_->Indexes().size(), false);
