@@ -153,7 +153,7 @@ bool FieldOfColumn(const std::string& name, SqlKind kind, std::int64_t size, std
   for (char ch : name) {
     if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_')) return false;
   }
-  c.name = Upper(name);
+  c.name = platform::UpperCase(name);
   c.decimals = 0;
   switch (kind) {
     case SqlKind::Text:
