@@ -63,6 +63,18 @@ int FileAccessDriver::Load(const std::string& library_name) {
 
 void FileAccessDriver::SetPasswordPrompt(TqPasswordPromptFn prompt) { g_password_prompt = prompt; }
 
+std::int32_t FileAccessDriver::AnswerPasswordPrompt(
+    const std::function<bool(const std::string& prompt, std::string& typed)>& ask,
+    std::int32_t refused, char* password, std::int32_t size) {
+  if (!password || size < 2) return 0;
+  std::string typed;
+  const bool given = ask(refused ? "The Password Was Refused. Password:" : "Password:", typed);
+  const bool fits = given && typed.size() < static_cast<std::size_t>(size);
+  if (fits) std::memcpy(password, typed.c_str(), typed.size() + 1);
+  std::fill(typed.begin(), typed.end(), ' ');
+  return fits ? 1 : 0;
+}
+
 std::int32_t FileAccessDriver::TakeUserSlot(TqFile* file, int users,
                                             const std::string& application) const {
   return CallBound(extensions_.TakeUserSlot, TQ_OK, file, static_cast<std::int32_t>(users),

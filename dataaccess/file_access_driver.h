@@ -3,6 +3,7 @@
 // entry points bound by name; and DriverFile, a file of the program in the
 // form the drivers take it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,13 @@ class FileAccessDriver {
   // The program's password prompt for database servers, given to every
   // driver that takes one as it is loaded (nullptr: none).
   static void SetPasswordPrompt(TqPasswordPromptFn prompt);
+  // The body of a program's prompt: asks `ask` (the text to show, the
+  // answer) what the user types, saying so when the password given before
+  // was refused, and answers as a TqPasswordPromptFn does (0 on Cancel or
+  // when the password does not fit `size`). Nothing of it is kept.
+  static std::int32_t AnswerPasswordPrompt(
+      const std::function<bool(const std::string& prompt, std::string& typed)>& ask,
+      std::int32_t refused, char* password, std::int32_t size);
   // After a restructure: the server objects of the copy that held the old
   // records go (0 from a driver without any).
   std::int32_t DropReplacedFile(const std::string& old_file, const std::string& kept_file) const;

@@ -49,6 +49,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) 
 
   tq::shell::Win32UI win32_ui(instance);
   tq::SetUI(&win32_ui);
+  tq::shell::Win32UI::InstallPasswordPrompt(&win32_ui);
   // GUI tests drive the program through a script of answers.
   std::unique_ptr<tq::shell::ScriptFileUI> script;
   if (const std::string file = tq::shell::ScriptFileFromEnvironment(); !file.empty()) {
@@ -71,6 +72,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) 
   tq::settings::SetWorkingDir();
   tq::shell::SetProgramWatcher(nullptr);
   if (meter) FreeLibrary(meter);
+  tq::shell::Win32UI::InstallPasswordPrompt(nullptr);
   tq::SetUI(nullptr);
   return status;
 }

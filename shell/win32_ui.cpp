@@ -4,8 +4,10 @@
 
 #include <cctype>
 #include <cstdint>
+#include <string>
 
 #include "common/messages.h"
+#include "dataaccess/file_access_driver.h"
 #include "common/string_numbers.h"
 #include "resource.h"
 #include "shell/application.h"
@@ -54,8 +56,8 @@ std::string UsableExtension(const std::string& ext) {
 class InputView : public tq::win32::DialogView<InputView> {
  public:
   InputView(const std::string& title, const std::string& prompt, std::string& text,
-            std::size_t max_len)
-      : title_(title), prompt_(prompt), text_(text), max_len_(max_len) {}
+            std::size_t max_len, bool masked = false)
+      : title_(title), prompt_(prompt), text_(text), max_len_(max_len), masked_(masked) {}
 
  private:
   friend DialogView;
@@ -66,6 +68,7 @@ class InputView : public tq::win32::DialogView<InputView> {
     SetDlgItemTextA(dlg_, ID_INPUT_PROMPT, prompt_.c_str());
     HWND edit = GetDlgItem(dlg_, ID_INPUT_EDIT);
     SendMessageA(edit, EM_LIMITTEXT, max_len_, 0);
+    if (masked_) SendMessageA(edit, EM_SETPASSWORDCHAR, '*', 0);
     SetWindowTextA(edit, text_.substr(0, max_len_).c_str());
     SendMessageA(edit, EM_SETSEL, 0, -1);
     SetFocus(edit);
@@ -86,7 +89,21 @@ class InputView : public tq::win32::DialogView<InputView> {
   const std::string& prompt_;
   std::string& text_;
   std::size_t max_len_;
+  bool masked_;
 };
+
+Win32UI* g_password_ui = nullptr;
+
+std::int32_t TQ_DRIVER_CALL AskServerPassword(const char* /*connection*/, std::int32_t refused,
+                                              char* password, std::int32_t size) {
+  if (!g_password_ui) return 0;
+  return tq::FileAccessDriver::AnswerPasswordPrompt(
+      [](const std::string& prompt, std::string& typed) {
+        return g_password_ui->MaskedInput(0, std::string(tq::kAppCaption) + " - Database Server",
+                                          prompt, typed, 255);
+      },
+      refused, password, size);
+}
 
 }  // namespace
 
@@ -140,6 +157,18 @@ bool Win32UI::Input(tq::Owner owner, const std::string& title, const std::string
   InputView view(title, prompt, text, max_len);
   return DialogBoxParamA(resources_, "INPUT_DIALOG", DialogOwner(owner), InputView::Proc,
                          reinterpret_cast<LPARAM>(&view)) == IDOK;
+}
+
+bool Win32UI::MaskedInput(tq::Owner owner, const std::string& title, const std::string& prompt,
+                          std::string& text, std::size_t max_len) {
+  InputView view(title, prompt, text, max_len, true);
+  return DialogBoxParamA(resources_, "INPUT_DIALOG", DialogOwner(owner), InputView::Proc,
+                         reinterpret_cast<LPARAM>(&view)) == IDOK;
+}
+
+void Win32UI::InstallPasswordPrompt(Win32UI* ui) {
+  g_password_ui = ui;
+  tq::FileAccessDriver::SetPasswordPrompt(ui ? &AskServerPassword : nullptr);
 }
 
 void Win32UI::Beep() { MessageBeep(0); }

@@ -21,6 +21,12 @@ class Win32UI : public tq::UserInterface {
   std::unique_ptr<tq::Meter> OpenMeter(tq::Owner owner, long steps, const std::string& caption,
                                        int kind) override;
   void WaitCursor(bool on) override;
+  // The input dialog with what is typed hidden (a password).
+  bool MaskedInput(tq::Owner owner, const std::string& title, const std::string& prompt,
+                   std::string& text, std::size_t max_len);
+  // Makes the masked input of `ui` the prompt for a database server's
+  // password of the drivers loaded from now on.
+  static void InstallPasswordPrompt(Win32UI* ui);
 
  private:
   HINSTANCE resources_;
