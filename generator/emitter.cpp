@@ -52,6 +52,30 @@ std::string EscapedFor(Emitter::Kind kind, std::string_view value) {
   return std::string();
 }
 
+namespace {
+
+// Whether a value comes out of its kind's escaping as it went in: letters,
+// digits and "_" always do; words also keep commas and blanks; the string
+// kinds keep every printable character but the quote, the backslash and
+// "?" (a trigraph's start). Most values are such, and are copied as they
+// stand.
+bool Unchanged(Emitter::Kind kind, std::string_view value) {
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')
+      continue;
+    if (kind == Emitter::Kind::Identifier) return false;
+    if (kind == Emitter::Kind::Words) {
+      if (c == ',' || c == ' ') continue;
+      return false;
+    }
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\' || c == '?') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void Emitter::StartLine() {
   if (!at_line_start_) return;
   out_->append(static_cast<std::size_t>(indent_), '\t');
@@ -101,7 +125,8 @@ void Emitter::Print(std::string_view pattern, std::span<const Hole> holes) {
       out.append(digits, done.ptr);
       continue;
     }
-    if (hole->kind == Kind::Code && indent_ == 0) {
+    if ((hole->kind == Kind::Code && indent_ == 0) ||
+        (hole->kind != Kind::Code && Unchanged(hole->kind, hole->text))) {
       out.append(hole->text);
       continue;
     }
