@@ -145,6 +145,12 @@ class DesignerView : public tq::win32::DialogView<DesignerView> {
       case tq::win32::kClientSaveAs:
         if (lparam) designer_.SetPath(reinterpret_cast<const char*>(lparam));
         return TRUE;
+      case tq::win32::kClientQueryClose:
+        // While the import program carries the records, the frame keeps
+        // answering; closing it, or this window, then would take the
+        // designer away under its own Accept.
+        SetWindowLongPtrA(dlg_, DWLP_MSGRESULT, accepting_ ? 1 : 0);
+        return TRUE;
       case WM_COMMAND:
         if (!syncing_) OnCommand(LOWORD(wparam), HIWORD(wparam));
         return TRUE;

@@ -333,3 +333,55 @@ TEST_F(GuiDataFileDesigner, ArrowsThroughTheDroppedAdjustFileListOpenNoDialog) {
 
 }  // namespace
 }  // namespace tq::gui
+
+namespace tq::gui {
+namespace {
+
+// While the import program carries the records over, the frame keeps
+// answering: a close asked of it meanwhile is refused, and the design is
+// accepted whole.
+TEST_F(GuiDataFileDesigner, TheFrameStaysOpenWhileTheRecordsAreCarriedOver) {
+  SetUpProject();
+  HWND panel = OpenDesktopPanel((project_ / "SALES.TQN").string(), project_.string());
+  ASSERT_NE(panel, nullptr);
+  int items = -1;
+  ASSERT_TRUE(WaitFor([&] { return (items = Find(panel, kDataFilesCombo, "ITEMS.TQB")) >= 0; }));
+  Pick(panel, kDataFilesCombo, items);
+  Click(panel, kDataFilesButton);
+  HWND child = WaitChild("DATAFILE");
+  ASSERT_NE(child, nullptr);
+  HWND designer = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (designer = FindWindowExA(child, nullptr, "#32770", nullptr)) != nullptr; }));
+  TypeInCombo(designer, kFields, "note");
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(designer, kEditField)) != FALSE; }));
+  Click(designer, kEditField);
+  HWND field = WaitDialog("Edit Field  -  ITEMS.TQB");
+  ASSERT_NE(field, nullptr);
+  Click(field, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(field); }));
+  ASSERT_TRUE(Settled());
+
+  // OK, and at once a close of the frame: it comes while the records are
+  // carried over (the question is answered Yes by the script).
+  Click(designer, IDOK);
+  PostMessageA(frame_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(child); }, 30000)) << Log();
+  ASSERT_TRUE(Settled()) << "the program still answers";
+  EXPECT_TRUE(IsWindow(frame_));
+  EXPECT_TRUE(LogHas("Contains Data")) << Log();
+  EXPECT_EQ(End(), 0u) << Log();
+
+  const fs::path old = fs::current_path();
+  fs::current_path(project_);
+  {
+    ScopedEnv ini("TARQUIL_INI", Ini());
+    DataFile df("TQC3.DLL", "ITEMS.TQB", false);
+    ASSERT_TRUE(df.Usable());
+    EXPECT_EQ(df.FieldCount(), 6);
+    EXPECT_EQ(df.RecordCount(), 7);
+  }
+  fs::current_path(old);
+}
+
+}  // namespace
+}  // namespace tq::gui
