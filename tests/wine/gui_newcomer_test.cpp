@@ -128,6 +128,9 @@ TEST_F(Newcomer, FromAFreshPrefixToTheRunningSampleByKeyboard) {
   ASSERT_TRUE(WaitFor([&] { return (frame_ = FindTopWindow(program_.id(), "OWLMDIFrame31",
                                                            "Tarquil For Windows!")) != nullptr; }));
   ASSERT_TRUE(WaitFor([&] { return Setting("Tarquil", "Toolbar") == "Horizontal"; }));
+  // The first run stores its settings one after another: they are read
+  // once the program is done with them.
+  ASSERT_TRUE(Settled());
   EXPECT_EQ(Setting("Tarquil", "UserName"), "Ann Newcomer");
   EXPECT_EQ(Setting("Tarquil", "CompanyName"), "Corner Shop Ltd");
   EXPECT_EQ(Setting("Tarquil", "Compiler"), "Other");
