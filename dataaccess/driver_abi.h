@@ -373,6 +373,10 @@ typedef int32_t(TQ_DRIVER_CALL* TqDropReplacedFileFn)(const char* old_file, cons
  * the place back when the program's session ends, however it ends. */
 typedef int32_t(TQ_DRIVER_CALL* TqTakeUserSlotFn)(TqFile* file, int32_t users,
                                                   const char* application);
+/* CountUserSlots: how many places of `application` the server holding the
+ * file counts as held now (by programs on every machine, this one too), or
+ * a negative error. */
+typedef int32_t(TQ_DRIVER_CALL* TqCountUserSlotsFn)(TqFile* file, const char* application);
 
 #define TQ_FILE_EXTENSION_POINTS(X)             \
   X(BeginRecordBatch, TqRecordBatchFn)       \
@@ -380,7 +384,8 @@ typedef int32_t(TQ_DRIVER_CALL* TqTakeUserSlotFn)(TqFile* file, int32_t users,
   X(LockRecord, TqLockRecordFn)              \
   X(SetPasswordPrompt, TqSetPasswordPromptFn) \
   X(DropReplacedFile, TqDropReplacedFileFn)  \
-  X(TakeUserSlot, TqTakeUserSlotFn)
+  X(TakeUserSlot, TqTakeUserSlotFn)          \
+  X(CountUserSlots, TqCountUserSlotsFn)
 
 /* The entry points by name, in the order they are bound. */
 #define TQ_FILE_ENTRY_POINTS(X)                             \

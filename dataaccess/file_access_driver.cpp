@@ -81,6 +81,11 @@ std::int32_t FileAccessDriver::TakeUserSlot(TqFile* file, int users,
                    application.c_str());
 }
 
+std::int32_t FileAccessDriver::CountUserSlots(TqFile* file,
+                                              const std::string& application) const {
+  return CallBound(extensions_.CountUserSlots, -1, file, application.c_str());
+}
+
 std::int32_t FileAccessDriver::DropReplacedFile(const std::string& old_file,
                                                 const std::string& kept_file) const {
   return CallBound(extensions_.DropReplacedFile, TQ_OK, old_file.c_str(), kept_file.c_str());

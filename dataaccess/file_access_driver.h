@@ -101,6 +101,8 @@ class FileAccessDriver {
   // The user limit a database server keeps (0 from a driver without one).
   bool HasUserSlots() const { return extensions_.TakeUserSlot != nullptr; }
   std::int32_t TakeUserSlot(TqFile* file, int users, const std::string& application) const;
+  // The places the server counts as held (-1 without a server).
+  std::int32_t CountUserSlots(TqFile* file, const std::string& application) const;
 
   // ---- Fields of a record buffer ----
   // The value of the field at `offset` with `width` characters in the

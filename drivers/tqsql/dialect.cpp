@@ -22,6 +22,12 @@ std::string NumberNewRows(const std::string& quoted_table) {
 const char* TrySessionLock() { return "SELECT pg_try_advisory_lock(?, ?)"; }
 const char* EndSessionLock() { return "SELECT pg_advisory_unlock(?, ?)"; }
 
+const char* CountSessionLocks() {
+  // A lock of two 32-bit numbers: classid the first, objsubid 2.
+  return "SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
+         "objsubid = 2 AND classid = CAST(CAST(? AS integer) AS oid)";
+}
+
 bool IsTrue(const std::string& text) { return text == "1" || text == "t" || text == "true"; }
 
 bool LockConflict(const std::string& state) {

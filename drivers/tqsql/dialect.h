@@ -28,6 +28,9 @@ std::string NumberNewRows(const std::string& quoted_table);
 // and one to give it back. Empty when the server has none.
 const char* TrySessionLock();
 const char* EndSessionLock();
+// A query of one integer parameter answering how many session locks of
+// that first number the server's sessions hold. Empty when it cannot say.
+const char* CountSessionLocks();
 // A truth value as the server's text of it.
 bool IsTrue(const std::string& text);
 

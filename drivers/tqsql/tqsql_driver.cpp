@@ -264,20 +264,35 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL DropReplacedFile(const char* old_file,
 // The places of an application are session locks of the server (its
 // name's checksum, the place's number), so that programs on every machine
 // count, and a program that ends, however it ends, frees its place.
-TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL TakeUserSlot(TqFile* file, int32_t users,
-                                                     const char* application) {
-  if (!file || !application) return TQ_ERR_BAD_POINTER;
-  if (users < 1 || !*dialect::TrySessionLock()) return TQ_OK;   // no limit to keep
+namespace {
+
+// The connection of a data file's descriptor and the first number of its
+// application's places.
+std::int32_t UserPlaces(TqFile* file, const char* application, std::shared_ptr<Connection>& db,
+                        std::int32_t& group) {
   std::string text;
   Descriptor d;
   if (!ReadDescriptorFile(file, text)) return TQ_ERR_READ_FAULT;
   if (!ParseDescriptor(text, "DATA", d)) return TQ_ERR_BAD_FORMAT;
   std::int32_t failure = TQ_ERR_READ_FAULT;
-  std::shared_ptr<Connection> db = Connection::Get(d.connect, failure);
+  db = Connection::Get(d.connect, failure);
   if (!db) return failure;
-  if (db->user_slots().count(application)) return TQ_OK;
   const std::string key = std::string("tq_users\n") + application;
-  const auto group = static_cast<std::int32_t>(Crc32(key.data(), key.size()));
+  group = static_cast<std::int32_t>(Crc32(key.data(), key.size()));
+  return TQ_OK;
+}
+
+}  // namespace
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL TakeUserSlot(TqFile* file, int32_t users,
+                                                     const char* application) {
+  if (!file || !application) return TQ_ERR_BAD_POINTER;
+  if (users < 1 || !*dialect::TrySessionLock()) return TQ_OK;   // no limit to keep
+  std::shared_ptr<Connection> db;
+  std::int32_t group = 0;
+  const std::int32_t rc = UserPlaces(file, application, db, group);
+  if (rc != TQ_OK) return rc;
+  if (db->user_slots().count(application)) return TQ_OK;
   Statement take(*db);
   if (!take.Prepare(dialect::TrySessionLock())) return TQ_ERR_READ_FAULT;
   for (std::int32_t place = 1; place <= users; ++place) {
@@ -294,6 +309,21 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL TakeUserSlot(TqFile* file, int32_t users
     }
   }
   return TQ_ERR_LOCKED;
+}
+
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL CountUserSlots(TqFile* file, const char* application) {
+  if (!file || !application) return -1;
+  if (!*dialect::CountSessionLocks()) return -1;
+  std::shared_ptr<Connection> db;
+  std::int32_t group = 0;
+  if (UserPlaces(file, application, db, group) != TQ_OK) return -1;
+  Statement count(*db);
+  std::int64_t n = 0;
+  bool null = false;
+  if (!count.Prepare(dialect::CountSessionLocks())) return -1;
+  count.SetInt(1, group);
+  if (!count.Execute() || !count.Fetch() || !count.GetInt(1, n, null)) return -1;
+  return static_cast<std::int32_t>(n);
 }
 
 TQ_FILE_EXTENSION_POINTS(TQ_CHECK_ENTRY)

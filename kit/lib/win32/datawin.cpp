@@ -13,6 +13,7 @@
 
 #include "Combo.Hpp"
 #include "kit/lib/csv.h"
+#include "kit/lib/server_users.h"
 #include "kit/lib/text_api.h"
 #include "kit/lib/win32/kitwin.h"
 
@@ -668,7 +669,7 @@ void DataWindow::ImportExport() {
 void DataWindow::Pack() {
   Table* t = view_.table();
   if (!t) return;
-  if (TheCatalog().Locks().Shared() && TheCatalog().Locks().Users() > 1) {
+  if (TheCatalog().Locks().Shared() && UsersWorking(TheCatalog(), AppCaption()) > 1) {
     Show(Box::Warning, AppCaption(), "Other Users Are Working: " + t->Name() +
                                  " Can Only Be Packed When No One Else Uses The Application");
     return;

@@ -124,7 +124,7 @@ LRESULT CALLBACK ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 void ReindexAll() {
   Catalog& c = TheCatalog();
-  if (c.Locks().Shared() && c.Locks().Users() > 1) {
+  if (c.Locks().Shared() && UsersWorking(c, AppCaption()) > 1) {
     Show(Box::Warning, AppCaption(),
         "Other Users Are Working: The Files Can Only Be Re-Indexed When No One Else Uses The "
         "Application");
@@ -358,12 +358,8 @@ int RunFrame(const FrameSetup& setup) {
   }
   catalog.OpenAll();
   // Copies on other machines count too when the data is on a server.
-  if (catalog.Locks().Shared() && catalog.Locks().UserLimit() > 0) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (int n = 0; n < catalog.Count(); ++n) {
-      if (const Table* t = catalog.At(n)) files.emplace_back(t->LibraryName(), t->Name());
-    }
-    if (!TakeServerUserPlaces(files, catalog.Locks().UserLimit(), AppCaption())) {
+  if (catalog.Locks().Shared()) {
+    if (!TakeServerUserPlaces(CatalogFiles(catalog), catalog.Locks().UserLimit(), AppCaption())) {
       all_users_working(catalog.Locks().UserLimit());
       CloseFiles();
       return 1;

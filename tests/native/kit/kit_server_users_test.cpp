@@ -38,9 +38,15 @@ TEST_F(KitServerUsers, TheServerCountsTheCopiesOfEveryMachine) {
   EXPECT_TRUE(tqkit::TakeServerUserPlaces(Files{{"TQSQL.DLL", first}}, 2, app)) << "its place is held";
   EXPECT_TRUE(tqkit::TakeServerUserPlaces(Files{{"TQSQL.DLL", second}}, 2, app));
   EXPECT_FALSE(tqkit::TakeServerUserPlaces(Files{{"TQSQL.DLL", third}}, 2, app)) << "both places taken";
-  // Another application, and a limit that is no limit, count apart.
+  // Every program counts the places held, whichever file it asks through.
+  EXPECT_EQ(tqkit::ServerUsers(Files{{"QXB.DLL", "LOCAL.DBF"}, {"TQSQL.DLL", third}}, app), 2);
+  // Another application counts apart; without a limit a copy still takes
+  // a place, so that the others see it working.
   EXPECT_TRUE(tqkit::TakeServerUserPlaces(Files{{"TQSQL.DLL", third}}, 2, app + " other"));
+  EXPECT_EQ(tqkit::ServerUsers(Files{{"TQSQL.DLL", first}}, app + " other"), 1);
   EXPECT_TRUE(tqkit::TakeServerUserPlaces(Files{{"TQSQL.DLL", third}}, 0, app));
+  EXPECT_EQ(tqkit::ServerUsers(Files{{"TQSQL.DLL", first}}, app), 3);
+  EXPECT_EQ(tqkit::ServerUsers(Files{{"QXB.DLL", "LOCAL.DBF"}}, app), 0);
   // Files of a driver without a server count for nothing.
   EXPECT_TRUE(tqkit::TakeServerUserPlaces(Files{{"QXB.DLL", "LOCAL.DBF"}}, 1, app));
 }
