@@ -172,10 +172,10 @@ bool FieldOfColumn(const std::string& name, SqlKind kind, std::int64_t size, std
       break;
     }
     case SqlKind::Integer:
-      // Its digits and a sign.
-      if (size < 1 || size + 1 > qxb::kMaxNumericWidth) return false;
+      // Its digits and a sign; the widest numbers (19 digits) show as stars.
+      if (size < 1) return false;
       c.type = TQ_FT_NUMERIC;
-      c.width = static_cast<std::uint16_t>(size + 1);
+      c.width = static_cast<std::uint16_t>(std::min<std::int64_t>(size + 1, qxb::kMaxNumericWidth));
       break;
     case SqlKind::Boolean:
       c.type = TQ_FT_LOGICAL;

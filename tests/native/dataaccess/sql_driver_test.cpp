@@ -341,11 +341,11 @@ TEST_F(SqlDriver, ATableMadeByAnotherToolOpensWithFieldsFromItsColumns) {
   ASSERT_TRUE(drivertest::RunServerSql(
       "CREATE TABLE " + table +
       " (code varchar(8) PRIMARY KEY, price numeric(7,2), qty integer, added date, ok boolean,"
-      " starts time, note text, \"Mixed\" integer, ratio double precision)"));
+      " starts time, note text, \"Mixed\" integer, ratio double precision, big bigint)"));
   ASSERT_TRUE(drivertest::RunServerSql(
       "INSERT INTO " + table +
-      " VALUES ('A1', 1.5, 3, '2024-02-29', true, '08:30:00', 'long text', 7, 0.5),"
-      " ('B2', -20, NULL, NULL, false, NULL, NULL, NULL, NULL)"));
+      " VALUES ('A1', 1.5, 3, '2024-02-29', true, '08:30:00', 'long text', 7, 0.5, 12),"
+      " ('B2', -20, NULL, NULL, false, NULL, NULL, NULL, NULL, -4)"));
   test::WriteAll("PLAIN.TQS", Descriptor(connect_, table));
   {
     DataFile df("TQSQL.DLL", "PLAIN.TQS", false);
@@ -358,7 +358,8 @@ TEST_F(SqlDriver, ATableMadeByAnotherToolOpensWithFieldsFromItsColumns) {
                           {"QTY", TQ_FT_NUMERIC, 11, 0},
                           {"ADDED", TQ_FT_DATE, 8, 0},
                           {"OK", TQ_FT_LOGICAL, 1, 0},
-                          {"STARTS", TQ_FT_TIME, 6, 0}}));
+                          {"STARTS", TQ_FT_TIME, 6, 0},
+                          {"BIG", TQ_FT_NUMERIC, 19, 0}}));
     df.BlankRecord();
     ASSERT_TRUE(df.SetValue(0, "C3"));
     ASSERT_TRUE(df.SetValue(1, "4.25"));
@@ -371,9 +372,9 @@ TEST_F(SqlDriver, ATableMadeByAnotherToolOpensWithFieldsFromItsColumns) {
       "DELETE FROM " + table + " WHERE code = 'A1' AND note = 'long text' AND \"Mixed\" = 7 AND "
       "ratio = 0.5 AND tq_recno = 1"));
   EXPECT_EQ(Records("TQSQL.DLL", "PLAIN.TQS"),
-            (std::vector<std::vector<std::string>>{{"B2", "-20.00", "", "", "F", ""},
-                                                   {"C3", "4.25", "", "", "", ""},
-                                                   {"D4", "", "", "", "", ""}}));
+            (std::vector<std::vector<std::string>>{{"B2", "-20.00", "", "", "F", "", "-4"},
+                                                   {"C3", "4.25", "", "", "", "", ""},
+                                                   {"D4", "", "", "", "", "", ""}}));
   {
     DataFile df("TQSQL.DLL", "PLAIN.TQS", false);
     ASSERT_TRUE(df.ReadRecord(4));
