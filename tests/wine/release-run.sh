@@ -14,9 +14,12 @@ zip=$(ls -t "$build"/Tarquil-*-win32.zip | head -n 1)
 # Outside the build tree, so that a path into it cannot work by chance;
 # kept when the test fails, for a look at what it left.
 work=$(mktemp -d "${TMPDIR:-/tmp}/tq-release.XXXXXX")
-mkdir -p "$work/home" "$work/unpacked"
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
-top=$(ls -d "$work"/unpacked/Tarquil-*-win32)
+# A folder with a blank in its name, as a Windows user's Downloads folder
+# often has.
+unpacked="$work/My Downloads"
+mkdir -p "$work/home" "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip")
+top=$(ls -d "$unpacked"/Tarquil-*-win32)
 export HOME=$work/home
 export WINEPREFIX=$work/prefix TQ_WINEPREFIX=$work/prefix
 unset TARQUIL_INI TARQUIL_PROJECTS TARQUIL_MAKE
