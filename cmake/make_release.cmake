@@ -1,7 +1,13 @@
-# Assembles the release folder and zips it (run by the target `release`,
-# cmake/release.cmake, which passes the files). Everything is copied afresh,
-# so nothing of an earlier archive or of the build tree's own SOURCE folder
-# (which also holds the kit's library sources) gets in.
+# Assembles the release folder and zips it: cmake -DFILES=RELEASE-FILES -P
+# make_release.cmake, run by the target `release` (cmake/release.cmake, which
+# writes RELEASE-FILES, the list of what goes in) and by the release test.
+# Everything is copied afresh, so nothing of an earlier archive or of the
+# build tree's own SOURCE folder (which also holds the kit's library
+# sources) gets in.
+if(NOT FILES OR NOT EXISTS "${FILES}")
+  message(FATAL_ERROR "release: name the list of files with -DFILES= (build/win32/release-files.cmake)")
+endif()
+include(${FILES})
 set(stage ${OUT}/release-stage)
 set(top ${stage}/${NAME})
 set(zip ${OUT}/${NAME}.zip)
@@ -22,6 +28,15 @@ copy_all(${top}/BIN ${PROGRAMS} ${DRIVERS})
 # The program loads its drivers from beside itself, a generated program from
 # the kit, which its makefile copies beside it.
 copy_all(${top}/SOURCE ${KIT} ${DRIVERS})
+# The shipped programs and libraries without their symbol tables and debug
+# sections (the build tree keeps them); exports and resources stay.
+if(STRIP)
+  file(GLOB shipped ${top}/BIN/*.exe ${top}/BIN/*.dll ${top}/BIN/*.DLL ${top}/SOURCE/*.DLL)
+  execute_process(COMMAND ${STRIP} --strip-unneeded ${shipped} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "release: ${STRIP} failed")
+  endif()
+endif()
 file(COPY ${GUIDE}/ DESTINATION ${top}/BIN/guide)
 file(COPY ${SAMPLE}/ DESTINATION ${top}/SALES PATTERN README.md EXCLUDE)
 

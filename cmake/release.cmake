@@ -21,18 +21,24 @@ set(tq_release_programs
   $<TARGET_FILE:tqgen> $<TARGET_FILE:tqdata> $<TARGET_FILE:ZozErazi>)
 set(tq_release_drivers $<TARGET_FILE:qxb> $<TARGET_FILE:tqc3> $<TARGET_FILE:tqsql>)
 
+# What goes in, with the built files' paths, in a file of its own: the
+# target reads it, and so does the release test, which makes the archive
+# from what is built without starting a build beside the other tests.
+set(TQ_RELEASE_FILES ${CMAKE_BINARY_DIR}/release-files.cmake)
+file(GENERATE OUTPUT ${TQ_RELEASE_FILES} CONTENT "set(NAME \"${TQ_RELEASE_NAME}\")
+set(VERSION \"${PROJECT_VERSION}\")
+set(OUT \"${CMAKE_BINARY_DIR}\")
+set(REPO \"${CMAKE_SOURCE_DIR}\")
+set(PROGRAMS \"${tq_release_programs}\")
+set(DRIVERS \"${tq_release_drivers}\")
+set(KIT \"${tq_release_kit};$<TARGET_FILE:tq_kit>\")
+set(GUIDE \"${CMAKE_SOURCE_DIR}/guide\")
+set(SAMPLE \"${CMAKE_SOURCE_DIR}/examples\")
+set(STRIP \"${CMAKE_STRIP}\")
+")
+
 add_custom_target(release
-  COMMAND ${CMAKE_COMMAND}
-    -DNAME=${TQ_RELEASE_NAME}
-    -DVERSION=${PROJECT_VERSION}
-    -DOUT=${CMAKE_BINARY_DIR}
-    -DREPO=${CMAKE_SOURCE_DIR}
-    "-DPROGRAMS=${tq_release_programs}"
-    "-DDRIVERS=${tq_release_drivers}"
-    "-DKIT=${tq_release_kit};$<TARGET_FILE:tq_kit>"
-    -DGUIDE=${CMAKE_SOURCE_DIR}/guide
-    -DSAMPLE=${CMAKE_SOURCE_DIR}/examples
-    -P ${CMAKE_SOURCE_DIR}/cmake/make_release.cmake
+  COMMAND ${CMAKE_COMMAND} -DFILES=${TQ_RELEASE_FILES} -P ${CMAKE_SOURCE_DIR}/cmake/make_release.cmake
   COMMENT "Release archive ${TQ_RELEASE_ZIP}"
   VERBATIM)
 add_dependencies(release Tarquil MyMeter make_launcher tqgen tqdata ZozErazi qxb tqc3 tqsql tq_kit)

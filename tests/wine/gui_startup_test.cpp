@@ -93,6 +93,7 @@ TEST_F(GuiStartup, StartedElsewhereTheFirstRunFindsTheKitBesideTheProgram) {
   // The next start from there asks nothing and warns of nothing.
   ASSERT_TRUE(Start("", dir_.file("a/b")));
   EXPECT_EQ(WaitDialog("Tarquil Information", 3000), nullptr);
+  ASSERT_TRUE(Settled());
   EXPECT_FALSE(LogHas("box 704")) << Log();
   EXPECT_EQ(End(), 0u);
 }

@@ -9,7 +9,9 @@ set -euo pipefail
 exe=$(realpath "$1")
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=${TQ_BUILD_DIR:-$here/build/win32}
-cmake --build "$build" --target release >/dev/null
+# The archive from what is built, as the target `release` makes it; not
+# through the build, which would copy files other tests are reading.
+cmake -DFILES="$build/release-files.cmake" -P "$here/cmake/make_release.cmake" >/dev/null
 zip=$(ls -t "$build"/Tarquil-*-win32.zip | head -n 1)
 # Outside the build tree, so that a path into it cannot work by chance;
 # kept when the test fails, for a look at what it left.
