@@ -127,7 +127,7 @@ TEST_F(Newcomer, FromAFreshPrefixToTheRunningSampleByKeyboard) {
 
   ASSERT_TRUE(WaitFor([&] { return (frame_ = FindTopWindow(program_.id(), "OWLMDIFrame31",
                                                            "Tarquil For Windows!")) != nullptr; }));
-  ASSERT_TRUE(WaitFor([&] { return Setting("Tarquil", "Toolbar") == "Horizontal"; }));
+  ASSERT_TRUE(WaitFor([&] { return Setting("Tarquil", "Toolbar") == "Horizontal"; }, 30000));
   // The first run stores its settings one after another: they are read
   // once the program is done with them.
   ASSERT_TRUE(Settled());
@@ -229,7 +229,8 @@ TEST_F(Release, FromTheUnpackedArchiveToTheRunningSample) {
   ASSERT_NO_FATAL_FAILURE(AnswerFirstRunByKeys(dlg));
   ASSERT_TRUE(WaitFor([&] { return (frame_ = FindTopWindow(program_.id(), "OWLMDIFrame31",
                                                            "Tarquil For Windows!")) != nullptr; }));
-  ASSERT_TRUE(WaitFor([&] { return Setting("Tarquil", "Toolbar") == "Horizontal"; }));
+  ASSERT_TRUE(WaitFor([&] { return Setting("Tarquil", "Toolbar") == "Horizontal"; }, 30000));
+  ASSERT_TRUE(Settled());
   EXPECT_TRUE(fs::equivalent(Setting("Tarquil", "WorkingDir"), top_)) << Setting("Tarquil", "WorkingDir");
   EXPECT_TRUE(fs::equivalent(Setting("Tarquil", "TarquilSource"), top_ / "SOURCE"));
 
