@@ -316,6 +316,16 @@ bool IndexedAndUnique(const AuxBlock& block) {
 bool IsIndexedAndUnique(std::string_view dataPath, std::string_view name, Owner owner) {
   AuxDocument doc;
   if (!LoadExisting(AuxiliaryName(dataPath), doc, owner)) return false;
+  return IsIndexedAndUnique(dataPath, Lookup::Found, doc, name, owner);
+}
+
+bool IsIndexedAndUnique(std::string_view dataPath, Lookup loaded, const AuxDocument& doc,
+                        std::string_view name, Owner owner) {
+  if (loaded != Lookup::Found) {
+    const std::string aux = AuxiliaryName(dataPath);
+    if (!aux.empty()) DatafileWarning(kStrUnableToOpenFile, aux.c_str(), owner);
+    return false;
+  }
   const int i = doc.FindBlock(name);
   if (i < 0) {
     DatafileWarning(kStrCannotFindField, std::string(name).c_str(), owner);

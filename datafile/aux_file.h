@@ -87,6 +87,10 @@ bool IndexOptions(std::string_view dataPath, std::string_view name, IndexOptionT
                   Owner owner = 0);
 // True when the field's Index line says "Yes" and "Unique".
 bool IsIndexedAndUnique(std::string_view dataPath, std::string_view name, Owner owner = 0);
+// The same question with the messages it shows, asked of a document read
+// already: `loaded` is how LoadDocument answered for the data file.
+bool IsIndexedAndUnique(std::string_view dataPath, Lookup loaded, const AuxDocument& doc,
+                        std::string_view name, Owner owner = 0);
 // True when some block of the file is indexed and unique (quiet; false
 // without a file): what the wireless rule needs.
 bool AnyFieldIndexedAndUnique(std::string_view dataPath);

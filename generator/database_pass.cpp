@@ -178,7 +178,9 @@ bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records) {
   gen::WriteFileHeader(out, name);
 
   LinkList links;
-  links.Load(gen.Names().lnk, false);
+  links.Load(gen.Names().lnk, false, 0, [&gen](const std::string& file, const std::string& field) {
+    return gen.Definitions().IndexedAndUnique(file, field, 0);
+  });
   const DriverRegistry registry = LoadDriverRegistry();
 
   // Declares one side of a link unless it is declared already; a file

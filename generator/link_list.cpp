@@ -95,8 +95,17 @@ int LinkTypeNumber(std::string_view name) {
 LinkType LinkList::Classify(const std::string& parent_file, const std::string& parent_field,
                             const std::string& child_file, const std::string& child_field,
                             bool quiet, Owner owner) {
-  const bool parent_unique = AuxFile::IsIndexedAndUnique(parent_file, parent_field, owner);
-  const bool child_unique = AuxFile::IsIndexedAndUnique(child_file, child_field, owner);
+  return Classify(parent_file, parent_field, child_file, child_field, quiet, owner,
+                  [owner](const std::string& file, const std::string& field) {
+                    return AuxFile::IsIndexedAndUnique(file, field, owner);
+                  });
+}
+
+LinkType LinkList::Classify(const std::string& parent_file, const std::string& parent_field,
+                            const std::string& child_file, const std::string& child_field,
+                            bool quiet, Owner owner, const UniqueTest& unique) {
+  const bool parent_unique = unique(parent_file, parent_field);
+  const bool child_unique = unique(child_file, child_field);
   if (parent_unique) return child_unique ? LT_ONEONE : LT_ONEMANY;
   if (child_unique) return LT_MANYONE;
   if (!quiet) MessageWarning2(kStrManyToManyLink, parent_file.c_str(), child_file.c_str(), owner);
@@ -104,6 +113,12 @@ LinkType LinkList::Classify(const std::string& parent_file, const std::string& p
 }
 
 void LinkList::Load(const std::string& path, bool quiet, Owner owner) {
+  Load(path, quiet, owner, [owner](const std::string& file, const std::string& field) {
+    return AuxFile::IsIndexedAndUnique(file, field, owner);
+  });
+}
+
+void LinkList::Load(const std::string& path, bool quiet, Owner owner, const UniqueTest& unique) {
   path_ = path;
   records_.clear();
   std::vector<std::string> lines;
@@ -123,7 +138,7 @@ void LinkList::Load(const std::string& path, bool quiet, Owner owner) {
       const std::string type =
           words.size() == 3 ? words[2]
                             : std::string(LinkTypeName(
-                                  Classify(parent_file, parent_field, words[0], words[1], quiet, owner)));
+                                  Classify(parent_file, parent_field, words[0], words[1], quiet, owner, unique)));
       records_.push_back({parent_file, parent_field, words[0], words[1], type});
     }
     return;
@@ -131,7 +146,7 @@ void LinkList::Load(const std::string& path, bool quiet, Owner owner) {
   for (const std::string& line : lines) {
     const std::vector<std::string> words = Words(line);
     if (words.size() < 4) continue;
-    const LinkType type = Classify(words[0], words[1], words[2], words[3], quiet, owner);
+    const LinkType type = Classify(words[0], words[1], words[2], words[3], quiet, owner, unique);
     records_.push_back(
         {words[0], words[1], words[2], words[3], std::string(LinkTypeName(type))});
   }

@@ -9,6 +9,7 @@
 //   ORDERS.DBF CUSTNO LT_ONEMANY
 // Types read from the current layout are classified anew from the key
 // definitions; the older layout keeps its stored types.
+#include <functional>
 #include <list>
 #include <string>
 #include <string_view>
@@ -59,6 +60,12 @@ class LinkList {
   // that cannot be opened gives an empty list without a message. Links of
   // the current layout are classified (quiet: no many-to-many warning).
   void Load(const std::string& path, bool quiet, Owner owner = 0);
+  // Whether a data file's field is indexed and unique, showing what the
+  // question shows; a generation run answers it from the definitions it
+  // has read already.
+  using UniqueTest = std::function<bool(const std::string& file, const std::string& field)>;
+  // Load, classifying through `unique`.
+  void Load(const std::string& path, bool quiet, Owner owner, const UniqueTest& unique);
   // Puts the list in parent-first order and writes it to the remembered
   // path, replacing the old file only once the new one is complete. A file
   // that cannot be written shows "Unable To Create File: %s"; the list stays.
@@ -75,6 +82,9 @@ class LinkList {
   static LinkType Classify(const std::string& parent_file, const std::string& parent_field,
                            const std::string& child_file, const std::string& child_field,
                            bool quiet, Owner owner = 0);
+  static LinkType Classify(const std::string& parent_file, const std::string& parent_field,
+                           const std::string& child_file, const std::string& child_field,
+                           bool quiet, Owner owner, const UniqueTest& unique);
 
   void AddLink(const std::string& parent_file, const std::string& parent_field,
                const std::string& child_file, const std::string& child_field, int type);

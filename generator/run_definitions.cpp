@@ -33,6 +33,12 @@ AuxFile::Lookup RunDefinitions::Field(const std::string& data_file, std::string_
   return AuxFile::Lookup::Found;
 }
 
+bool RunDefinitions::IndexedAndUnique(const std::string& data_file, std::string_view field,
+                                      Owner owner) {
+  const DataFileDefinitions& d = DataFile(data_file);
+  return AuxFile::IsIndexedAndUnique(data_file, d.result, d.doc, field, owner);
+}
+
 const WindowFile* RunDefinitions::Window(const std::string& path, int& open_error) {
   auto found = windows_.find(path);
   if (found == windows_.end()) {

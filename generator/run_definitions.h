@@ -34,6 +34,10 @@ class RunDefinitions {
   AuxFile::Lookup Field(const std::string& data_file, std::string_view field,
                         FieldDefinition& out, int& open_error);
 
+  // Whether the field is indexed and unique in the data file's definitions,
+  // with the messages AuxFile::IsIndexedAndUnique shows.
+  bool IndexedAndUnique(const std::string& data_file, std::string_view field, Owner owner);
+
   // A window file (the path as it is); null when it cannot be read, with
   // the system error in `open_error`.
   const WindowFile* Window(const std::string& path, int& open_error);

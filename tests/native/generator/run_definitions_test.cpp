@@ -59,6 +59,46 @@ TEST_F(RunDefinitionsTest, FieldsAreFoundByNameInAFileReadOnce) {
   EXPECT_EQ(def.helpText, "changed");
 }
 
+// Link classification asks whether a field is indexed and unique: the run
+// answers from the file it read, with the messages of the one-off question.
+TEST_F(RunDefinitionsTest, UniqueFieldsAnswerAsTheOneOffQuestion) {
+  std::string unique = Block("KEY", "key");
+  unique.replace(unique.find("Index:No,NonUnique"), 18, "Index:Yes,Unique");
+  WriteAll("U.ABF", unique + Block("OTHER", "other"));
+  gen::RunDefinitions defs;
+  const struct {
+    const char* file;
+    const char* field;
+    bool unique;
+    const char* message;   // the last message shown, if any
+  } cases[] = {
+      {"U.DBF", "key", true, nullptr},
+      {"U.DBF", "OTHER", false, nullptr},
+      {"U.DBF", "GONE", false, "Cannot Find Field in Aux File: GONE"},
+      {"MISSING.DBF", "KEY", false, "Unable To Open File: MISSING.ABF"},
+      {"NOEXT", "KEY", false, nullptr},   // no definition file, and nothing to say
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.field);
+    for (int run = 0; run < 2; ++run) {   // the run's answer, then the one-off one
+      ui_.messages.clear();
+      const bool answer = run == 0 ? defs.IndexedAndUnique(c.file, c.field, 0)
+                                   : AuxFile::IsIndexedAndUnique(c.file, c.field);
+      EXPECT_EQ(answer, c.unique) << run;
+      if (c.message) {
+        ASSERT_EQ(ui_.messages.size(), 1u) << run;
+        EXPECT_EQ(ui_.messages[0].message.text, c.message);
+      } else {
+        EXPECT_TRUE(ui_.messages.empty()) << run;
+      }
+    }
+  }
+  // Read once: a change on disk is not seen by the run.
+  WriteAll("U.ABF", Block("KEY", "key"));
+  EXPECT_TRUE(defs.IndexedAndUnique("U.DBF", "KEY", 0));
+  EXPECT_FALSE(AuxFile::IsIndexedAndUnique("U.DBF", "KEY"));
+}
+
 TEST_F(RunDefinitionsTest, MissingFilesAndWindowsKeepTheirFirstAnswer) {
   gen::RunDefinitions defs;
   FieldDefinition def;
