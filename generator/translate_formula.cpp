@@ -7,6 +7,7 @@
 #include "generator/code_text.h"
 #include "generator/emitter.h"
 #include "generator/database_pass.h"
+#include "platform/plain_text.h"
 
 namespace tq {
 
@@ -14,11 +15,7 @@ namespace {
 
 constexpr std::string_view kFieldCall = "FIELD(";
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
+using platform::TrimBlanks;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "common/string_numbers.h"
 #include "common/string_table.h"
+#include "platform/plain_text.h"
 #include "platform/process.h"
 
 namespace tq::shell {
@@ -19,14 +20,9 @@ constexpr char kGuideFolder[] = "guide";
 constexpr char kTopicFolder[] = "topics";
 constexpr std::string_view kBridge = "winebrowser.exe";
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 const HelpTopic* FindTopic(std::string_view dialog_caption, std::string_view class_name) {
-  const std::string_view caption = Trimmed(dialog_caption);
+  // Blanks padding the caption are cut; a tab stays part of it.
+  const std::string_view caption = platform::TrimEnds(dialog_caption, " ", " ");
   for (const HelpTopic& t : HelpTopics()) {
     if (!caption.empty() && caption == t.dialog_caption) return &t;
     if (!class_name.empty() && class_name == t.child_class) return &t;
