@@ -425,7 +425,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetEnv("TARQUIL_INI", (work / "Tarquil.Ini").string());
-  gen::SetHeaderDate("01/01/24");
+  gen::ProgramSession().header_date = "01/01/24";
 
   CountingUI ui;
   SetUI(&ui);

@@ -15,6 +15,7 @@
 #include "generator/code_text.h"
 #include "generator/emitter.h"
 #include "generator/field_functions.h"
+#include "generator/file_header.h"
 #include "generator/makegen.h"
 #include "generator/output_file.h"
 #include "platform/fs.h"
@@ -100,9 +101,16 @@ AppGenerator::AppGenerator(const std::string& name, DesktopFile& desktop, Owner 
       source_dir_(options.source_dir.empty() ? std::string(settings::TarquilSource())
                                              : options.source_dir),
       passes_(options.passes ? *options.passes : StandardPasses()),
-      files_written_(options.files_written) {}
+      files_written_(options.files_written),
+      session_(options.session ? *options.session : gen::ProgramSession()),
+      header_date_(gen::HeaderDate(session_.header_date)) {}
 
 AppGenerator::~AppGenerator() = default;
+
+gen::GenerationSession& gen::ProgramSession() {
+  static GenerationSession session;
+  return session;
+}
 
 bool AppGenerator::Check() {
   if (!meter_) return true;

@@ -25,6 +25,7 @@
 
 #include "common/ui.h"
 #include "desktop/desktop_file.h"
+#include "generator/generation_session.h"
 #include "generator/output_file.h"
 #include "generator/run_definitions.h"
 #include "windowdesign/appearance_lines.h"
@@ -96,6 +97,7 @@ struct GenerateOptions {
   std::string source_dir;                    // empty: the TarquilSource setting
   const GenerationPasses* passes = nullptr;  // null: StandardPasses()
   std::size_t* files_written = nullptr;      // given: receives how many files the run wrote
+  gen::GenerationSession* session = nullptr; // null: gen::ProgramSession()
                                              // (those whose bytes changed, and the lock files)
 };
 
@@ -131,6 +133,10 @@ class AppGenerator {
   gen::OutputSet& Outputs() { return outputs_; }
   // The definition files of this run, each read once.
   gen::RunDefinitions& Definitions() { return definitions_; }
+  // What this run carries on from the runs before it and leaves to the next.
+  gen::GenerationSession& Session() { return session_; }
+  // The date of every file header of this run, taken once when it starts.
+  const std::string& HeaderDate() const { return header_date_; }
 
   // Advances the meter; false when it has been cancelled (stop the run).
   bool Check();
@@ -205,6 +211,8 @@ class AppGenerator {
   std::unique_ptr<Meter> meter_;
   gen::OutputSet outputs_;
   gen::RunDefinitions definitions_;
+  gen::GenerationSession& session_;
+  std::string header_date_;
 };
 
 }  // namespace tq

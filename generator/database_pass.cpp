@@ -145,7 +145,7 @@ bool WriteRecordLimits(AppGenerator& gen, std::int32_t max_records) {
   gen::OutputFile out;
   const std::string& name = gen.Names().db0;
   if (!gen::CreateOutput(out, gen.Outputs(), name)) return false;
-  gen::WriteFileHeader(out, name);
+  gen::WriteFileHeader(out, name, gen.HeaderDate());
   gen::Emitter e;
   e.Print("unsigned long MaxRecords = $n$L;\n\n", {gen::Emitter::Number("n", max_records)});
   out.Write(e.Text());
@@ -175,7 +175,7 @@ bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records) {
   gen::OutputFile out;
   const std::string& name = gen.Names().db;
   if (!gen::CreateOutput(out, gen.Outputs(), name)) return false;
-  gen::WriteFileHeader(out, name);
+  gen::WriteFileHeader(out, name, gen.HeaderDate());
 
   LinkList links;
   links.Load(gen.Names().lnk, false, 0, [&gen](const std::string& file, const std::string& field) {

@@ -74,7 +74,7 @@ bool WriteFieldFunctionHead(AppGenerator& gen) {
   const std::string name = FormOutputNames(gen.Name()).in;
   gen::OutputFile out;
   if (!gen::CreateOutput(out, gen.Outputs(), name)) return false;
-  gen::WriteFileHeader(out, name);
+  gen::WriteFileHeader(out, name, gen.HeaderDate());
   out.Write(Str(kStrFieldFileTitle));
   out.Write(FormulaIncludes(gen));
   return out.Close();

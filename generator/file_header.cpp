@@ -9,23 +9,15 @@
 
 namespace tq::gen {
 
-namespace {
-std::string g_fixed_date;
-}  // namespace
-
-std::string HeaderDate() {
-  if (!g_fixed_date.empty()) return g_fixed_date;
+std::string HeaderDate(const std::string& fixed) {
+  if (!fixed.empty()) return fixed;
   unsigned char year = 0, month = 0, day = 0;
   Q_GETDATE(&year, &month, &day);
   return Printf("%02u/%02u/%02u", static_cast<unsigned>(month), static_cast<unsigned>(day),
                 static_cast<unsigned>(year % 100));
 }
 
-void SetHeaderDate(const std::string& date) { g_fixed_date = date; }
-
-const std::string& FixedHeaderDate() { return g_fixed_date; }
-
-void WriteFileHeader(OutputFile& out, const std::string& title) {
+void WriteFileHeader(OutputFile& out, const std::string& title, const std::string& date) {
   // The user and company names come from the settings file: they are made
   // safe for a comment line like every other outside text.
   const std::string user = settings::UserName();
@@ -35,7 +27,7 @@ void WriteFileHeader(OutputFile& out, const std::string& title) {
     out.Write("\r\n");
   };
   line("// " + title);
-  line("// " + HeaderDate());
+  line("// " + date);
   line("// Author: " + user);
   line("// Company: " + company);
   out.Write(StringText(kStrRevisionsLine));

@@ -13,15 +13,11 @@
 namespace tq::gen {
 
 // Writes the header at the current position of `out`; `title` is normally
-// the output file's own name.
-void WriteFileHeader(OutputFile& out, const std::string& title);
+// the output file's own name, `date` what HeaderDate gave.
+void WriteFileHeader(OutputFile& out, const std::string& title, const std::string& date);
 
-// Today as MM/DD/YY, or the fixed date set below.
-std::string HeaderDate();
-// Fixes the date of the headers (for output that must not change from one
-// day to the next); an empty text goes back to today.
-void SetHeaderDate(const std::string& date);
-// The date set by SetHeaderDate; empty when the headers show today.
-const std::string& FixedHeaderDate();
+// The date of the headers: `fixed` when it is given, otherwise today as
+// MM/DD/YY.
+std::string HeaderDate(const std::string& fixed);
 
 }  // namespace tq::gen

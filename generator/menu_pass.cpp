@@ -28,9 +28,6 @@ constexpr std::size_t kIdentifierMax = 63;
 constexpr int kDepthMax = 99;          // the deepest level a menu file stores
 constexpr int kSecurityMax = 9;
 
-// The pop-up numbers after IDS_FRAME: counted for the life of the program.
-int g_next_popup = 1;
-
 // ---- Reading the menu file ----
 
 // A decimal integer after optional blanks, with an optional sign. `ok`
@@ -178,7 +175,7 @@ class MenuPass {
   void Definition(const MenuItemLines& item, const std::string& id) {
     switch (item.action) {
       case kKwPopup:
-        Define(id, "IDS_FRAME + $n$", g_next_popup++);
+        Define(id, "IDS_FRAME + $n$", gen_.Session().next_popup++);
         return;
       case kKwReport:
       case kKwWindow:
@@ -298,7 +295,7 @@ class MenuPass {
 // created (already reported).
 bool CreateWithHeader(AppGenerator& gen, gen::OutputFile& out, const std::string& name) {
   if (!gen::CreateOutput(out, gen.Outputs(), name)) return false;
-  gen::WriteFileHeader(out, name);
+  gen::WriteFileHeader(out, name, gen.HeaderDate());
   return true;
 }
 
@@ -352,8 +349,6 @@ std::string WindowInitialiserName(const std::string& window_file) {
   return name;
 }
 
-int NextPopupNumber() { return g_next_popup; }
-void SetNextPopupNumber(int number) { g_next_popup = number; }
 
 bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::string& icon,
                  std::int32_t max_users) {

@@ -40,11 +40,4 @@ std::string_view FixedMenuIdentifier(int action);
 // name cannot hold become "_", so the name always compiles.
 std::string WindowInitialiserName(const std::string& window_file);
 
-// The number the next pop-up gets after IDS_FRAME. It starts at 1 when the
-// program starts and is not reset between runs, so the pop-ups of a second
-// run in the same program are numbered on from where the first stopped.
-int NextPopupNumber();
-// Sets that number (for output that must not depend on earlier runs).
-void SetNextPopupNumber(int number);
-
 }  // namespace tq

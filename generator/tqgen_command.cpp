@@ -61,11 +61,11 @@ struct Restore {
   std::string dir = platform::CurrentDirectory();
   std::optional<std::string> ini = GetEnv("TARQUIL_INI");
   bool ini_changed = false;
-  std::string date = gen::FixedHeaderDate();
+  std::string date = gen::ProgramSession().header_date;
   ~Restore() {
     platform::SetCurrentDirectory(dir);
     if (ini_changed) PutEnv("TARQUIL_INI", ini);
-    gen::SetHeaderDate(date);
+    gen::ProgramSession().header_date = date;
   }
 };
 
@@ -112,7 +112,7 @@ int RunTqgen(const std::vector<std::string>& args) {
     PutEnv("TARQUIL_INI", Absolute(ini));
     restore.ini_changed = true;
   }
-  if (!date.empty()) gen::SetHeaderDate(date);
+  if (!date.empty()) gen::ProgramSession().header_date = date;
 
   // Every way out but success ends with the panel's own failure message.
   const auto failed = [] {

@@ -146,7 +146,7 @@ class WindowPass {
   void WritePrototypeHead() {
     gen::OutputFile out;
     if (!gen::CreateOutput(out, gen_.Outputs(), names_.dialog_hpp)) return;
-    gen::WriteFileHeader(out, names_.dialog_hpp);
+    gen::WriteFileHeader(out, names_.dialog_hpp, gen_.HeaderDate());
     out.Write("// This file contains ProtoTypes for Dialog Boxes\r\n\r\n");
     out.Close();
   }
@@ -154,7 +154,7 @@ class WindowPass {
   void WriteInitialiserHead() {
     gen::OutputFile out;
     if (!gen::CreateOutput(out, gen_.Outputs(), names_.dialog_cpp)) return;
-    gen::WriteFileHeader(out, names_.dialog_cpp);
+    gen::WriteFileHeader(out, names_.dialog_cpp, gen_.HeaderDate());
     out.Write(Str(kStrInitialiseComment));
     out.Write(Str(kStrIncludeWindows));
     out.Write(Str(kStrHwFirst));

@@ -385,7 +385,7 @@ TEST_F(SampleProject, ARunWritesOnlyWhatChangedAndAFailedRunNothing) {
   // The pop-up numbers run on from one run to the next of a program; each
   // run here starts them where a program's first run does.
   const auto generate = [&] {
-    SetNextPopupNumber(1);
+    gen::ProgramSession().next_popup = 1;
     return Generate(name_, desktop, 0, options);
   };
   ASSERT_TRUE(generate()) << Shown(ui_);

@@ -498,7 +498,7 @@ TEST_F(FileHeaderTest, FiveLinesWithDateAuthorCompanyAndABlankLine) {
   {
     gen::OutputFile out;
     ASSERT_TRUE(out.Create(set, "X.h"));
-    gen::WriteFileHeader(out, "X.h");
+    gen::WriteFileHeader(out, "X.h", gen::HeaderDate("03/07/25"));
     out.Write("body\r\n");
   }
   EXPECT_EQ(*set.Find("X.h"),
@@ -510,12 +510,12 @@ TEST_F(FileHeaderTest, FiveLinesWithDateAuthorCompanyAndABlankLine) {
   {
     gen::OutputFile out;
     ASSERT_TRUE(out.Create(set, "Y.h"));
-    gen::WriteFileHeader(out, "Y.h");
+    gen::WriteFileHeader(out, "Y.h", gen::HeaderDate("03/07/25"));
   }
   EXPECT_EQ(CrLfLines(*set.Find("Y.h")).at(2), "// Author: DOMAIN\\.");
-  gen::SetHeaderDate("");
-  EXPECT_TRUE(std::regex_match(gen::HeaderDate(), std::regex("(0[1-9]|1[0-2])/(0[1-9]|[12][0-9]|3[01])/[0-9]{2}")))
-      << gen::HeaderDate();
+  // Without a fixed date the headers show today.
+  EXPECT_TRUE(std::regex_match(gen::HeaderDate(""), std::regex("(0[1-9]|1[0-2])/(0[1-9]|[12][0-9]|3[01])/[0-9]{2}")))
+      << gen::HeaderDate("");
 }
 
 }  // namespace

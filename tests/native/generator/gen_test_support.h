@@ -69,9 +69,9 @@ class GeneratorTest : public ::testing::Test {
     settings::SetUserName("Ann Author");
     settings::SetCompanyName("Tarquil Test");
     settings::SetCompiler(settings::kOtherCompiler);
-    gen::SetHeaderDate("03/07/25");
+    gen::ProgramSession().header_date = "03/07/25";
   }
-  ~GeneratorTest() override { gen::SetHeaderDate(""); }
+  ~GeneratorTest() override { gen::ProgramSession().header_date.clear(); }
 
   // Copies the kit into the project folder as KIT (the source directory the
   // tests name, so that SD lines do not depend on where the tree lies).

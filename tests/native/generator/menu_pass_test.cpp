@@ -85,10 +85,9 @@ class MenuPassTest : public ::testing::Test {
   MenuPassTest() {
     settings::SetUserName("Pat Developer");
     settings::SetCompanyName("Tarquil Test");
-    gen::SetHeaderDate("03/07/25");
-    SetNextPopupNumber(1);
+    gen::ProgramSession() = gen::GenerationSession{1, "03/07/25"};
   }
-  ~MenuPassTest() override { gen::SetHeaderDate(""); }
+  ~MenuPassTest() override { gen::ProgramSession() = gen::GenerationSession{}; }
 
   // Runs the pass over `menu` (the text of APP.TQM) on a fresh generator;
   // the item list is kept in `item_list`.
@@ -149,7 +148,7 @@ TEST_F(MenuPassTest, SampleMenuGivesTheExpectedFiles) {
   EXPECT_EQ(generator_->window_work_set,
             (std::set<std::string>{"CUSTOMER", "CUSTOMER.TQW", "ORDERS.TQW"}));
   EXPECT_EQ(generator_->window_numbers, std::vector<std::string>{"CUSTOMER"});
-  EXPECT_EQ(NextPopupNumber(), 7);   // six pop-ups
+  EXPECT_EQ(gen::ProgramSession().next_popup, 7);   // six pop-ups
   for (const auto& entry : std::filesystem::directory_iterator("."))
     EXPECT_NE(entry.path().filename().string().substr(0, 3), "auc") << "the item list needs no file";
 }
@@ -203,6 +202,22 @@ TEST_F(MenuPassTest, PopUpsOfASecondRunAreNumberedOn) {
   const std::string second = ReadAll("APP.h");
   EXPECT_NE(second.find("#define CM_FILE1\t\tIDS_FRAME + 3\r\n"), std::string::npos);
   EXPECT_NE(second.find("#define CM_EDIT3\t\tIDS_FRAME + 4\r\n"), std::string::npos);
+
+  // A run given a session of its own numbers on from that one and dates its
+  // headers with it; the program's session is left as it was.
+  gen::GenerationSession session{10, "12/31/99"};
+  GenerateOptions options;
+  options.session = &session;
+  generator_.emplace("APP", desktop_, 0, options);
+  ASSERT_TRUE(RunMenuPass(*generator_, "APP.TQM", "", 1));
+  generator_->Outputs().Commit();
+  const std::string own = ReadAll("APP.h");
+  EXPECT_NE(own.find("#define CM_FILE1\t\tIDS_FRAME + 10\r\n"), std::string::npos);
+  EXPECT_NE(own.find("#define CM_EDIT3\t\tIDS_FRAME + 11\r\n"), std::string::npos);
+  EXPECT_EQ(gentest::CrLfLines(own).at(1), "// 12/31/99");
+  EXPECT_EQ(session.next_popup, 12);
+  EXPECT_EQ(gen::ProgramSession().next_popup, 5);
+  EXPECT_EQ(gen::ProgramSession().header_date, "03/07/25");
 }
 
 TEST_F(MenuPassTest, FailsWithoutAMenuOrWithoutItems) {

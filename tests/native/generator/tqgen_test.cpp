@@ -54,7 +54,7 @@ TEST_F(TqgenTest, GeneratesIntoTheDesktopsDirectory) {
   // The menu pass writes headers: they carry the date of the command line,
   // and the date in force before the run is back after it.
   EXPECT_EQ(CrLfLines(ReadAll("proj/SAMPLE.h")).at(1), "// 12/31/99");
-  EXPECT_EQ(gen::HeaderDate(), "03/07/25");
+  EXPECT_EQ(gen::ProgramSession().header_date, "03/07/25");
 }
 
 TEST_F(TqgenTest, IniNamesTheSettingsFileForTheRun) {
