@@ -1,8 +1,6 @@
 #include "dataaccess/maintenance.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "common/filecopy.h"
 #include "common/paths.h"
@@ -69,9 +67,11 @@ int WaitForProgram(const platform::StartedProgram& program, const RestructureOpt
     platform::ProgramEnded(program, true, code);
     return code;
   }
+  // The wait ends as soon as the program does or a message comes for the
+  // pump; the timeout only bounds a wait the system does not end.
   while (!platform::ProgramEnded(program, false, code)) {
     options.pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    platform::AwaitProgramOrMessage(program, 100);
   }
   return code;
 }

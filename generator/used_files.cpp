@@ -1,5 +1,6 @@
 #include "generator/used_files.h"
 
+#include <map>
 #include <string_view>
 
 #include "common/linefile.h"
@@ -10,6 +11,7 @@
 #include "dataaccess/registry.h"
 #include "generator/link_list.h"
 #include "menudesign/menu_definition.h"
+#include "platform/plain_text.h"
 #include "windowdesign/keywords.h"
 #include "windowdesign/window_definition.h"
 #include "windowdesign/window_file.h"
@@ -36,18 +38,41 @@ std::string FirstWord(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
+// The window files a refresh reads, each once whatever the case of its
+// name and whether the name has the extension: the windows it opens and its
+// data files both come from the one reading.
+class WindowFiles {
+ public:
+  // The file of `window`; null when it cannot be opened.
+  const WindowFile* Of(const std::string& window) {
+    const std::string path = PathWithoutExtension(window) + ".TQW";
+    auto [at, added] = read_.try_emplace(platform::UpperCase(path));
+    if (added) at->second.ok = ReadWindowFile(path, at->second.file);
+    return at->second.ok ? &at->second.file : nullptr;
+  }
+
+ private:
+  struct Read {
+    WindowFile file;
+    bool ok = false;
+  };
+  std::map<std::string, Read> read_;
+};
+
 // The data files of a window: the data-file lines of its file's header.
-std::vector<std::string> WindowDataFiles(const std::string& window) {
-  WindowFile file;
-  if (!ReadWindowFile(PathWithoutExtension(window) + ".TQW", file)) return {};
-  return file.DataFiles();
+std::vector<std::string> WindowDataFiles(WindowFiles& files, const std::string& window) {
+  const WindowFile* file = files.Of(window);
+  return file ? file->DataFiles() : std::vector<std::string>();
 }
 
 // The windows that a window file's WINDOW push buttons open.
-std::vector<std::string> WindowsOpenedBy(const std::string& window, Owner owner) {
+std::vector<std::string> WindowsOpenedBy(WindowFiles& files, const std::string& window,
+                                         Owner owner) {
   std::vector<std::string> names;
+  const WindowFile* file = files.Of(window);
+  if (!file) return names;
   WindowDefinition w;
-  if (!w.Load(window, owner)) return names;
+  w.Load(window, *file, owner);
   for (std::size_t i = 0; i < w.ItemCount(); ++i) {
     const WindowItem& item = w.Item(i);
     if (item.Kind() != ItemKind::PushButton || item.action != kKwWindow) continue;
@@ -92,16 +117,17 @@ UsedFiles FindUsedFiles(const std::string& menu, const DriverRegistry& registry,
   }
 
   // Every window of the combo, those added on the way included.
+  WindowFiles files;
   for (std::size_t i = 0; i < u.window_choices.size(); ++i) {
     const std::string window = u.window_choices[i];
-    for (const std::string& opened : WindowsOpenedBy(window, owner)) {
+    for (const std::string& opened : WindowsOpenedBy(files, window, owner)) {
       AddOnce(u.windows, opened);
       AddOnce(u.window_choices, opened);
     }
   }
 
   for (const std::string& window : u.windows) {
-    for (const std::string& file : WindowDataFiles(window)) {
+    for (const std::string& file : WindowDataFiles(files, window)) {
       AddOnce(u.data_files, file);
       AddOnce(u.data_file_choices, file);
     }

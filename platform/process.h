@@ -29,4 +29,11 @@ StartedProgram StartProgram(const std::string& command, int show = 1);
 // counts as ended with exit code -1.
 bool ProgramEnded(const StartedProgram& p, bool wait, int& exit_code);
 
+// Waits at most `timeout_ms` for the program to end or, on Windows, for a
+// message to arrive in the calling thread's queue, whichever comes first;
+// the caller then asks ProgramEnded and handles its messages. A program
+// whose end cannot be waited on returns at once. On POSIX, where a caller
+// has no message queue, it waits for the end alone.
+void AwaitProgramOrMessage(const StartedProgram& p, int timeout_ms);
+
 }  // namespace tq::platform

@@ -328,7 +328,11 @@ bool WindowDefinition::Load(const std::string& path, Owner owner) {
   WaitCursor wait;
   WindowFile file;
   if (!ReadWindowFile(PathWithoutExtension(path) + ".TQW", file)) return false;
+  Load(path, file, owner);
+  return true;
+}
 
+void WindowDefinition::Load(const std::string& path, const WindowFile& file, Owner owner) {
   WindowDefinition loaded;
   loaded.name = UpperName(path);
   loaded.caption = file.header.caption;
@@ -348,7 +352,6 @@ bool WindowDefinition::Load(const std::string& path, Owner owner) {
 
   Clear();
   *this = std::move(loaded);
-  return true;
 }
 
 namespace {

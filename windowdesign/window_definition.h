@@ -33,6 +33,8 @@
 
 namespace tq {
 
+struct WindowFile;
+
 inline constexpr std::size_t kWindowNameMax = 8;
 inline constexpr std::size_t kWindowCaptionMax = 80;
 
@@ -103,6 +105,9 @@ class WindowDefinition {
   // 0, 70 (its place inside the designer); the size is taken from the file.
   // False, changing nothing, when the file cannot be opened.
   bool Load(const std::string& path, Owner owner = 0);
+  // The same from the content of the window file of `path` as its reader
+  // answered it, for a caller that reads the file for other uses too.
+  void Load(const std::string& path, const WindowFile& file, Owner owner = 0);
 
   // Writes the whole file to a temporary file beside it, which replaces the
   // old file only when it is complete; a failure shows "Unable To Create

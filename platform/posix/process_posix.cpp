@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -194,6 +197,13 @@ bool ProgramEnded(const StartedProgram& p, bool wait, int& exit_code) {
   std::lock_guard<std::mutex> hold(table_lock);
   ended[pid] = exit_code;
   return true;
+}
+
+void AwaitProgramOrMessage(const StartedProgram& p, int timeout_ms) {
+  // Without a handle to wait on, the end is looked for every 5 ms.
+  int code = 0;
+  for (int waited = 0; waited < timeout_ms && !ProgramEnded(p, false, code); waited += 5)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 }  // namespace tq::platform

@@ -123,4 +123,18 @@ bool ProgramEnded(const StartedProgram& p, bool wait, int& exit_code) {
   return true;
 }
 
+void AwaitProgramOrMessage(const StartedProgram& p, int timeout_ms) {
+  if (p.result < 32) return;
+  HANDLE h;
+  {
+    std::lock_guard<std::mutex> hold(table_lock);
+    auto it = running.find(p.id);
+    if (it == running.end()) return;
+    h = it->second;
+  }
+  // Should ProgramEnded close the handle meanwhile, the wait fails at once
+  // and the caller learns the end from it.
+  ::MsgWaitForMultipleObjects(1, &h, FALSE, static_cast<DWORD>(timeout_ms), QS_ALLINPUT);
+}
+
 }  // namespace tq::platform

@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
+using tq::platform::AwaitProgramOrMessage;
 using tq::platform::ProgramEnded;
 using tq::platform::StartedProgram;
 using tq::platform::StartProgram;
@@ -35,6 +36,7 @@ TEST(StartProgram, FailureResults) {
     int code = 0;
     EXPECT_TRUE(ProgramEnded(p, false, code)) << c.command;  // never started: counts as ended
     EXPECT_EQ(code, -1) << c.command;
+    AwaitProgramOrMessage(p, 3600 * 1000);  // nothing to wait for: returns at once
   }
 }
 
@@ -52,6 +54,22 @@ TEST(StartProgram, ExitCodeOfAnEndedProgram) {
   code = -1;
   EXPECT_TRUE(ProgramEnded(p, false, code));  // asked again: the same answer
   EXPECT_EQ(code, 3);
+}
+
+// The loop of a caller that keeps its window answering while a program
+// runs: the awaits end with the program, whose exit code is then learnt.
+TEST(StartProgram, AwaitedUntilItEnds) {
+#ifdef _WIN32
+  const char* command = "cmd /c exit 5";
+#else
+  const char* command = "/bin/sh -c \"sleep 0.1; exit 5\"";
+#endif
+  const StartedProgram p = StartProgram(command);
+  ASSERT_GE(p.result, 32u);
+  int code = -1;
+  while (!ProgramEnded(p, false, code)) AwaitProgramOrMessage(p, 3600 * 1000);
+  EXPECT_EQ(code, 5);
+  AwaitProgramOrMessage(p, 3600 * 1000);  // ended: returns at once
 }
 
 #ifndef _WIN32
