@@ -139,7 +139,7 @@ std::string AppGenerator::ResourceName(const std::string& file, const char* suff
 
 bool AppGenerator::AddResourceOnce(const std::string& name, const char* type,
                                    const std::string& file, const char* extension) {
-  if (name.empty() || resource_names.count(name)) return true;
+  if (name.empty() || resource_names_.count(name)) return true;
   gen::OutputFile rc;
   if (!gen::AppendOutput(rc, outputs_, names_.rc)) return false;
   gen::Emitter e;
@@ -147,7 +147,7 @@ bool AppGenerator::AddResourceOnce(const std::string& name, const char* type,
           {gen::Emitter::Identifier("name", name), gen::Emitter::Identifier("type", type),
            gen::Emitter::RcPath("path", PathWithoutExtension(file) + extension)});
   rc.Write(e.Text());
-  resource_names.insert(name);
+  resource_names_.insert(name);
   return rc.Close();
 }
 

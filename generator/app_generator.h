@@ -175,7 +175,6 @@ class AppGenerator {
 
   // ---- State shared by the passes during one run ----
 
-  std::set<std::string> resource_names;     // ICON and BITMAP resources written
   bool caller_id_used = false;              // a field is the caller-id field
   std::int16_t wireless_option = 0;         // the desktop's WirelessOption
   std::string multi_user;                   // "FALSE" for MaxUsers 1, else "TRUE"
@@ -190,8 +189,6 @@ class AppGenerator {
   // Data files that could not be declared (no driver entry): each is
   // reported once, and the run fails at its end.
   std::set<std::string> undeclared_files;
-  std::vector<std::string> window_data_files;
-  std::int16_t open_menu_level = 0;
 
  private:
   bool WriteModuleDefinition();
@@ -212,6 +209,7 @@ class AppGenerator {
   gen::OutputSet outputs_;
   gen::RunDefinitions definitions_;
   gen::GenerationSession& session_;
+  std::set<std::string> resource_names_;   // ICON and BITMAP resources written
   std::string header_date_;
 };
 

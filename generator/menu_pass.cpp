@@ -245,7 +245,7 @@ class MenuPass {
   // leaves. An END is written only for a pop-up that is open, so a file
   // whose levels jump still gives a balanced menu.
   void ResourceMenu(const MenuItemLines& item, const std::string& id) {
-    std::int16_t& open_level = gen_.open_menu_level;
+    std::int16_t& open_level = open_level_;
     const bool popup = item.action == kKwPopup;
     const int depth = popup ? item.level + 1 : item.level;
     std::string code;
@@ -289,6 +289,7 @@ class MenuPass {
   MenuOutputs& out_;
   int number_ = 0;
   int open_popups_ = 0;
+  std::int16_t open_level_ = 0;   // the depth of the item before
 };
 
 // Creates an output with its standard header; false when it could not be
@@ -409,7 +410,6 @@ bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::str
 
   // The items.
   if (have_rc) gen::AppendOutput(out.rc, gen.Outputs(), names.rc);
-  gen.open_menu_level = 0;
   MenuPass pass(gen, out);
   for (const MenuFileRecord& record : records) pass.Item(ParseRecord(record));
   pass.Finish();

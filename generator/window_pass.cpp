@@ -184,7 +184,6 @@ class WindowPass {
       return false;
     }
     const WindowHeader w = HeaderOf(file->header);
-    gen_.window_data_files = w.data_files;
 
     WindowOutputs out;
     gen::AppendOutput(out.hpp, gen_.Outputs(), names_.dialog_hpp);
