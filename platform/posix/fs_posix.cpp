@@ -3,6 +3,8 @@
 // an existing file or folder finds it.
 #include "platform/fs.h"
 
+#include "platform/posix/byte_locks.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -267,48 +269,25 @@ void File::Close() {
   fd_ = -1;
 }
 
-namespace {
-
-// A lock of the open file description on one byte: two handles of one
-// program conflict as two programs do.
-bool SetByteLock(int fd, std::int64_t offset, short type) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = static_cast<off_t>(offset);
-  fl.l_len = 1;
-#ifdef F_OFD_SETLK
-  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-#else
-  return ::fcntl(fd, F_SETLK, &fl) == 0;
-#endif
-}
-
-}  // namespace
-
+// Locks of the open file description on one byte (posix/byte_locks.h): two
+// handles of one program conflict as two programs do.
 bool File::LockByte(std::int64_t offset, bool exclusive, int wait_ms) {
   if (fd_ < 0) return false;
-  const short type = exclusive ? F_WRLCK : F_RDLCK;
-  if (SetByteLock(fd_, offset, type)) return true;
-  // Held by another for a moment, as a rule: short sleeps first.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-  for (int pause = 1; std::chrono::steady_clock::now() < until; pause = std::min(pause * 2, 20)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-    if (SetByteLock(fd_, offset, type)) return true;
-  }
-  return false;
+  return posix::WaitForRangeLock(fd_, exclusive ? F_WRLCK : F_RDLCK,
+                                 static_cast<std::uint64_t>(offset), 1, wait_ms);
 }
 
 void File::UnlockByte(std::int64_t offset) {
-  if (fd_ >= 0) SetByteLock(fd_, offset, F_UNLCK);
+  if (fd_ >= 0) posix::SetRangeLock(fd_, F_UNLCK, static_cast<std::uint64_t>(offset), 1);
 }
 
 // ---- Range locks -------------------------------------------------------------
 
-// Locks of the open file description (SetByteLock): closing another handle
-// of the file drops nothing.
+// Locks of the open file description: closing another handle of the file
+// drops nothing.
 bool RangeLock::TryLock(bool exclusive) {
-  return SetByteLock(static_cast<int>(handle_), offset_, exclusive ? F_WRLCK : F_RDLCK);
+  return posix::SetRangeLock(static_cast<int>(handle_), exclusive ? F_WRLCK : F_RDLCK,
+                             static_cast<std::uint64_t>(offset_), 1);
 }
 
 bool RangeLock::Lock(const std::string& name, std::int64_t offset, bool exclusive, int wait_ms) {
@@ -320,13 +299,10 @@ bool RangeLock::Lock(const std::string& name, std::int64_t offset, bool exclusiv
     handle_ = fd;
     offset_ = offset;
   }
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-  while (!TryLock(exclusive)) {
-    if (std::chrono::steady_clock::now() >= until) {
-      if (!held_) Unlock();
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!posix::WaitForRangeLock(static_cast<int>(handle_), exclusive ? F_WRLCK : F_RDLCK,
+                               static_cast<std::uint64_t>(offset_), 1, wait_ms)) {
+    if (!held_) Unlock();
+    return false;
   }
   held_ = true;
   return true;

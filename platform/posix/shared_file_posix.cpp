@@ -6,11 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
-#include <thread>
-
 #include "platform/fs.h"
+#include "platform/posix/byte_locks.h"
 #include "platform/shared_file.h"
 
 namespace tq::platform {
@@ -20,15 +17,6 @@ namespace {
 int Fd(std::intptr_t h) { return static_cast<int>(h); }
 
 std::string Native(const std::string& name) { return NativePath(name); }
-
-bool SetLock(int fd, short type, std::uint64_t offset, std::uint64_t length) {
-  struct flock fl {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = static_cast<off_t>(offset);
-  fl.l_len = static_cast<off_t>(length);
-  return fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
 
 }  // namespace
 
@@ -83,17 +71,11 @@ bool SharedFile::Lock(std::uint64_t offset, std::uint64_t length, bool exclusive
     const bool overlap = offset < r.offset + r.length && r.offset < offset + length;
     if (overlap && (exclusive || r.exclusive)) return false;
   }
-  const auto start = std::chrono::steady_clock::now();
-  for (;;) {
-    if (SetLock(Fd(handle_), exclusive ? F_WRLCK : F_RDLCK, offset, length)) {
-      regions_.push_back(Region{offset, length, exclusive});
-      return true;
-    }
-    if (errno != EAGAIN && errno != EACCES) return false;
-    if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(wait_ms))
-      return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
-  }
+  if (!posix::WaitForRangeLock(Fd(handle_), exclusive ? F_WRLCK : F_RDLCK, offset, length,
+                               static_cast<long>(wait_ms)))
+    return false;
+  regions_.push_back(Region{offset, length, exclusive});
+  return true;
 }
 
 void SharedFile::Unlock(std::uint64_t offset, std::uint64_t length) {
@@ -105,7 +87,7 @@ void SharedFile::Unlock(std::uint64_t offset, std::uint64_t length) {
   }
   for (const Region& r : regions_)
     if (offset < r.offset + r.length && r.offset < offset + length) return;   // still held
-  SetLock(Fd(handle_), F_UNLCK, offset, length);
+  posix::SetRangeLock(Fd(handle_), F_UNLCK, offset, length);
 }
 
 }  // namespace tq::platform

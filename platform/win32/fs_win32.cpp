@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/fs.h"
+#include "platform/win32/byte_locks.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -212,43 +213,28 @@ void File::Close() {
 bool File::LockByte(std::int64_t offset, bool exclusive, int wait_ms) {
   if (fd_ < 0) return false;
   const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd_));
-  OVERLAPPED ov{};
-  ov.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
-  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
   // A lock changes its mode by being let go and taken again.
-  ::UnlockFileEx(h, 0, 1, 0, &ov);
-  const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-  const ULONGLONG until = ::GetTickCount64() + static_cast<ULONGLONG>(wait_ms);
-  for (DWORD pause = 1;; pause = pause < 20 ? pause * 2 : 20) {
-    OVERLAPPED at = ov;
-    if (::LockFileEx(h, flags, 0, 1, 0, &at)) return true;
-    if (::GetTickCount64() >= until) return false;
-    ::Sleep(pause);
-  }
+  win32::UnlockRange(h, static_cast<std::uint64_t>(offset), 1);
+  return win32::WaitForRangeLock(h, static_cast<std::uint64_t>(offset), 1, exclusive,
+                                 static_cast<unsigned long>(wait_ms));
 }
 
 void File::UnlockByte(std::int64_t offset) {
   if (fd_ < 0) return;
-  OVERLAPPED ov{};
-  ov.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
-  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  ::UnlockFileEx(reinterpret_cast<HANDLE>(::_get_osfhandle(fd_)), 0, 1, 0, &ov);
+  win32::UnlockRange(reinterpret_cast<HANDLE>(::_get_osfhandle(fd_)),
+                     static_cast<std::uint64_t>(offset), 1);
 }
 
 // ---- Range locks -------------------------------------------------------------
 
 bool RangeLock::TryLock(bool exclusive) {
   const HANDLE h = reinterpret_cast<HANDLE>(handle_);
-  OVERLAPPED ov{};
-  ov.Offset = static_cast<DWORD>(offset_ & 0xFFFFFFFF);
-  ov.OffsetHigh = static_cast<DWORD>(offset_ >> 32);
   if (held_) {
     // A lock changes its mode by being let go and taken again.
-    ::UnlockFileEx(h, 0, 1, 0, &ov);
+    win32::UnlockRange(h, static_cast<std::uint64_t>(offset_), 1);
     held_ = false;
   }
-  const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-  return ::LockFileEx(h, flags, 0, 1, 0, &ov) != 0;
+  return win32::TryRangeLock(h, static_cast<std::uint64_t>(offset_), 1, exclusive);
 }
 
 bool RangeLock::Lock(const std::string& name, std::int64_t offset, bool exclusive, int wait_ms) {

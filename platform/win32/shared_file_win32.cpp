@@ -5,6 +5,7 @@
 
 #include "platform/fs.h"
 #include "platform/shared_file.h"
+#include "platform/win32/byte_locks.h"
 
 namespace tq::platform {
 
@@ -18,13 +19,6 @@ HANDLE OpenShared(const std::string& name, DWORD access, DWORD disposition) {
   return CreateFileA(Native(name).c_str(), access,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-OVERLAPPED At(std::uint64_t offset) {
-  OVERLAPPED o{};
-  o.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-  o.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  return o;
 }
 
 }  // namespace
@@ -53,7 +47,7 @@ void SharedFile::Close() {
 
 std::int32_t SharedFile::ReadAt(std::int64_t offset, void* buffer, std::uint32_t count) {
   if (handle_ == kNone || offset < 0) return -1;
-  OVERLAPPED o = At(static_cast<std::uint64_t>(offset));
+  OVERLAPPED o = win32::At(static_cast<std::uint64_t>(offset));
   DWORD done = 0;
   if (!ReadFile(H(handle_), buffer, count, &done, &o)) {
     return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
@@ -63,7 +57,7 @@ std::int32_t SharedFile::ReadAt(std::int64_t offset, void* buffer, std::uint32_t
 
 std::int32_t SharedFile::WriteAt(std::int64_t offset, const void* buffer, std::uint32_t count) {
   if (handle_ == kNone || offset < 0) return -1;
-  OVERLAPPED o = At(static_cast<std::uint64_t>(offset));
+  OVERLAPPED o = win32::At(static_cast<std::uint64_t>(offset));
   DWORD done = 0;
   if (!WriteFile(H(handle_), buffer, count, &done, &o)) return -1;
   return static_cast<std::int32_t>(done);
@@ -84,23 +78,12 @@ bool SharedFile::Truncate(std::int64_t size) {
 
 bool SharedFile::Lock(std::uint64_t offset, std::uint64_t length, bool exclusive, unsigned wait_ms) {
   if (handle_ == kNone) return false;
-  const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-  const DWORD start = GetTickCount();
-  for (;;) {
-    OVERLAPPED o = At(offset);
-    if (LockFileEx(H(handle_), flags, 0, static_cast<DWORD>(length & 0xFFFFFFFFu),
-                   static_cast<DWORD>(length >> 32), &o))
-      return true;
-    if (GetTickCount() - start >= wait_ms) return false;
-    ::Sleep(15);
-  }
+  return win32::WaitForRangeLock(H(handle_), offset, length, exclusive, wait_ms);
 }
 
 void SharedFile::Unlock(std::uint64_t offset, std::uint64_t length) {
   if (handle_ == kNone) return;
-  OVERLAPPED o = At(offset);
-  UnlockFileEx(H(handle_), 0, static_cast<DWORD>(length & 0xFFFFFFFFu),
-               static_cast<DWORD>(length >> 32), &o);
+  win32::UnlockRange(H(handle_), offset, length);
 }
 
 }  // namespace tq::platform
