@@ -7,10 +7,12 @@
 
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <random>
 #include <string>
@@ -91,16 +93,19 @@ class KillTest : public DataFileTest, public ::testing::WithParamInterface<const
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
   }
 
-  // Kills the program and what it started (the import program of a
-  // restructure, which may be coming to life at that moment), and waits
-  // until none of them is left.
+  // This process adopts what a killed program started (the import program
+  // of a restructure), so that it can wait for their end: without that,
+  // they pass to the system's first process, whose reaping nobody can wait
+  // for, and a process that is gone cannot be told from one still ending.
+  static void SetUpTestSuite() { ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+
+  // Kills the program and what it started, which may be coming to life at
+  // that moment, and waits until each of them has ended and let go of its
+  // files and their locks.
   static void KillAfter(pid_t group, long micros) {
     std::this_thread::sleep_for(std::chrono::microseconds(micros));
-    kill(group, SIGKILL);
-    waitpid(group, nullptr, 0);
-    const auto until = Clock::now() + std::chrono::seconds(5);
-    while (kill(-group, SIGKILL) == 0 && Clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    kill(-group, SIGKILL);
+    while (waitpid(-group, nullptr, 0) > 0 || errno == EINTR) kill(-group, SIGKILL);
   }
 
   std::vector<std::pair<std::string, std::string>> Save() { return Folder(); }
@@ -140,7 +145,6 @@ TEST_P(KillTest, ALoadKilledAnywhereLeavesIndexesThatTellTheTruth) {
     Restore(base);
     const pid_t pid = Spawn({Tool("tqdata"), "load", file_, "MORE.CSV"});
     KillAfter(pid, static_cast<long>(random_() % static_cast<unsigned long>(full + 1)));
-    waitpid(pid, nullptr, 0);
     const Rows rows = CheckIndexes("load round " + std::to_string(round));
     EXPECT_GE(rows.size(), 100u);
     EXPECT_LE(rows.size(), 1600u);
@@ -160,7 +164,6 @@ TEST_P(KillTest, AReindexKilledAnywhereLeavesIndexesThatTellTheTruth) {
     Restore(base);
     const pid_t pid = Spawn({Tool("tqdata"), "reindex", file_});
     KillAfter(pid, static_cast<long>(random_() % static_cast<unsigned long>(full + 1)));
-    waitpid(pid, nullptr, 0);
     EXPECT_EQ(CheckIndexes("reindex round " + std::to_string(round)).size(), 3000u);
     if (HasFailure()) return;
   }
@@ -193,7 +196,6 @@ TEST_P(KillTest, ARestructureKilledAnywhereLosesNoRecord) {
     }
     setpgid(pid, pid);
     KillAfter(pid, static_cast<long>(random_() % static_cast<unsigned long>(full + 1)));
-    waitpid(pid, nullptr, 0);
     const std::string when = "restructure round " + std::to_string(round);
     ui_.messages.clear();
     const Rows rows = CheckIndexes(when);
