@@ -80,7 +80,7 @@ bool MakeFile(const std::string& library, const std::string& path) {
 // order is all over the file.
 std::string NameOf(long i) {
   unsigned long h = static_cast<unsigned long>(i) * 2654435761UL % 1000003UL;
-  char buf[32];
+  char buf[48];
   std::snprintf(buf, sizeof buf, "Name%07lu-%ld", h, i);
   return buf;
 }

@@ -444,8 +444,10 @@ bool DataFile::Lock(bool exclusive) {
     ++lock_depth_;
     return true;
   }
+  // A file kept open takes its lock on its own handle: no handle to open.
+  const bool on_handle = lock_depth_ > 0 ? lock_on_handle_ : keep_open_ && data_file_.IsOpen();
   // A file that is not there has nothing to share; opening it fails on its own.
-  if (!platform::FileExists(path_)) {
+  if (!on_handle && !platform::FileExists(path_)) {
     ++lock_depth_;
     return true;
   }
@@ -454,13 +456,27 @@ bool DataFile::Lock(bool exclusive) {
     if (lock_depth_ == 0) app_locks_.Release();
     return Fail("LockFile", TQ_ERR_LOCKED);
   }
-  if (!lock_.Lock(path_, kDataAccessLockByte, exclusive, lock_wait_ms_)) {
+  const bool locked = on_handle
+                          ? data_file_.LockByte(kDataAccessLockByte, exclusive, lock_wait_ms_)
+                          : lock_.Lock(path_, kDataAccessLockByte, exclusive, lock_wait_ms_);
+  if (!locked) {
     if (lock_depth_ == 0) {
-      lock_.Unlock();
+      if (!on_handle) lock_.Unlock();
       app_locks_.Release();
     }
     return Fail("LockFile", TQ_ERR_LOCKED);
   }
+  if (lock_depth_ == 0 && on_handle) {
+    // Another program may have written since this one held the lock.
+    bool fresh = data_file_.Refresh();
+    if (memo_file_.IsOpen() && !memo_file_.Refresh()) fresh = false;
+    if (!fresh) {
+      data_file_.UnlockByte(kDataAccessLockByte);
+      app_locks_.Release();
+      return Fail("ReOpenDataFile", TQ_ERR_READ_FAULT);
+    }
+  }
+  lock_on_handle_ = on_handle;
   lock_exclusive_ = exclusive;
   ++lock_depth_;
   return true;
@@ -468,9 +484,27 @@ bool DataFile::Lock(bool exclusive) {
 
 void DataFile::Unlock() {
   if (lock_depth_ > 0 && --lock_depth_ == 0) {
-    lock_.Unlock();
+    if (lock_on_handle_)
+      data_file_.UnlockByte(kDataAccessLockByte);
+    else
+      lock_.Unlock();
+    lock_on_handle_ = false;
     app_locks_.Release(lock_exclusive_);
     lock_exclusive_ = false;
+  }
+}
+
+void DataFile::KeepOpen(bool keep) {
+  keep_open_ = keep;
+  if (!keep) LetGo();
+}
+
+void DataFile::LetGo() {
+  if (batch_ || lock_depth_ > 0) return;
+  if (!data_file_.Close()) Fail("CloseFile", TQ_ERR_WRITE_FAULT);
+  if (!memo_file_.Close()) {
+    last_error_ = TQ_ERR_WRITE_FAULT;
+    ShowOperationFailed("CloseMemoFile");
   }
 }
 
@@ -490,8 +524,30 @@ DataFile::LockScope::~LockScope() {
 bool DataFile::OpenFile(bool write) {
   if (batch_ && (batch_ == 2 || !write)) return true;
   if (!Lock(write)) return false;
-  const auto mode = write ? platform::File::ReadWrite : platform::File::ReadOnly;
-  if (!data_file_.Open(path_, mode)) {
+  if (keep_open_ && data_file_.IsOpen()) {
+    if (write && !open_for_write_) {
+      // Kept open for reading only: the system refused more.
+      Unlock();
+      return Fail("ReOpenDataFile", TQ_ERR_ACCESS_DENIED);
+    }
+    // The memo file goes by itself when its header is read again.
+    if (has_memo_ && separate_memo_ && !memo_file_.IsOpen() &&
+        !memo_file_.Open(memo_path_, open_for_write_ ? platform::File::ReadWrite
+                                                     : platform::File::ReadOnly)) {
+      Unlock();
+      return Fail("ReOpenMemoFile", OpenFailure(memo_path_));
+    }
+    return true;
+  }
+  // A file kept open is opened for writing as well where it may be, for
+  // the writes to come (the lock is then on that handle).
+  auto mode = write || keep_open_ ? platform::File::ReadWrite : platform::File::ReadOnly;
+  bool opened = data_file_.Open(path_, mode);
+  if (!opened && !write && keep_open_) {
+    mode = platform::File::ReadOnly;
+    opened = data_file_.Open(path_, mode);
+  }
+  if (!opened) {
     Unlock();
     return Fail("ReOpenDataFile", OpenFailure(path_));
   }
@@ -500,7 +556,7 @@ bool DataFile::OpenFile(bool write) {
     Unlock();
     return Fail("ReOpenMemoFile", OpenFailure(memo_path_));
   }
-  open_for_write_ = write;
+  open_for_write_ = mode != platform::File::ReadOnly;
   return true;
 }
 
@@ -511,6 +567,16 @@ bool DataFile::CloseFile() {
     ~Release() { f.Unlock(); }
   } release{*this};
   bool ok = true;
+  if (keep_open_) {
+    // What changed reaches the file before the lock goes.
+    if (!data_file_.Flush()) ok = Fail("CloseFile", TQ_ERR_WRITE_FAULT);
+    if (!memo_file_.Flush()) {
+      last_error_ = TQ_ERR_WRITE_FAULT;
+      ShowOperationFailed("CloseMemoFile");
+      ok = false;
+    }
+    return ok;
+  }
   if (!data_file_.Close()) ok = Fail("CloseFile", TQ_ERR_WRITE_FAULT);
   if (!memo_file_.Close()) {
     last_error_ = TQ_ERR_WRITE_FAULT;
@@ -646,6 +712,7 @@ bool DataFile::WriteHeader() {
 bool DataFile::ReCreate() {
   std::shared_ptr<ApplicationLocks::NoUsers> no_users;
   if (!WithoutUsers(no_users)) return false;
+  LetGo();
   if (platform::FileExists(path_) && !platform::RemoveFile(path_)) {
     ShowOperationFailed("DeleteFile");
     return false;
@@ -1302,6 +1369,7 @@ bool DataFile::Pack() {
   // The new files take the places of the old ones, the files the driver
   // keeps beside the packed copy too; then the indexes are made again from
   // the renumbered records.
+  LetGo();
   ok = platform::ReplaceFile(temp, path_);
   if (ok && separate_memo_) ok = platform::ReplaceFile(temp_memo, memo_path_);
   const std::vector<std::string> companions = CompanionFileNames(library_, path_);

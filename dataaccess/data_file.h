@@ -249,6 +249,14 @@ class DataFile {
   static void RespectApplicationLocks(bool on) { application_locks_ = on; }
   static bool ApplicationLocksRespected() { return application_locks_; }
 
+  // For a program that works on the file the whole time it runs (the
+  // generated programs' tables): the data and memo files stay open between
+  // calls, rather than opened and closed by each. Every call still takes
+  // the file's lock (on the open handle), and what the file holds is read
+  // afresh each time the lock is taken, so nothing another program changed
+  // meanwhile is missed. Off, the files are closed (they are between calls).
+  void KeepOpen(bool keep);
+
  private:
   // The file's lock (dataaccess/file_locks.h), counted: shared while records
   // are read, exclusive while records or indexes change.
@@ -271,6 +279,9 @@ class DataFile {
   struct Node;
   bool OpenFile(bool write);
   bool CloseFile();
+  // The files kept open (KeepOpen) are closed, for what replaces or
+  // removes them (Windows refuses that of an open file).
+  void LetGo();
   // One pass of OpenIndexes under the lock it holds. Without `may_change`
   // (the shared lock) it only opens and checks, and answers kChange as soon
   // as an index would have to be made or rebuilt.
@@ -342,6 +353,8 @@ class DataFile {
   static bool application_locks_;
   ApplicationLocks app_locks_;
   bool open_for_write_ = false;
+  bool keep_open_ = false;
+  bool lock_on_handle_ = false;   // the lock is on data_file_'s handle, not lock_'s
   const KeySource* key_source_ = nullptr;
   DriverFile record_locks_;   // open while the driver's record locks are used
 };

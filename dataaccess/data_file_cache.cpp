@@ -39,6 +39,7 @@ void CachedFile::Reset() {
   where_.clear();
   blocks_.clear();
   failed_ = false;
+  maybe_dirty_ = false;
   size_ = disk_size_ = 0;
   sequential_ = -1;
   window_at_ = 0;
@@ -58,6 +59,23 @@ bool CachedFile::Open(const std::string& name, platform::File::Mode mode) {
     return false;
   }
   size_ = disk_size_;
+  return true;
+}
+
+bool CachedFile::Refresh() {
+  if (!file_.IsOpen()) return false;
+  DropUndo();
+  map_.Unmap();
+  ++generation_;
+  sequential_ = -1;
+  window_at_ = 0;
+  window_length_ = 0;
+  last_end_ = -1;
+  const std::int64_t size = file_.Seek(0, 2);
+  if (size < 0) return false;
+  disk_size_ = size;
+  // Pages that could not be written back are still ahead of the file.
+  if (!maybe_dirty_) size_ = size;
   return true;
 }
 
@@ -121,6 +139,7 @@ bool CachedFile::WriteBack(std::size_t slot) {
 
 bool CachedFile::Flush() {
   if (!file_.IsOpen()) return !failed_;
+  if (!maybe_dirty_) return !failed_;
   // In file order, so that the file grows without holes; neighbours in one
   // write; the first page last.
   std::vector<Page*> dirty;
@@ -138,6 +157,7 @@ bool CachedFile::Flush() {
     run.push_back(p);
   }
   WriteRun(run);
+  if (!failed_) maybe_dirty_ = false;
   return !failed_;
 }
 
@@ -200,8 +220,15 @@ std::size_t CachedFile::TakeSlot() {
 
 CachedFile::Page* CachedFile::Get(std::int64_t number, bool fill) {
   if (Page* p = Cached(number)) {
-    p->referenced = true;
-    return p;
+    if (p->dirty || p->generation == generation_) {
+      p->referenced = true;
+      return p;
+    }
+    // Read before the last Refresh: its slot is free, the page read again.
+    Forget(number);
+    p->number = -1;
+    p->valid = 0;
+    p->referenced = false;
   }
   const std::int64_t at = number * kPageSize;
   const bool from_disk = fill && at < disk_size_;
@@ -237,6 +264,7 @@ CachedFile::Page* CachedFile::Get(std::int64_t number, bool fill) {
     p.number = number + i;
     p.dirty = false;
     p.referenced = true;
+    p.generation = generation_;
     const std::int64_t start = i * kPageSize;
     const auto have = static_cast<std::uint32_t>(
         std::clamp<std::int64_t>(got - start, 0, kPageSize));
@@ -328,6 +356,7 @@ std::int32_t TQ_DRIVER_CALL CachedFile::WriteAt(void* self, std::int64_t offset,
     std::memcpy(p->bytes + in_page, in + done, n);
     p->valid = std::max(p->valid, in_page + n);
     p->dirty = true;
+    f->maybe_dirty_ = true;
     done += n;
     f->size_ = std::max(f->size_, at + n);
   }
@@ -395,6 +424,7 @@ bool CachedFile::Undo() {
     std::memcpy(p->bytes, bytes.data(), bytes.size());
     p->valid = std::max(p->valid, static_cast<std::uint32_t>(bytes.size()));
     p->dirty = true;
+    maybe_dirty_ = true;
   }
   ok = ok && Flush();
   DropUndo();

@@ -58,6 +58,21 @@ class CachedFile {
   // into its cache ahead of their read; nothing otherwise.
   void Prefetch(std::int64_t offset, std::uint32_t count) const;
   TqFile* get() { return &io_; }
+  bool Writable() const { return writable_; }
+
+  // For a file kept open between the times its program holds the file's
+  // lock: once the lock is taken again, what another program may have
+  // written meanwhile is read afresh. The pages kept are taken as unread
+  // (at no cost now: each is read again when next used), the block read in
+  // order and the view in memory go, and the length comes from the file.
+  // What this program changed must have been written (Flush) before its
+  // lock went; false when the file cannot be asked its length.
+  bool Refresh();
+  // The lock byte on the file's own handle (platform::File::LockByte).
+  bool LockByte(std::int64_t offset, bool exclusive, int wait_ms) {
+    return file_.LockByte(offset, exclusive, wait_ms);
+  }
+  void UnlockByte(std::int64_t offset) { file_.UnlockByte(offset); }
 
   // From KeepUndo on, the bytes the file had are kept for every page below
   // its length then that is changed; Undo puts them back and cuts the file
@@ -74,6 +89,7 @@ class CachedFile {
     std::uint32_t valid = 0;   // bytes of the page inside the file
     bool dirty = false;
     bool referenced = false;   // used since the clock hand last passed
+    std::uint64_t generation = 0;   // read after the Refresh of that number
     char* bytes = nullptr;     // kPageSize bytes in one of the blocks
   };
 
@@ -107,6 +123,10 @@ class CachedFile {
   std::size_t max_pages_;
   bool writable_ = false;
   bool failed_ = false;
+  // Some page may have changed since the last Flush wrote everything: a
+  // Flush with nothing to write does not go through the pages.
+  bool maybe_dirty_ = false;
+  std::uint64_t generation_ = 0;   // Refresh counts
   std::int64_t size_ = 0;          // the file's length as the driver sees it
   std::int64_t disk_size_ = 0;     // the file's length on disk
   std::int64_t sequential_ = -1;   // the page after the last one read from the file

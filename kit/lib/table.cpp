@@ -84,6 +84,9 @@ bool Table::Open(LockService* locks) {
     file_.reset();
     return false;
   }
+  // The program works on the file until it ends: its files stay open, and
+  // each call takes only the lock.
+  file_->KeepOpen(true);
   fields_ = file_->Fields();
   open_ = true;
   // The indexes are checked beside other readers and rebuilt under the

@@ -146,6 +146,53 @@ TEST_P(KitTable, MemosSurviveRewritesAndPackingDropsDeletedRecords) {
   }
 }
 
+// The table keeps its files open between calls: what another program
+// (tqdata, another copy) writes meanwhile must show at the next call, not
+// what the table read before: a record rewritten in place (same length, so
+// nothing but its bytes tells), a record and a memo appended, and one
+// deleted, each with its keys.
+TEST_P(KitTable, AKeptOpenTableSeesWhatAnotherProgramWroteSinceItsLastCall) {
+  Catalog c;
+  Table& t = Open(c);
+  Record a = Person(t, "1", "Ann", "20200101", "a note");
+  Record b = Person(t, "2", "Bob", "20210101");
+  ASSERT_TRUE(t.Append(a));
+  ASSERT_TRUE(t.Append(b));
+  Record seen;
+  ASSERT_TRUE(t.Read(1, seen));   // its pages are in the table's cache now
+  ASSERT_EQ(t.Count(), 2);
+  {
+    // Another program, through its own handles; the same key filters.
+    tq::DataFile other(GetParam().library, name_, true, 0, nullptr);
+    ASSERT_TRUE(other.Usable());
+    tq::DataRecord before;
+    ASSERT_TRUE(other.Read(1, before));
+    tq::DataRecord after = before;
+    ASSERT_TRUE(other.SetValue(after, other.FieldIndex("CITY"), "Oslo"));
+    ASSERT_TRUE(other.Rewrite(before, after));
+    tq::DataRecord d = other.Blank();
+    ASSERT_TRUE(other.SetValue(d, other.FieldIndex("ID"), "3"));
+    ASSERT_TRUE(other.SetValue(d, other.FieldIndex("NAME"), "Cid"));
+    ASSERT_TRUE(other.SetValue(d, other.FieldIndex("NOTES"), "from elsewhere"));
+    ASSERT_TRUE(other.Append(d));
+    tq::DataRecord gone;
+    ASSERT_TRUE(other.Read(2, gone));
+    ASSERT_TRUE(other.Delete(gone));
+  }
+  EXPECT_EQ(t.Count(), 3);
+  EXPECT_EQ(Column(t, "CITY"), (std::vector<std::string>{"Oslo", ""}));
+  EXPECT_EQ(Column(t, "NOTES"), (std::vector<std::string>{"a note", "from elsewhere"}));
+  std::int32_t record = 0;
+  EXPECT_TRUE(t.IndexSeek(t.IndexOfField("ID"), t.KeyFor(t.IndexOfField("ID"), "3"), record));
+  EXPECT_EQ(record, 3);
+  // The table's own writes after that land beside them, not over them.
+  Record e = Person(t, "4", "Dee", "20230101", "mine");
+  ASSERT_TRUE(t.Append(e));
+  EXPECT_EQ(e.number, 4);
+  EXPECT_EQ(Column(t, "NOTES"), (std::vector<std::string>{"a note", "from elsewhere", "mine"}));
+  EXPECT_TRUE(recorder_.shown.empty()) << recorder_.shown.front();
+}
+
 TEST_P(KitTable, ExportedRecordsImportIntoAnotherFileAndDuplicatesAreRefused) {
   Catalog c;
   Table& t = Open(c);
