@@ -151,7 +151,7 @@ bool AppGenerator::AddResourceOnce(const std::string& name, const char* type,
   return rc.Close();
 }
 
-const DeclaredFile* AppGenerator::FindDeclared(const std::string& file) const {
+const DeclaredFile* DeclaredFiles::Find(const std::string& file) const {
   for (const DeclaredFile& d : roots)
     if (d.file == file) return &d;
   for (const DeclaredFile& d : children)
@@ -321,7 +321,7 @@ bool AppGenerator::Generate() {
 
   // A data file that could not be declared leaves the program without it:
   // the run has failed, and nothing of it is written.
-  if (!undeclared_files.empty()) return false;
+  if (!declared_.undeclared.empty()) return false;
 
   // The run is whole: its files go to disk, the changed ones only.
   const bool committed = outputs_.Commit();

@@ -67,6 +67,23 @@ struct DeclaredFile {
   std::int16_t number = 0;
 };
 
+// The data files the database pass declared in this run: the window pass,
+// the formulas and the frame find them here.
+struct DeclaredFiles {
+  std::vector<DeclaredFile> roots;
+  std::vector<DeclaredFile> children;
+  bool root_written = false;   // the first root file has been declared
+  bool written = false;        // N.db of this run has been written
+  // Data files that could not be declared (no driver entry): each is
+  // reported once, and the run fails at its end.
+  std::set<std::string> undeclared;
+
+  // The number of declared data files (roots and children).
+  int Count() const { return static_cast<int>(roots.size() + children.size()); }
+  // The declared file of that name (roots first), or null.
+  const DeclaredFile* Find(const std::string& file) const;
+};
+
 class AppGenerator;
 
 // The passes of a run. An empty hook is a pass this build does not have
@@ -85,7 +102,7 @@ struct GenerationPasses {
       menu;
   // Writes the field function file, the database declarations (unless the
   // databases hook has written them in this run) and every window
-  // initialiser; the declared files are left in roots and children.
+  // initialiser; the declared files are left in Declared().
   // False fails the run.
   std::function<bool(AppGenerator&)> windows;
 };
@@ -159,10 +176,11 @@ class AppGenerator {
   bool AddResourceOnce(const std::string& name, const char* type, const std::string& file,
                        const char* extension);
 
-  // The number of declared data files (roots and children).
-  int DataFileCount() const { return static_cast<int>(roots.size() + children.size()); }
-  // The declared file of that name (roots first), or null.
-  const DeclaredFile* FindDeclared(const std::string& file) const;
+  // The data files declared in this run.
+  DeclaredFiles& Declared() { return declared_; }
+  const DeclaredFiles& Declared() const { return declared_; }
+  int DataFileCount() const { return declared_.Count(); }
+  const DeclaredFile* FindDeclared(const std::string& file) const { return declared_.Find(file); }
 
   // Copies a skeleton to `output` line by line, putting the next of
   // `replacements` in place of every line that starts with "@" until they
@@ -179,16 +197,9 @@ class AppGenerator {
   std::int16_t wireless_option = 0;         // the desktop's WirelessOption
   std::string multi_user;                   // "FALSE" for MaxUsers 1, else "TRUE"
   std::int32_t security_sum = 0;            // sum of the security levels met
-  bool root_written = false;                // the first root file has been declared
-  bool databases_declared = false;          // N.db of this run has been written
   std::vector<std::string> window_numbers;  // names numbered by WindowNumber
   std::string item_list;                    // the menu item list, embedded in the frame file
-  std::vector<DeclaredFile> roots;
-  std::vector<DeclaredFile> children;
   std::set<std::string> window_work_set;    // windows still to generate
-  // Data files that could not be declared (no driver entry): each is
-  // reported once, and the run fails at its end.
-  std::set<std::string> undeclared_files;
 
  private:
   bool WriteModuleDefinition();
@@ -209,7 +220,8 @@ class AppGenerator {
   gen::OutputSet outputs_;
   gen::RunDefinitions definitions_;
   gen::GenerationSession& session_;
-  std::set<std::string> resource_names_;   // ICON and BITMAP resources written
+  std::set<std::string> resource_names_;
+  DeclaredFiles declared_;   // ICON and BITMAP resources written
   std::string header_date_;
 };
 

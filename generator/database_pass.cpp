@@ -115,8 +115,8 @@ int DeclareFile(AppGenerator& gen, gen::OutputFile& out, const std::string& file
   // root of the run keeps LT_ROOT, every later one becomes LT_NONE.
   std::string type(LinkTypeName(LinkTypeNumber(link_type)));
   if (type == LinkTypeName(LT_ROOT)) {
-    if (gen.root_written) type = std::string(LinkTypeName(LT_NONE));
-    gen.root_written = true;
+    if (gen.Declared().root_written) type = std::string(LinkTypeName(LT_NONE));
+    gen.Declared().root_written = true;
   }
   const std::string multi_user = gen.multi_user.empty() ? "FALSE" : gen.multi_user;
   gen::Emitter e;
@@ -135,7 +135,7 @@ int DeclareFile(AppGenerator& gen, gen::OutputFile& out, const std::string& file
   record.link_field = link_field;
   const int number = gen.DataFileCount();
   record.number = static_cast<std::int16_t>(number);
-  (parent == kRootParent ? gen.roots : gen.children).push_back(std::move(record));
+  (parent == kRootParent ? gen.Declared().roots : gen.Declared().children).push_back(std::move(record));
 
   WriteIndexDeclarations(gen, out, file, number);
   return number;
@@ -156,7 +156,7 @@ bool WriteRecordLimits(AppGenerator& gen, std::int32_t max_records) {
 // "No DLL Entry For ... %s", once per file and run; the file is kept as
 // undeclared, which fails the run.
 void ReportNoDriver(AppGenerator& gen, const std::string& file) {
-  if (gen.undeclared_files.insert(file).second) MessageWarning(kStrNoDllEntry, file.c_str());
+  if (gen.Declared().undeclared.insert(file).second) MessageWarning(kStrNoDllEntry, file.c_str());
 }
 
 }  // namespace
@@ -166,10 +166,13 @@ std::string KeyFilterFunction(std::string_view description) {
 }
 
 bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records) {
-  gen.roots.clear();
-  gen.children.clear();
-  gen.root_written = false;
-  gen.databases_declared = true;
+  // A new declaration, with the undeclared files met so far kept: they fail
+  // the run at its end.
+  DeclaredFiles& declared = gen.Declared();
+  declared.roots.clear();
+  declared.children.clear();
+  declared.root_written = false;
+  declared.written = true;
   if (!WriteRecordLimits(gen, max_records)) return false;
 
   gen::OutputFile out;

@@ -12,7 +12,7 @@
 //          declarations of its fields (unique indexes, key filters, segment
 //          blocks, the wireless line)
 //
-// The declared files are kept in the generator's roots and children
+// The declared files are kept in the generator's DeclaredFiles
 // (AppGenerator::FindDeclared looks them up, roots first).
 #include <cstdint>
 #include <string>

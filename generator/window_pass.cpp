@@ -124,7 +124,7 @@ class WindowPass {
     WriteFieldFunctionHead(gen_);
     // A run declares the files before its menu pass; the window pass alone
     // declares them itself.
-    if (!gen_.databases_declared) DeclareDataFiles(gen_, gen_.Desktop().MaxRecords());
+    if (!gen_.Declared().written) DeclareDataFiles(gen_, gen_.Desktop().MaxRecords());
     WritePrototypeHead();
     WriteInitialiserHead();
     if (!gen_.Check()) return false;

@@ -138,9 +138,9 @@ struct RecordedPasses {
       calls.push_back("windows");
       EXPECT_NE(g.Outputs().Find(g.Names().rc), nullptr) << "the window pass runs after the menu pass";
       g.caller_id_used = true;
-      g.roots.push_back({"CUST.DBF", "ROOT", "LT_ROOT", "", 0});
-      g.roots.push_back({"PARTS.DBF", "ROOT", "LT_NONE", "", 1});
-      g.children.push_back({"ORDERS.DBF", "CUST.DBF", "LT_ONEMANY", "CUSTNO", 2});
+      g.Declared().roots.push_back({"CUST.DBF", "ROOT", "LT_ROOT", "", 0});
+      g.Declared().roots.push_back({"PARTS.DBF", "ROOT", "LT_NONE", "", 1});
+      g.Declared().children.push_back({"ORDERS.DBF", "CUST.DBF", "LT_ONEMANY", "CUSTNO", 2});
       return windows_ok;
     };
     return p;
