@@ -57,14 +57,14 @@ class Quiet : public tqkit::Notifier {
 bool MakeFile(const std::string& library, const std::string& path) {
   tq::DataFile df(library, path, false);
   if (!df.Usable()) return false;
-  struct Spec {
+  struct FieldDef {
     const char* name;
     std::int32_t type;
     int width;
     bool indexed;
   };
-  for (const Spec& s : {Spec{"ID", TQ_FT_NUMERIC, 9, true}, Spec{"NAME", TQ_FT_CHAR, 20, true},
-                        Spec{"CITY", TQ_FT_CHAR, 15, false}}) {
+  for (const FieldDef& s : {FieldDef{"ID", TQ_FT_NUMERIC, 9, true}, FieldDef{"NAME", TQ_FT_CHAR, 20, true},
+                        FieldDef{"CITY", TQ_FT_CHAR, 15, false}}) {
     tq::FieldInfo f;
     f.name = s.name;
     f.type = s.type;
