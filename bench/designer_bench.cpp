@@ -165,6 +165,20 @@ class DesignerBench : public TarquilTest {
     return true;
   }
 
+  // A designer's window is gone and the screen shows what its close left:
+  // the desktop window back at its own size, its panel's lists read again
+  // (the refresh happens before the restore is seen), and nothing of the
+  // frame, the MDI client, the desktop window or its panel left to paint.
+  bool ClosedAndRedrawn(HWND child) const {
+    if (IsWindow(child) || !IsWindowVisible(frame_)) return false;
+    HWND desktop = FindWindowExA(Client(), nullptr, "DESKTOP", nullptr);
+    if (!desktop || IsZoomed(desktop) || IsIconic(desktop)) return false;
+    HWND panel = FindWindowExA(desktop, nullptr, "#32770", nullptr);
+    for (HWND w : {frame_, Client(), desktop, panel})
+      if (w && GetUpdateRect(w, nullptr, FALSE)) return false;
+    return true;
+  }
+
   // The program's visible top-level windows, for a report of what stands
   // in the way.
   struct Seen {
@@ -227,13 +241,13 @@ TEST_F(DesignerBench, DataFileDesigner) {
     Time("field dialog Enter (existing field)", [&] { PressEnter(GetDlgItem(dialog, kLabel)); },
          [&] { return !IsWindow(dialog); });
     Time("data file designer OK (new file, 3 fields)", [&] { Click(designer, IDOK); },
-         [&] { return !IsWindow(child); });
+         [&] { return ClosedAndRedrawn(child); });
     ASSERT_TRUE(fs::exists(project_ / name));
 
     designer = OpenDataFile(panel, "ITEMS.TQB", &child);
     ASSERT_NE(designer, nullptr);
     Time("data file designer OK (ITEMS.TQB unchanged)", [&] { Click(designer, IDOK); },
-         [&] { return !IsWindow(child); });
+         [&] { return ClosedAndRedrawn(child); });
 
     // A field added to the order lines: their records are carried over
     // by the import program after the question.
@@ -258,7 +272,7 @@ TEST_F(DesignerBench, DataFileDesigner) {
     answered_ = box;
     Time("question's Yes: records carried over, designer closed", [&] { Click(box, IDYES); }, [&] {
       AnswerBox();
-      return !IsWindow(child);
+      return ClosedAndRedrawn(child);
     });
   }
   EXPECT_EQ(End(), 0u);
@@ -285,7 +299,7 @@ TEST_F(DesignerBench, MenuDesigner) {
   HWND client = FindWindowExA(child, nullptr, "TQMENUDESIGNER", nullptr);
   HWND bar = FindWindowExA(client, nullptr, "#32770", nullptr);
   ASSERT_NE(bar, nullptr);
-  Time("menu designer OK", [&] { Click(bar, IDOK); }, [&] { return !IsWindow(child); });
+  Time("menu designer OK", [&] { Click(bar, IDOK); }, [&] { return ClosedAndRedrawn(child); });
   EXPECT_EQ(End(), 0u);
 }
 
@@ -328,7 +342,7 @@ TEST_F(DesignerBench, WindowDesigner) {
     Time("window designer: save", [&] { PostMessageA(client, kClientSave, 0, 0); },
          [&] { return !modified(); });
   }
-  Time("window designer OK", [&] { Click(bar, IDOK); }, [&] { return !IsWindow(child); });
+  Time("window designer OK", [&] { Click(bar, IDOK); }, [&] { return ClosedAndRedrawn(child); });
   EXPECT_EQ(End(), 0u);
 }
 

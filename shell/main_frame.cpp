@@ -35,6 +35,26 @@ constexpr int kWindowsPopup = 3;         // position of the Windows popup on the
 constexpr UINT_PTR kSplashTimer = 111;
 constexpr UINT kSplashMillis = 2000;
 constexpr UINT kSetUpMessage = WM_APP + 1;
+constexpr UINT kDrawAgain = WM_APP + 2;
+
+// The MDI client's own procedure, under the frame's.
+WNDPROC g_client_proc = nullptr;
+
+// A maximised designer's window is closed in steps: the MDI client gives it
+// back its normal size, maximises the desktop window it brings back, changes
+// the frame's menu bar for each of them, and then the desktop window goes
+// back to its own size and its panel reads its lists again. Each step would
+// repaint the frame; its drawing is held meanwhile and the frame is painted
+// once when the messages those steps posted have been handled.
+LRESULT CALLBACK ClientProc(HWND client, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg != WM_MDIDESTROY || !IsZoomed(reinterpret_cast<HWND>(wparam)))
+    return CallWindowProcA(g_client_proc, client, msg, wparam, lparam);
+  HWND frame = GetParent(client);
+  SendMessageA(frame, WM_SETREDRAW, FALSE, 0);
+  const LRESULT result = CallWindowProcA(g_client_proc, client, msg, wparam, lparam);
+  PostMessageA(frame, kDrawAgain, 0, 0);
+  return result;
+}
 
 // The MDI children of `client`; icon titles are owned windows and are skipped.
 std::vector<HWND> Children(HWND client) {
@@ -101,6 +121,8 @@ bool MainFrame::OnCreate() {
                             WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE,
                             0, 0, 0, 0, hwnd_, nullptr, instance_, &ccs);
   if (!client_ || !status_.Create(hwnd_, instance_)) return false;
+  g_client_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(client_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ClientProc)));
   BuildToolbar(settings::Toolbar());
   return true;
 }
@@ -388,6 +410,15 @@ LRESULT MainFrame::Handle(UINT msg, WPARAM wparam, LPARAM lparam) {
       return OnCreate() ? 0 : -1;
     case kSetUpMessage:
       FinishSetUp();
+      return 0;
+    case kDrawAgain:
+      // The frame's surface and menu bar are made again for its present
+      // state, then the frame and its children are painted.
+      SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
+      SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+      RedrawWindow(hwnd_, nullptr, nullptr,
+                   RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
       return 0;
     case WM_TIMER:
       if (wparam == kSplashTimer) {
