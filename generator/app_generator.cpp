@@ -123,11 +123,11 @@ void AppGenerator::Advance() {
 
 int AppGenerator::WindowNumber(const std::string& window_file) {
   const std::string key = PathWithoutExtension(window_file);
-  const auto it = std::find(window_numbers.begin(), window_numbers.end(), key);
-  if (it != window_numbers.end()) return static_cast<int>(it - window_numbers.begin()) + 1;
-  if (window_numbers.size() >= kMaxWindowNumbers) return 0;
-  window_numbers.push_back(key);
-  return static_cast<int>(window_numbers.size());
+  const auto it = std::find(window_numbers_.begin(), window_numbers_.end(), key);
+  if (it != window_numbers_.end()) return static_cast<int>(it - window_numbers_.begin()) + 1;
+  if (window_numbers_.size() >= kMaxWindowNumbers) return 0;
+  window_numbers_.push_back(key);
+  return static_cast<int>(window_numbers_.size());
 }
 
 std::string AppGenerator::ResourceName(const std::string& file, const char* suffix) {

@@ -164,6 +164,8 @@ class AppGenerator {
   // extension): the first name 1, each new name the next number, a name met
   // before its old number; beyond 49 names a new name gets 0.
   int WindowNumber(const std::string& window_file);
+  // The names numbered so far, the first with number 1.
+  const std::vector<std::string>& WindowNumbers() const { return window_numbers_; }
 
   // The resource name of an icon or bitmap file: its base name in upper
   // case with `suffix` ("_ICON", "_BITMAP") after it; characters that a
@@ -197,7 +199,6 @@ class AppGenerator {
   std::int16_t wireless_option = 0;         // the desktop's WirelessOption
   std::string multi_user;                   // "FALSE" for MaxUsers 1, else "TRUE"
   std::int32_t security_sum = 0;            // sum of the security levels met
-  std::vector<std::string> window_numbers;  // names numbered by WindowNumber
   std::string item_list;                    // the menu item list, embedded in the frame file
   std::set<std::string> window_work_set;    // windows still to generate
 
@@ -221,7 +222,8 @@ class AppGenerator {
   gen::RunDefinitions definitions_;
   gen::GenerationSession& session_;
   std::set<std::string> resource_names_;
-  DeclaredFiles declared_;   // ICON and BITMAP resources written
+  DeclaredFiles declared_;
+  std::vector<std::string> window_numbers_;   // names numbered by WindowNumber   // ICON and BITMAP resources written
   std::string header_date_;
 };
 

@@ -147,7 +147,7 @@ TEST_F(MenuPassTest, SampleMenuGivesTheExpectedFiles) {
   EXPECT_EQ(generator_->security_sum, 2 + 3 + 5 + 1);
   EXPECT_EQ(generator_->window_work_set,
             (std::set<std::string>{"CUSTOMER", "CUSTOMER.TQW", "ORDERS.TQW"}));
-  EXPECT_EQ(generator_->window_numbers, std::vector<std::string>{"CUSTOMER"});
+  EXPECT_EQ(generator_->WindowNumbers(), std::vector<std::string>{"CUSTOMER"});
   EXPECT_EQ(gen::ProgramSession().next_popup, 7);   // six pop-ups
   for (const auto& entry : std::filesystem::directory_iterator("."))
     EXPECT_NE(entry.path().filename().string().substr(0, 3), "auc") << "the item list needs no file";
