@@ -374,6 +374,31 @@ std::string NativeName(const std::string& name) { return NativePath(name); }
 
 enum class Read { Ok, Missing, Failed };
 
+#ifdef _WIN32
+// Opened with every share mode, delete included: a program that reads the
+// file at the moment another one puts a new version in its place must not
+// make that replacement fail.
+Read ReadBytes(const std::string& path, std::string& out) {
+  out.clear();
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    return (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) ? Read::Missing : Read::Failed;
+  }
+  // A folder cannot be opened this way; anything else that is not a disk
+  // file is no profile file either, and never to be replaced.
+  bool ok = GetFileType(h) == FILE_TYPE_DISK;
+  char chunk[4096];
+  for (DWORD got = 0; ok;) {
+    if (!ReadFile(h, chunk, sizeof chunk, &got, nullptr)) ok = false;
+    else if (got == 0) break;
+    else out.append(chunk, got);
+  }
+  CloseHandle(h);
+  return ok ? Read::Ok : Read::Failed;
+}
+#else
 Read ReadBytes(const std::string& path, std::string& out) {
   out.clear();
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -402,6 +427,7 @@ Read ReadBytes(const std::string& path, std::string& out) {
   std::fclose(f);
   return ok ? Read::Ok : Read::Failed;
 }
+#endif
 
 Read Load(const std::string& path, Document& doc) {
   std::string bytes;
@@ -419,8 +445,16 @@ long WriteSome(int fd, const char* p, std::size_t n) {
 }
 bool Flush(int fd) { return _commit(fd) == 0; }
 bool CloseFd(int fd) { return _close(fd) == 0; }
+// Another program that has the file open for a moment without sharing its
+// deletion (reading it, say) makes the replacement fail: it is tried again
+// for up to two seconds before the write is given up.
 bool Replace(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  for (DWORD waited = 0;; waited += 10) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD e = GetLastError();
+    if ((e != ERROR_SHARING_VIOLATION && e != ERROR_ACCESS_DENIED) || waited >= 2000) return false;
+    Sleep(10);
+  }
 }
 #else
 int OpenNew(const std::string& name) { return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666); }

@@ -252,5 +252,28 @@ TEST_F(ProfileCompat, KeptEmptyHeadersReadAsBeforeTheWrite) {
   EXPECT_STREQ(buf, "1");
 }
 
+DWORD WINAPI CloseSoon(LPVOID handle) {
+  Sleep(300);
+  CloseHandle(static_cast<HANDLE>(handle));
+  return 0;
+}
+
+TEST_F(ProfileCompat, AWriteWaitsForAReaderThatDoesNotShareDeletion) {
+  // Another program reading the file, opened as most programs open a file
+  // to read it (sharing reads and writes, not its deletion), while a new
+  // version is put in its place: the write waits for it instead of being
+  // lost.
+  WriteAll(ours_, "[S]\r\nk=1\r\n");
+  HANDLE other = CreateFileA(ours_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  HANDLE closer = CreateThread(nullptr, 0, CloseSoon, other, 0, nullptr);
+  ASSERT_NE(closer, nullptr);
+  EXPECT_TRUE(ProfileWriteString("S", "k", "2", ours_));
+  WaitForSingleObject(closer, INFINITE);
+  CloseHandle(closer);
+  EXPECT_EQ(ProfileString("S", "k", "d", ours_), "2");
+}
+
 }  // namespace
 }  // namespace tq::platform
