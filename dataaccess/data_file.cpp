@@ -136,13 +136,27 @@ DataFile::DataFile(const std::string& library, const std::string& path, bool wit
   }
   // 3. The header, or an empty file.
   if (platform::FileExists(path_)) {
-    if (!data_file_.Open(path_, platform::File::ReadOnly)) {
+    auto read_header = [this]() -> std::int32_t {
+      if (!data_file_.Open(path_, platform::File::ReadOnly)) return -1;
+      const std::int32_t read = driver_.ReadHeader(data_file_.get(), path_.c_str(), &fields_,
+                                                   &record_length_, &header_data_, &count_,
+                                                   &AllocateForDriver);
+      data_file_.Close();
+      return read;
+    };
+    // The header is read without the file's lock, so that a file another
+    // program holds opens all the same. A read that met a commit of another
+    // program half way (a record count ahead of the records on disk, say)
+    // is made again under the shared lock, which waits for the commit.
+    std::int32_t rc = read_header();
+    if (rc != TQ_OK && rc != -1) {
+      const LockScope lock(*this, false);
+      if (lock.Held()) rc = read_header();
+    }
+    if (rc == -1) {
       Fail("ReOpenDataFile", OpenFailure(path_));
       return;
     }
-    std::int32_t rc = driver_.ReadHeader(data_file_.get(), path_.c_str(), &fields_,
-                                         &record_length_, &header_data_, &count_, &AllocateForDriver);
-    data_file_.Close();
     if (rc != TQ_OK) {
       Fail("ReadHeader", rc);
       return;

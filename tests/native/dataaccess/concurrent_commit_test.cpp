@@ -123,7 +123,12 @@ TEST_P(ConcurrentCommit, AWalkSeesAWholeNumberOfCommits) {
     last = platform::FileExists("LOADED");
     // What tqdata exports in index order is the file after a whole number
     // of loads, every record once, in key order.
-    ASSERT_EQ(Run("tqdata dump " + file_ + " --order NAME --out OUT.CSV"), 0) << "dump " << dumps;
+    // A failure ends the loop rather than the test, so that the writer and
+    // the walker are stopped below before the folder goes away under them
+    // (a walker left running would report files missing that were fine).
+    const int dumped = Run("tqdata dump " + file_ + " --order NAME --out OUT.CSV");
+    EXPECT_EQ(dumped, 0) << "dump " << dumps;
+    if (dumped != 0) break;
     std::vector<std::string> names;
     {
       std::string out = test::ReadAll("OUT.CSV");
@@ -132,7 +137,10 @@ TEST_P(ConcurrentCommit, AWalkSeesAWholeNumberOfCommits) {
         names.push_back(out.substr(at, out.find(',', at) - at));
     }
     const auto total = std::find(totals.begin(), totals.end(), static_cast<int>(names.size()));
-    ASSERT_NE(total, totals.end()) << "dump " << dumps << " gave " << names.size() << " records";
+    if (total == totals.end()) {
+      ADD_FAILURE() << "dump " << dumps << " gave " << names.size() << " records";
+      break;
+    }
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << "dump " << dumps;
     std::set<std::string> expected;
     for (int i = 0; i < *total; ++i) expected.insert(Name(i));
