@@ -8,17 +8,14 @@
 #include "drivers/common/field_text.h"
 #include "drivers/qxb/dbf.h"
 #include "drivers/tqsql/dialect.h"
+#include "platform/plain_text.h"
 
 namespace tq::drv::sql {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  std::size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
+// Blanks only: a tab stays part of a value.
+std::string Trim(const std::string& s) { return std::string(platform::TrimEnds(s, " ", " ")); }
 
 bool AllDigits(const std::string& s) {
   if (s.empty()) return false;
