@@ -235,9 +235,9 @@ bool AppGenerator::WriteMainFile() {
   r.push_back(Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.id_header)}));
   r.push_back(Placeholder("LPCSTR _szAppName = \"$title$\";", {E::Literal("title", title)}));
   r.push_back(Placeholder("static BOOL bUseSecurity = $b$;",
-                          {E::Identifier("b", security_sum != 0 ? "TRUE" : "FALSE")}));
+                          {E::Identifier("b", state_.security_sum != 0 ? "TRUE" : "FALSE")}));
   r.push_back(Placeholder("static BOOL bUseCallerId = $b$;",
-                          {E::Identifier("b", caller_id_used ? "TRUE" : "FALSE")}));
+                          {E::Identifier("b", state_.caller_id_used ? "TRUE" : "FALSE")}));
   r.push_back(Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.db0)}));
   r.push_back(Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.db)}));
   return ExpandSkeleton(SkeletonPath(desktop_.Main()), names_.main, r, false);
@@ -258,7 +258,7 @@ bool AppGenerator::WriteFrameFile() {
   // The item list of the menu pass follows the identifier header at once;
   // the placeholder's own line then ends as an empty line.
   r.push_back(Placeholder("#include \"$h$\"\n", {E::IncludeName("h", names_.id_header)}) +
-              item_list);
+              state_.item_list);
   r.push_back("\t\t\thMenu = LoadMenu(_hInstance, \"AppMenu\");");
   r.push_back(Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.men)}));
   r.push_back(Placeholder("\t\t\tlpcBitmap = \"$name$\";", {E::Literal("name", bitmap_name)}));
@@ -281,7 +281,7 @@ std::size_t AppGenerator::WriteLockFiles(std::int32_t max_users) {
 bool AppGenerator::Generate() {
   // 1. The menu definition file and the wireless choice.
   std::string menu_file = PathWithoutExtension(desktop_.Menu());
-  wireless_option = desktop_.WirelessOption();
+  options_.wireless_option = desktop_.WirelessOption();
 
   // 2. The meter; closed when this function returns, whatever the way out.
   // The boxes of the run belong to it, so that they stand in front of it.
@@ -305,7 +305,7 @@ bool AppGenerator::Generate() {
 
   // 6. The menu pass.
   const std::int32_t max_users = desktop_.MaxUsers();
-  multi_user = max_users == 1 ? "FALSE" : "TRUE";
+  options_.multi_user = max_users == 1 ? "FALSE" : "TRUE";
   const std::string icon = desktop_.Icon();
   // The data files are declared first: the menu's formulas ask for file
   // numbers, which must be this run's.
@@ -321,7 +321,7 @@ bool AppGenerator::Generate() {
 
   // A data file that could not be declared leaves the program without it:
   // the run has failed, and nothing of it is written.
-  if (!declared_.undeclared.empty()) return false;
+  if (!state_.declared.undeclared.empty()) return false;
 
   // The run is whole: its files go to disk, the changed ones only.
   const bool committed = outputs_.Commit();

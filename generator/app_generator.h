@@ -84,6 +84,25 @@ struct DeclaredFiles {
   const DeclaredFile* Find(const std::string& file) const;
 };
 
+// What the desktop fixes for one run: read by the passes, set by the run
+// before the first of them.
+struct RunOptions {
+  std::int16_t wireless_option = 0;   // the desktop's WirelessOption
+  std::string multi_user;             // "FALSE" for MaxUsers 1, else "TRUE"
+};
+
+// What the passes of one run gather for the steps after them: the menu pass
+// fills the item list and the window work set, the window pass works the
+// set off and marks the caller-id field, the database pass declares the
+// data files; the main and frame files are written from what is left here.
+struct RunState {
+  bool caller_id_used = false;              // a field is the caller-id field
+  std::int32_t security_sum = 0;            // sum of the security levels met
+  std::string item_list;                    // the menu item list, embedded in the frame file
+  std::set<std::string> window_work_set;    // windows still to generate
+  DeclaredFiles declared;                   // the data files declared in this run
+};
+
 class AppGenerator;
 
 // The passes of a run. An empty hook is a pass this build does not have
@@ -102,7 +121,7 @@ struct GenerationPasses {
       menu;
   // Writes the field function file, the database declarations (unless the
   // databases hook has written them in this run) and every window
-  // initialiser; the declared files are left in Declared().
+  // initialiser; the declared files are left in State().declared.
   // False fails the run.
   std::function<bool(AppGenerator&)> windows;
 };
@@ -178,11 +197,14 @@ class AppGenerator {
   bool AddResourceOnce(const std::string& name, const char* type, const std::string& file,
                        const char* extension);
 
-  // The data files declared in this run.
-  DeclaredFiles& Declared() { return declared_; }
-  const DeclaredFiles& Declared() const { return declared_; }
-  int DataFileCount() const { return declared_.Count(); }
-  const DeclaredFile* FindDeclared(const std::string& file) const { return declared_.Find(file); }
+  // What the desktop fixes for the whole run, set before the first pass.
+  RunOptions& Options() { return options_; }
+  const RunOptions& Options() const { return options_; }
+  // What the passes gather and leave to the later steps of the run.
+  RunState& State() { return state_; }
+  const RunState& State() const { return state_; }
+  int DataFileCount() const { return state_.declared.Count(); }
+  const DeclaredFile* FindDeclared(const std::string& file) const { return state_.declared.Find(file); }
 
   // Copies a skeleton to `output` line by line, putting the next of
   // `replacements` in place of every line that starts with "@" until they
@@ -192,15 +214,6 @@ class AppGenerator {
   // Open File") or the output not created ("Unable To Create File").
   bool ExpandSkeleton(const std::string& skeleton, const std::string& output,
                       const std::vector<std::string>& replacements, bool stop_on_cancel);
-
-  // ---- State shared by the passes during one run ----
-
-  bool caller_id_used = false;              // a field is the caller-id field
-  std::int16_t wireless_option = 0;         // the desktop's WirelessOption
-  std::string multi_user;                   // "FALSE" for MaxUsers 1, else "TRUE"
-  std::int32_t security_sum = 0;            // sum of the security levels met
-  std::string item_list;                    // the menu item list, embedded in the frame file
-  std::set<std::string> window_work_set;    // windows still to generate
 
  private:
   bool WriteModuleDefinition();
@@ -222,7 +235,8 @@ class AppGenerator {
   gen::RunDefinitions definitions_;
   gen::GenerationSession& session_;
   std::set<std::string> resource_names_;
-  DeclaredFiles declared_;
+  RunOptions options_;
+  RunState state_;
   std::vector<std::string> window_numbers_;   // names numbered by WindowNumber   // ICON and BITMAP resources written
   std::string header_date_;
 };

@@ -100,7 +100,7 @@ void WriteIndexDeclarations(AppGenerator& gen, gen::OutputFile& out, const std::
   }
   const bool marked =
       doc.HasPrimaryLine() && ParsePrimaryLine(doc.PrimaryLine()).wireless != 0;
-  if (any_unique && (gen.wireless_option == 1 || (gen.wireless_option == 0 && marked)))
+  if (any_unique && (gen.Options().wireless_option == 1 || (gen.Options().wireless_option == 0 && marked)))
     e.Print("Databases[(unsigned short)$n$]->EnableWireless();\n", {gen::Emitter::Number("n", n)});
   out.Write(text);
 }
@@ -115,10 +115,10 @@ int DeclareFile(AppGenerator& gen, gen::OutputFile& out, const std::string& file
   // root of the run keeps LT_ROOT, every later one becomes LT_NONE.
   std::string type(LinkTypeName(LinkTypeNumber(link_type)));
   if (type == LinkTypeName(LT_ROOT)) {
-    if (gen.Declared().root_written) type = std::string(LinkTypeName(LT_NONE));
-    gen.Declared().root_written = true;
+    if (gen.State().declared.root_written) type = std::string(LinkTypeName(LT_NONE));
+    gen.State().declared.root_written = true;
   }
-  const std::string multi_user = gen.multi_user.empty() ? "FALSE" : gen.multi_user;
+  const std::string multi_user = gen.Options().multi_user.empty() ? "FALSE" : gen.Options().multi_user;
   gen::Emitter e;
   e.Print("\tDatabases.AddFile(\"$file$\", \"$library$\", \"$link$\",\n"
           "\t\t\"$parent$\", \"$parent_field$\", $type$, $multi$);\n",
@@ -135,7 +135,7 @@ int DeclareFile(AppGenerator& gen, gen::OutputFile& out, const std::string& file
   record.link_field = link_field;
   const int number = gen.DataFileCount();
   record.number = static_cast<std::int16_t>(number);
-  (parent == kRootParent ? gen.Declared().roots : gen.Declared().children).push_back(std::move(record));
+  (parent == kRootParent ? gen.State().declared.roots : gen.State().declared.children).push_back(std::move(record));
 
   WriteIndexDeclarations(gen, out, file, number);
   return number;
@@ -156,7 +156,7 @@ bool WriteRecordLimits(AppGenerator& gen, std::int32_t max_records) {
 // "No DLL Entry For ... %s", once per file and run; the file is kept as
 // undeclared, which fails the run.
 void ReportNoDriver(AppGenerator& gen, const std::string& file) {
-  if (gen.Declared().undeclared.insert(file).second) MessageWarning(kStrNoDllEntry, file.c_str());
+  if (gen.State().declared.undeclared.insert(file).second) MessageWarning(kStrNoDllEntry, file.c_str());
 }
 
 }  // namespace
@@ -168,7 +168,7 @@ std::string KeyFilterFunction(std::string_view description) {
 bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records) {
   // A new declaration, with the undeclared files met so far kept: they fail
   // the run at its end.
-  DeclaredFiles& declared = gen.Declared();
+  DeclaredFiles& declared = gen.State().declared;
   declared.roots.clear();
   declared.children.clear();
   declared.root_written = false;

@@ -161,13 +161,13 @@ class MenuPass {
     help.Print("\t$id$,\t\t\"$help$\"\n",
                {gen::Emitter::Identifier("id", id), gen::Emitter::RcString("help", item.help)});
     out_.stb.Write(help.Text());
-    gen_.security_sum += item.security;
+    gen_.State().security_sum += item.security;
   }
 
   void Finish() {
     for (; open_popups_ > 0; --open_popups_) out_.rc.Write("\tEND\r\n");
     out_.rc.Write("END\r\n");
-    gen_.item_list += "0\r\n};\r\n";
+    gen_.State().item_list += "0\r\n};\r\n";
     out_.stb.Write("END\r\n\r\n");
   }
 
@@ -235,7 +235,7 @@ class MenuPass {
   void WindowOpener(const std::string& parameter) {
     // The work set gets the window even when its file is missing: the
     // window pass reports it again.
-    if (!parameter.empty()) gen_.window_work_set.insert(parameter);
+    if (!parameter.empty()) gen_.State().window_work_set.insert(parameter);
     std::string code;
     WriteWindowOpener(gen_, code, parameter);
     out_.men.Write(code);
@@ -275,7 +275,7 @@ class MenuPass {
               {gen::Emitter::RcString("text", item.text), gen::Emitter::Identifier("id", id),
                gen::Emitter::Words("options", options)});
       if (separator) e.Print("\tMENUITEM SEPARATOR\n");
-      gen::Emitter(gen_.item_list)
+      gen::Emitter(gen_.State().item_list)
           .Print("$id$, $disable$, $hide$,\n",
                  {gen::Emitter::Identifier("id", id),
                   gen::Emitter::Number("disable", item.disables ? item.security : 0),
@@ -398,7 +398,7 @@ bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::str
   if (!gen.Check()) return false;
 
   // 4. The item list, which the frame file embeds.
-  gen.item_list = "const int iItemList[] = {\r\n";
+  gen.State().item_list = "const int iItemList[] = {\r\n";
   if (!gen.Check()) return false;
 
   // 5. The help strings.

@@ -124,19 +124,19 @@ class WindowPass {
     WriteFieldFunctionHead(gen_);
     // A run declares the files before its menu pass; the window pass alone
     // declares them itself.
-    if (!gen_.Declared().written) DeclareDataFiles(gen_, gen_.Desktop().MaxRecords());
+    if (!gen_.State().declared.written) DeclareDataFiles(gen_, gen_.Desktop().MaxRecords());
     WritePrototypeHead();
     WriteInitialiserHead();
     if (!gen_.Check()) return false;
 
-    std::set<std::string> wave = gen_.window_work_set;
+    std::set<std::string> wave = gen_.State().window_work_set;
     while (!wave.empty()) {
       found_.clear();
       for (const std::string& window : wave)
         if (!GenerateWindow(window)) break;   // the rest of the wave is not generated
       std::set<std::string> next;
       for (const std::string& window : found_)
-        if (gen_.window_work_set.insert(window).second) next.insert(window);
+        if (gen_.State().window_work_set.insert(window).second) next.insert(window);
       wave.swap(next);
     }
     return gen_.Check();
@@ -318,7 +318,7 @@ class WindowPass {
       out.stb.Write(texts.help);
       if (!built) return;   // the item is skipped
       if (caller_id != 0) {
-        gen_.caller_id_used = true;
+        gen_.State().caller_id_used = true;
         built->caller_id = caller_id;
       }
       built->file_number = FileNumber(gen_, data_file);
@@ -328,7 +328,7 @@ class WindowPass {
     }
 
     // 8. Picture, appearance and place.
-    gen_.security_sum += item.look.edit_level + item.look.display_level;
+    gen_.State().security_sum += item.look.edit_level + item.look.display_level;
     if (!control) return;
     if (!field) control->picture = item.picture;
     control->id_text = id;

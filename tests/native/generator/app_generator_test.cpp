@@ -127,20 +127,20 @@ struct RecordedPasses {
       menu_file = menu;
       icon = ico;
       max_users = users;
-      g.security_sum += 3;
+      g.State().security_sum += 3;
       gen::OutputFile rc;
       EXPECT_TRUE(rc.Create(g.Outputs(), g.Names().rc));
       rc.Write("// rc\r\n");
-      g.item_list = "const int iItemList[] = {\r\nCM_A101, 0, 3,\r\n0\r\n};\r\n";
+      g.State().item_list = "const int iItemList[] = {\r\nCM_A101, 0, 3,\r\n0\r\n};\r\n";
       return menu_ok;
     };
     p.windows = [this](AppGenerator& g) {
       calls.push_back("windows");
       EXPECT_NE(g.Outputs().Find(g.Names().rc), nullptr) << "the window pass runs after the menu pass";
-      g.caller_id_used = true;
-      g.Declared().roots.push_back({"CUST.DBF", "ROOT", "LT_ROOT", "", 0});
-      g.Declared().roots.push_back({"PARTS.DBF", "ROOT", "LT_NONE", "", 1});
-      g.Declared().children.push_back({"ORDERS.DBF", "CUST.DBF", "LT_ONEMANY", "CUSTNO", 2});
+      g.State().caller_id_used = true;
+      g.State().declared.roots.push_back({"CUST.DBF", "ROOT", "LT_ROOT", "", 0});
+      g.State().declared.roots.push_back({"PARTS.DBF", "ROOT", "LT_NONE", "", 1});
+      g.State().declared.children.push_back({"ORDERS.DBF", "CUST.DBF", "LT_ONEMANY", "CUSTNO", 2});
       return windows_ok;
     };
     return p;

@@ -49,8 +49,8 @@ class DatabasePassTest : public gentest::GeneratorTest {
   // A fresh generation run over the same project.
   AppGenerator& NewRun(const std::string& multi_user = "FALSE", std::int16_t wireless = 0) {
     gen_ = std::make_unique<AppGenerator>("APP", desktop_, 0);
-    gen_->multi_user = multi_user;
-    gen_->wireless_option = wireless;
+    gen_->Options().multi_user = multi_user;
+    gen_->Options().wireless_option = wireless;
     return *gen_;
   }
 
@@ -94,7 +94,7 @@ TEST_F(DatabasePassTest, SampleProjectDeclaresFilesInLinkOrderWithTheirIndexes) 
   // and kept as undeclared.
   EXPECT_EQ(ui_.Numbers(), std::vector<int>{597});
   EXPECT_EQ(ui_.Last()->text, "No DLL Entry For ... NOTES.PDB");
-  EXPECT_EQ(gen.Declared().undeclared, std::set<std::string>{"NOTES.PDB"});
+  EXPECT_EQ(gen.State().declared.undeclared, std::set<std::string>{"NOTES.PDB"});
   EXPECT_EQ(gen.DataFileCount(), 7);
 
   // Windows ask for files of their own; a declared file keeps its number.
@@ -134,7 +134,7 @@ TEST_F(DatabasePassTest, SampleProjectDeclaresFilesInLinkOrderWithTheirIndexes) 
     EXPECT_EQ(d->link_field, e.link_field);
     EXPECT_EQ(d->link_type, e.type);
     EXPECT_EQ(d->number, e.number);
-    const auto& list = e.root ? gen.Declared().roots : gen.Declared().children;
+    const auto& list = e.root ? gen.State().declared.roots : gen.State().declared.children;
     EXPECT_TRUE(std::any_of(list.begin(), list.end(),
                             [&](const DeclaredFile& f) { return f.file == e.file; }));
   }
@@ -167,7 +167,7 @@ TEST_F(DatabasePassTest, WithoutLinksFilesAreDeclaredOnFirstUseOnlyTheFirstAsRoo
   ASSERT_EQ(ui_.messages.size(), 2u);
   EXPECT_EQ(ui_.messages[0].message.text, "No DLL Entry For ... C.PDB");
   EXPECT_EQ(ui_.messages[1].message.text, "No DLL Entry For ... a.dbf");
-  EXPECT_EQ(gen.Declared().undeclared, (std::set<std::string>{"C.PDB", "a.dbf"}));
+  EXPECT_EQ(gen.State().declared.undeclared, (std::set<std::string>{"C.PDB", "a.dbf"}));
   EXPECT_EQ(gen.DataFileCount(), 2);
 }
 
@@ -253,7 +253,7 @@ TEST_F(DatabasePassTest, UncreatableOrMissingOutputsLeaveFilesUndeclared) {
   EXPECT_EQ(ui_.Numbers().front(), 665);
   EXPECT_EQ(ui_.messages.front().message.text, "Unable To Open File: APP.db");
   EXPECT_EQ(gen.DataFileCount(), 0);
-  EXPECT_FALSE(gen.Declared().root_written);
+  EXPECT_FALSE(gen.State().declared.root_written);
 }
 
 TEST(KeyFilterFunction, LongestDescriptionThatTheTextBeginsWith) {

@@ -31,7 +31,7 @@ class FieldFunctionsTest : public gentest::GeneratorTest {
     registry.Save();
     desktop_.Open("APP", false);
     gen_ = std::make_unique<AppGenerator>("APP", desktop_, 0);
-    gen_->multi_user = "FALSE";
+    gen_->Options().multi_user = "FALSE";
     DeclareDatabases(*gen_, 100);
     // CUST.TQB becomes file 3.
     for (const char* f : {"A.TQB", "B.TQB", "C.TQB", "CUST.TQB"}) FileNumber(*gen_, f);

@@ -100,7 +100,7 @@ class MenuPassTest : public ::testing::Test {
     generator_.emplace("APP", desktop_, 0);
     const bool ok = RunMenuPass(*generator_, menu_file, icon, max_users);
     generator_->Outputs().Commit();
-    item_list = generator_->item_list;
+    item_list = generator_->State().item_list;
     return ok;
   }
   void CopyFixture(const std::string& name) {
@@ -144,8 +144,8 @@ TEST_F(MenuPassTest, SampleMenuGivesTheExpectedFiles) {
   EXPECT_EQ(ui_.messages.at(0).message.text,
             "Window  ORDERS.TQW  Not Found ... Final App Will Not Work Properly");
 
-  EXPECT_EQ(generator_->security_sum, 2 + 3 + 5 + 1);
-  EXPECT_EQ(generator_->window_work_set,
+  EXPECT_EQ(generator_->State().security_sum, 2 + 3 + 5 + 1);
+  EXPECT_EQ(generator_->State().window_work_set,
             (std::set<std::string>{"CUSTOMER", "CUSTOMER.TQW", "ORDERS.TQW"}));
   EXPECT_EQ(generator_->WindowNumbers(), std::vector<std::string>{"CUSTOMER"});
   EXPECT_EQ(gen::ProgramSession().next_popup, 7);   // six pop-ups
@@ -470,7 +470,7 @@ TEST_F(MenuPassTest, SecurityLevelDisablesOrHides) {
   EXPECT_EQ(item_list,
             "const int iItemList[] = {\r\nCM_A1, 4, 0,\r\nCM_B2, 0, 4,\r\nCM_C3, 0, 0,\r\n"
             "CM_D4, 0, 0,\r\nID_CUT, 0, 9,\r\n0\r\n};\r\n");
-  EXPECT_EQ(generator_->security_sum, 17);
+  EXPECT_EQ(generator_->State().security_sum, 17);
 }
 
 // The designer and the generator read the same record through the one

@@ -24,7 +24,7 @@ class TranslateFormulaTest : public gentest::GeneratorTest {
     registry.Save();
     desktop_.Open("APP", false);
     gen_ = std::make_unique<AppGenerator>("APP", desktop_, 0);
-    gen_->multi_user = "FALSE";
+    gen_->Options().multi_user = "FALSE";
     // Three files declared through the links: CUST.TQB is file 2.
     test::WriteAll("APP.lnk",
                    "[HEAD.DBF ID\r\nSIDE.DBF ID LT_ONEMANY\r\nCUST.TQB ID LT_ONEMANY\r\n");

@@ -40,7 +40,7 @@ class WindowPassTest : public gentest::GeneratorTest {
     desktop_.Open("SHOP", false);
     desktop_.SetMaxRecords(5000);
     gen_ = std::make_unique<AppGenerator>("SHOP", desktop_, 0);
-    gen_->multi_user = "FALSE";
+    gen_->Options().multi_user = "FALSE";
     // What the menu pass leaves for the window pass to append to.
     WriteAll("SHOP.h", "// ids\r\n");
     WriteAll("SHOP.rc", "// rc\r\n");
@@ -93,17 +93,17 @@ class WindowPassTest : public gentest::GeneratorTest {
 TEST_F(WindowPassTest, SampleProjectGivesTheExpectedFiles) {
   CopyShop();
   desktop_.AppendInclude("EXTRA.H");
-  gen_->window_work_set = {"CUSTOMER.TQW", "ABOUT.TQW"};
+  gen_->State().window_work_set = {"CUSTOMER.TQW", "ABOUT.TQW"};
   ASSERT_TRUE(RunWindowPass(*gen_));
 
   for (const char* name : {"SHOPDD.cpp", "SHOPDD.hpp", "SHOP.h", "SHOP.stb", "SHOP.in", "SHOP.rc"}) {
     SCOPED_TRACE(name);
     test::ExpectGolden(gentest::Made(*gen_, name), std::string("golden/generator/window/expected/") + name);
   }
-  EXPECT_EQ(gen_->window_work_set, (std::set<std::string>{"ABOUT.TQW", "CUSTOMER.TQW", "ORDERS.TQW"}));
-  EXPECT_TRUE(gen_->caller_id_used);
+  EXPECT_EQ(gen_->State().window_work_set, (std::set<std::string>{"ABOUT.TQW", "CUSTOMER.TQW", "ORDERS.TQW"}));
+  EXPECT_TRUE(gen_->State().caller_id_used);
   // Item levels: 2 + 1 (CUSTNO) and 3 (the Orders button).
-  EXPECT_EQ(gen_->security_sum, 6);
+  EXPECT_EQ(gen_->State().security_sum, 6);
   EXPECT_EQ(gen_->DataFileCount(), 2);
   EXPECT_TRUE(ui_.messages.empty()) << ui_.messages.front().message.text;
 }
@@ -115,7 +115,7 @@ TEST_F(WindowPassTest, BaseNumbersStepByAHundredPerWindow) {
   WriteWindow("FIRST.TQW", "FIRST", {}, hundred);
   WriteWindow("SECOND.TQW", "SECOND", {}, {Text("y"), Button("WINDOW,THIRD.TQW")});
   WriteWindow("THIRD.TQW", "THIRD", {}, {Text("z")});
-  gen_->window_work_set = {"SECOND.TQW", "FIRST.TQW"};
+  gen_->State().window_work_set = {"SECOND.TQW", "FIRST.TQW"};
   ASSERT_TRUE(RunWindowPass(*gen_));
 
   const std::string h = gentest::Made(*gen_, "SHOP.h");
@@ -134,7 +134,7 @@ TEST_F(WindowPassTest, MissingWindowEndsItsWave) {
   WriteWindow("A.TQW", "A", {}, {Text("a"), Button("WINDOW,D.TQW")});
   WriteWindow("C.TQW", "C", {}, {Text("c")});
   WriteWindow("D.TQW", "D", {}, {Text("d")});
-  gen_->window_work_set = {"A.TQW", "B.TQW", "C.TQW"};
+  gen_->State().window_work_set = {"A.TQW", "B.TQW", "C.TQW"};
   ASSERT_TRUE(RunWindowPass(*gen_));
 
   EXPECT_EQ(ui_.Numbers(), (std::vector<int>{665, 2}));
@@ -158,7 +158,7 @@ TEST_F(WindowPassTest, EachResourceIsWrittenOnce) {
       "5,6,42,42\r\n\r\n";
   WriteWindow("ONE.TQW", "ONE", {}, {bitmap, icon}, "BACK.BMP");
   WriteWindow("TWO.TQW", "TWO", {}, {icon, bitmap}, "ART\\BACK.BMP");
-  gen_->window_work_set = {"ONE.TQW", "TWO.TQW"};
+  gen_->State().window_work_set = {"ONE.TQW", "TWO.TQW"};
   ASSERT_TRUE(RunWindowPass(*gen_));
 
   EXPECT_EQ(gentest::Made(*gen_, "SHOP.rc"),
@@ -189,7 +189,7 @@ TEST_F(WindowPassTest, FieldsWithoutDefinitionAreSkipped) {
   WriteWindow("PARTS.TQW", "PARTS", {"PARTS.DBF"},
               {field("FIELD", "PARTS.DBF", "NOSUCH"), field("FIELD", "GONE.DBF", "X"),
                field("TABLE", "PARTS.DBF", "PARTNO"), field("FIELD", "PARTS.DBF", "PARTNO")});
-  gen_->window_work_set = {"PARTS.TQW"};
+  gen_->State().window_work_set = {"PARTS.TQW"};
   ASSERT_TRUE(RunWindowPass(*gen_));
 
   EXPECT_EQ(ui_.Numbers(), (std::vector<int>{1097, 660, 2}));
@@ -205,7 +205,7 @@ TEST_F(WindowPassTest, FieldsWithoutDefinitionAreSkipped) {
   // The fourth item is the first data-bound one of the window.
   EXPECT_NE(cpp.find("\twiInfo->iParentFile = 0;\r\n\tfield4->SetFile( 0 );"), std::string::npos);
   // Skipped fields add no security; the table field and the last one do.
-  EXPECT_EQ(gen_->security_sum, 18);
+  EXPECT_EQ(gen_->State().security_sum, 18);
   EXPECT_EQ(gentest::Made(*gen_, "SHOP.stb"),
             "// stb\r\n// StringTable for Field Help Messages\r\n\r\nSTRINGTABLE\r\nBEGIN\r\n"
             "\tID_PARTS_FIELD4,\t\t\"Part\"\r\nEND\r\n\r\n");
@@ -236,7 +236,7 @@ TEST_F(WindowPassTest, HostileWindowGivesValidCode) {
   text.replace(text.find("Picture:"), 8, "Picture:300X");
   WriteWindow("CLASS.TQW", "class", {"H.DBF"},
               {text, field("INT"), field("DELETE"), Button("REINDEX,")});
-  gen_->window_work_set = {"CLASS.TQW"};
+  gen_->State().window_work_set = {"CLASS.TQW"};
   ASSERT_TRUE(RunWindowPass(*gen_));
   EXPECT_EQ(ui_.Numbers(), std::vector<int>{});
 
@@ -270,7 +270,7 @@ TEST_F(WindowPassTest, HostileWindowGivesValidCode) {
 // closes its window.
 TEST_F(WindowPassTest, UnknownActionCountsAsExit) {
   WriteWindow("W.TQW", "W", {}, {Button("FLY,away")});
-  gen_->window_work_set = {"W.TQW"};
+  gen_->State().window_work_set = {"W.TQW"};
   ASSERT_TRUE(RunWindowPass(*gen_));
   EXPECT_EQ(ui_.Numbers(), (std::vector<int>{162}));
   EXPECT_EQ(ui_.Last()->text, "Invalid Action: FLY");
