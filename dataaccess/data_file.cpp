@@ -666,9 +666,7 @@ bool DataFile::EndBatch() {
       std::int32_t rc = index.handle->Batch(0);
       if (rc == TQ_OK) rc = index.handle->GetKeyError();
       if (rc != TQ_OK) {
-        ShowIndexError(rc);
-        index.handle->SetKeyError(0);
-        index.handle->DeclareRecords(-1);   // found stale, and rebuilt, by the next open
+        KeyFailed(index, rc);
         last_error_ = rc;
         ok = false;
       }
@@ -803,9 +801,7 @@ bool DataFile::AddKeys(const DataRecord& record) {
     // (Keys collected for a bulk build report their errors from CheckIndexes.)
     const std::int32_t rc = index.handle->AddKey(key.c_str(), record.number);
     if (rc != TQ_OK) {
-      ShowIndexError(rc);
-      index.handle->SetKeyError(0);
-      index.handle->DeclareRecords(-1);   // found stale, and rebuilt, by the next open
+      KeyFailed(index, rc);
       last_error_ = rc;
       ok = false;
     }
@@ -820,6 +816,14 @@ void DataFile::RemoveKeys(const DataRecord& record) {
     index.handle->RemoveKey(key.c_str(), record.number);
     index.handle->SetKeyError(0);
   }
+}
+
+// A key that did not go in: the error shown, and the index declared stale,
+// so the next open finds it so and rebuilds it.
+void DataFile::KeyFailed(DataFileIndex& index, std::int32_t rc) {
+  ShowIndexError(rc);
+  index.handle->SetKeyError(0);
+  index.handle->DeclareRecords(-1);
 }
 
 bool DataFile::IndexWalkEnded(DataFileIndex& index) {
@@ -882,9 +886,7 @@ bool DataFile::ReIndex() {
       for (DataFileIndex& index : indexes_) {
         const std::string key = KeyOf(index, record_);
         if (std::int32_t krc = index.handle->AddKey(key.c_str(), n)) {
-          ShowIndexError(krc);
-          index.handle->SetKeyError(0);
-          index.handle->DeclareRecords(-1);
+          KeyFailed(index, krc);
           ok = false;
         }
       }
@@ -1181,9 +1183,7 @@ bool DataFile::Rewrite(const DataRecord& before, DataRecord& after) {
     index.handle->SetKeyError(0);
     index.handle->DeclareRecords(count_);
     if (const std::int32_t rc = index.handle->AddKey(KeyOf(index, after).c_str(), before.number)) {
-      ShowIndexError(rc);
-      index.handle->SetKeyError(0);
-      index.handle->DeclareRecords(-1);   // found stale, and rebuilt, by the next open
+      KeyFailed(index, rc);
     }
   }
   return true;

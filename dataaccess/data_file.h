@@ -303,6 +303,7 @@ class DataFile {
   bool ReadHeaderAgain();
   void DeclareRecords(std::int32_t count);
   bool IndexWalkEnded(DataFileIndex& index);
+  void KeyFailed(DataFileIndex& index, std::int32_t rc);
   // The next record number of the index walk. From a mapped file (a read
   // batch in index order) the walk runs kWalkAhead keys ahead of the reads,
   // and the records of those keys are fetched into the processor's cache

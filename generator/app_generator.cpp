@@ -214,8 +214,9 @@ bool AppGenerator::WriteModuleDefinition() {
 
 namespace {
 
-// One placeholder's replacement, a line without its line end.
-std::string Placeholder(std::string_view pattern, std::initializer_list<gen::Emitter::Hole> holes = {}) {
+// The text that takes the place of one mark of a skeleton file: the
+// pattern with its holes filled, a line without its line end.
+std::string FilledLine(std::string_view pattern, std::initializer_list<gen::Emitter::Hole> holes = {}) {
   gen::Emitter e;
   e.Print(pattern, holes);
   return e.Take();
@@ -231,15 +232,15 @@ bool AppGenerator::WriteMainFile() {
   // end either early.
   const std::string heading = "// " + title + " Main Application File";
   std::vector<std::string> r;
-  r.push_back(Placeholder("$heading$", {E::Comment("heading", heading)}));
-  r.push_back(Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.id_header)}));
-  r.push_back(Placeholder("LPCSTR _szAppName = \"$title$\";", {E::Literal("title", title)}));
-  r.push_back(Placeholder("static BOOL bUseSecurity = $b$;",
+  r.push_back(FilledLine("$heading$", {E::Comment("heading", heading)}));
+  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", names_.id_header)}));
+  r.push_back(FilledLine("LPCSTR _szAppName = \"$title$\";", {E::Literal("title", title)}));
+  r.push_back(FilledLine("static BOOL bUseSecurity = $b$;",
                           {E::Identifier("b", state_.security_sum != 0 ? "TRUE" : "FALSE")}));
-  r.push_back(Placeholder("static BOOL bUseCallerId = $b$;",
+  r.push_back(FilledLine("static BOOL bUseCallerId = $b$;",
                           {E::Identifier("b", state_.caller_id_used ? "TRUE" : "FALSE")}));
-  r.push_back(Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.db0)}));
-  r.push_back(Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.db)}));
+  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", names_.db0)}));
+  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", names_.db)}));
   return ExpandSkeleton(SkeletonPath(desktop_.Main()), names_.main, r, false);
 }
 
@@ -254,18 +255,18 @@ bool AppGenerator::WriteFrameFile() {
   // Menu formulas (the command dispatch below) call what the field
   // functions call; the includes go in front of the window prototypes.
   r.push_back(FormulaIncludes(*this) +
-              Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.dialog_hpp)}));
+              FilledLine("#include \"$h$\"", {E::IncludeName("h", names_.dialog_hpp)}));
   // The item list of the menu pass follows the identifier header at once;
   // the placeholder's own line then ends as an empty line.
-  r.push_back(Placeholder("#include \"$h$\"\n", {E::IncludeName("h", names_.id_header)}) +
+  r.push_back(FilledLine("#include \"$h$\"\n", {E::IncludeName("h", names_.id_header)}) +
               state_.item_list);
   r.push_back("\t\t\thMenu = LoadMenu(_hInstance, \"AppMenu\");");
-  r.push_back(Placeholder("#include \"$h$\"", {E::IncludeName("h", names_.men)}));
-  r.push_back(Placeholder("\t\t\tlpcBitmap = \"$name$\";", {E::Literal("name", bitmap_name)}));
-  r.push_back(Placeholder("\t\t\tlbBrush.lbStyle = $n$;", {E::Number("n", brush.style)}));
-  r.push_back(Placeholder("\t\t\tlbBrush.lbColor = $n$L;",
+  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", names_.men)}));
+  r.push_back(FilledLine("\t\t\tlpcBitmap = \"$name$\";", {E::Literal("name", bitmap_name)}));
+  r.push_back(FilledLine("\t\t\tlbBrush.lbStyle = $n$;", {E::Number("n", brush.style)}));
+  r.push_back(FilledLine("\t\t\tlbBrush.lbColor = $n$L;",
                           {E::Number("n", static_cast<std::int32_t>(brush.color))}));
-  r.push_back(Placeholder("\t\t\tlbBrush.lbHatch = $n$;", {E::Number("n", brush.hatch)}));
+  r.push_back(FilledLine("\t\t\tlbBrush.lbHatch = $n$;", {E::Number("n", brush.hatch)}));
   return ExpandSkeleton(SkeletonPath(desktop_.Frame()), names_.frame, r, true);
 }
 

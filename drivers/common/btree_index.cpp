@@ -1409,6 +1409,24 @@ std::int32_t BTreeIndex::SetBatch(int mode) {
   return ok ? TQ_OK : (error_ ? error_ : TQ_ERR_WRITE_FAULT);
 }
 
+// Hands every collected entry to `take` in key order, from memory or by
+// merging the sorted runs spilled to disk, until `take` answers false.
+template <typename Take>
+bool BTreeIndex::ForEachCollected(Take take) {
+  if (runs_.empty()) {
+    const std::vector<std::uint32_t> order = PendingOrder();
+    for (std::size_t i = 0; i < order.size(); ++i)
+      if (!take(pending_.data() + order[i] * leaf_entry_)) return false;
+    return true;
+  }
+  if (pending_count_ != 0 && !SpillRun()) return false;
+  RunMerger merger(*this, *run_file_);
+  if (!merger.Start()) return false;
+  while (const std::uint8_t* e = merger.Next())
+    if (!take(e)) return false;
+  return merger.ok();
+}
+
 // The keys of the batch go into the tree in key order. Few against the
 // tree: one by one, each page written once, with one commit (the dirty
 // header, the pages, the clean header); pages written on the way, when the
@@ -1469,23 +1487,7 @@ bool BTreeIndex::ApplyBatch() {
     }
     return true;
   };
-  if (runs_.empty()) {
-    const std::vector<std::uint32_t> order = PendingOrder();
-    for (std::size_t i = 0; ok && i < order.size(); ++i)
-      ok = insert(pending_.data() + order[i] * leaf_entry_);
-  } else {
-    ok = pending_count_ == 0 || SpillRun();
-    if (ok) {
-      RunMerger merger(*this, *run_file_);
-      ok = merger.Start();
-      while (ok) {
-        const std::uint8_t* e = merger.Next();
-        if (!e) break;
-        ok = insert(e);
-      }
-      ok = ok && merger.ok();
-    }
-  }
+  ok = ForEachCollected(insert);
   DiscardCollection();
   return End(ok) == TQ_OK;
 }
@@ -1635,24 +1637,7 @@ bool BTreeIndex::FinishCollecting() {
   }
   changes_ = 0;
   Builder builder(*this);
-  bool ok = true;
-  if (runs_.empty()) {
-    const std::vector<std::uint32_t> order = PendingOrder();
-    for (std::size_t i = 0; ok && i < order.size(); ++i)
-      ok = builder.Add(pending_.data() + order[i] * leaf_entry_);
-  } else {
-    ok = pending_count_ == 0 || SpillRun();
-    if (ok) {
-      RunMerger merger(*this, *run_file_);
-      ok = merger.Start();
-      while (ok) {
-        const std::uint8_t* e = merger.Next();
-        if (!e) break;
-        ok = builder.Add(e);
-      }
-      ok = ok && merger.ok();
-    }
-  }
+  bool ok = ForEachCollected([&](const std::uint8_t* e) { return builder.Add(e); });
   ok = ok && builder.Finish();
   DiscardCollection();
   DropCache();

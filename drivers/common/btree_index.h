@@ -227,6 +227,8 @@ class BTreeIndex {
   void DiscardCollection();
   bool AbandonCollection();   // after a failed write: nothing collected, answers false
   std::vector<std::uint32_t> PendingOrder() const;   // the collected entries, sorted
+  template <typename Take>
+  bool ForEachCollected(Take take);   // every collected entry in key order
   // A collected text entry's first eight key bytes as one number, and where it is.
   struct PrefixItem {
     std::uint64_t prefix;
