@@ -61,30 +61,6 @@ bool WriteZeroFile(const char* name, std::size_t lead, std::int64_t records) {
 
 }  // namespace
 
-std::string NameSix(const std::string& name) { return name.substr(0, 6); }
-std::string NameEight(const std::string& name) { return name.substr(0, 8); }
-
-OutputNames FormOutputNames(const std::string& n) {
-  const std::string n6 = NameSix(n);
-  OutputNames o;
-  o.frame = n6 + "MM.cpp";
-  o.main = n + ".cpp";
-  o.db = n + ".db";
-  o.stb = n + ".stb";
-  o.dialog_h = n6 + "DD" + ".h";
-  o.dialog_hpp = n6 + "DD" + ".hpp";
-  o.dialog_cpp = n6 + "DD" + ".cpp";
-  o.id_header = n + ".h";
-  o.app_hpp = n + ".hpp";
-  o.men = n + ".men";
-  o.lnk = n + ".lnk";
-  o.dlg = n + ".dlg";
-  o.rc = n + ".rc";
-  o.in = n + ".in";
-  o.db0 = n + ".db" + "0";
-  return o;
-}
-
 bool Generate(const std::string& name, DesktopFile& desktop, Owner meter_parent,
               const GenerateOptions& options) {
   AppGenerator generator(name, desktop, meter_parent, options);
@@ -94,16 +70,13 @@ bool Generate(const std::string& name, DesktopFile& desktop, Owner meter_parent,
 AppGenerator::AppGenerator(const std::string& name, DesktopFile& desktop, Owner meter_parent,
                            const GenerateOptions& options)
     : name_(name),
-      name6_(NameSix(name)),
-      names_(FormOutputNames(name)),
       desktop_(desktop),
       meter_parent_(meter_parent),
       source_dir_(options.source_dir.empty() ? std::string(settings::TarquilSource())
                                              : options.source_dir),
       passes_(options.passes ? *options.passes : StandardPasses()),
       files_written_(options.files_written),
-      session_(options.session ? *options.session : gen::ProgramSession()),
-      header_date_(gen::HeaderDate(session_.header_date)) {}
+      session_(options.session ? *options.session : gen::ProgramSession()) {}
 
 AppGenerator::~AppGenerator() = default;
 
@@ -112,86 +85,14 @@ gen::GenerationSession& gen::ProgramSession() {
   return session;
 }
 
-bool AppGenerator::Check() {
-  if (!meter_) return true;
-  return !meter_->Step();
-}
-
-void AppGenerator::Advance() {
-  if (meter_) meter_->Step();
-}
-
-int AppGenerator::WindowNumber(const std::string& window_file) {
-  const std::string key = PathWithoutExtension(window_file);
-  const auto it = std::find(window_numbers_.begin(), window_numbers_.end(), key);
-  if (it != window_numbers_.end()) return static_cast<int>(it - window_numbers_.begin()) + 1;
-  if (window_numbers_.size() >= kMaxWindowNumbers) return 0;
-  window_numbers_.push_back(key);
-  return static_cast<int>(window_numbers_.size());
-}
-
-std::string AppGenerator::ResourceName(const std::string& file, const char* suffix) {
-  if (file.empty()) return std::string();
-  // A resource name is a bare word in the script: a file name character
-  // such as "-" or "(" would break it, so those become "_".
-  return gen::IdentifierText(gen::UpperText(BareName(file))) + suffix;
-}
-
-bool AppGenerator::AddResourceOnce(const std::string& name, const char* type,
-                                   const std::string& file, const char* extension) {
-  if (name.empty() || resource_names_.count(name)) return true;
-  gen::OutputFile rc;
-  if (!gen::AppendOutput(rc, outputs_, names_.rc)) return false;
-  gen::Emitter e;
-  e.Print("$name$ $type$ \"$path$\"\n\n",
-          {gen::Emitter::Identifier("name", name), gen::Emitter::Identifier("type", type),
-           gen::Emitter::RcPath("path", PathWithoutExtension(file) + extension)});
-  rc.Write(e.Text());
-  resource_names_.insert(name);
-  return rc.Close();
-}
-
-const DeclaredFile* DeclaredFiles::Find(const std::string& file) const {
-  for (const DeclaredFile& d : roots)
-    if (d.file == file) return &d;
-  for (const DeclaredFile& d : children)
-    if (d.file == file) return &d;
-  return nullptr;
+PassContext AppGenerator::Context() {
+  return PassContext{options_, state_, outputs_, definitions_, session_, run_meter_};
 }
 
 std::string AppGenerator::SkeletonPath(const std::string& key_value) const {
   // A name with a directory in it is used as it stands; a bare name is a
   // file of the source directory.
   return ResolveSkeleton(key_value, source_dir_);
-}
-
-bool AppGenerator::ExpandSkeleton(const std::string& skeleton, const std::string& output,
-                                  const std::vector<std::string>& replacements,
-                                  bool stop_on_cancel) {
-  LineReader in;
-  if (!in.Open(skeleton)) {
-    ShowCannotOpen(skeleton);
-    return false;
-  }
-  gen::OutputFile out;
-  if (!gen::CreateOutput(out, outputs_, output)) return false;
-  std::size_t next = 0;
-  bool cancelled = false;
-  while (!cancelled && in.ReadLine()) {
-    const std::string_view line = in.LineView();
-    if (next < replacements.size() && !line.empty() && line.front() == '@') {
-      out.Write(replacements[next++]);
-      out.Write("\r\n");
-      if (stop_on_cancel)
-        cancelled = !Check();
-      else
-        Advance();
-    } else {
-      out.Write(line);
-      out.Write("\r\n");
-    }
-  }
-  return out.Close() && !cancelled;
 }
 
 bool AppGenerator::WriteModuleDefinition() {
@@ -222,6 +123,41 @@ std::string FilledLine(std::string_view pattern, std::initializer_list<gen::Emit
   return e.Take();
 }
 
+// Copies a skeleton to `output` line by line, putting the next of
+// `replacements` in place of every line that starts with "@" until they are
+// used up; each replacement is written followed by CR LF. The meter advances
+// after each replaced line; with `stop_on_cancel` a cancel fails the copy.
+// False when the skeleton cannot be opened ("Unable To Open File") or the
+// output not created ("Unable To Create File").
+bool ExpandSkeleton(gen::OutputSet& outputs, RunMeter& meter, const std::string& skeleton,
+                    const std::string& output, const std::vector<std::string>& replacements,
+                    bool stop_on_cancel) {
+  LineReader in;
+  if (!in.Open(skeleton)) {
+    ShowCannotOpen(skeleton);
+    return false;
+  }
+  gen::OutputFile out;
+  if (!gen::CreateOutput(out, outputs, output)) return false;
+  std::size_t next = 0;
+  bool cancelled = false;
+  while (!cancelled && in.ReadLine()) {
+    const std::string_view line = in.LineView();
+    if (next < replacements.size() && !line.empty() && line.front() == '@') {
+      out.Write(replacements[next++]);
+      out.Write("\r\n");
+      if (stop_on_cancel)
+        cancelled = !meter.Check();
+      else
+        meter.Advance();
+    } else {
+      out.Write(line);
+      out.Write("\r\n");
+    }
+  }
+  return out.Close() && !cancelled;
+}
+
 }  // namespace
 
 bool AppGenerator::WriteMainFile() {
@@ -233,15 +169,15 @@ bool AppGenerator::WriteMainFile() {
   const std::string heading = "// " + title + " Main Application File";
   std::vector<std::string> r;
   r.push_back(FilledLine("$heading$", {E::Comment("heading", heading)}));
-  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", names_.id_header)}));
+  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", options_.names.id_header)}));
   r.push_back(FilledLine("LPCSTR _szAppName = \"$title$\";", {E::Literal("title", title)}));
   r.push_back(FilledLine("static BOOL bUseSecurity = $b$;",
-                          {E::Identifier("b", state_.security_sum != 0 ? "TRUE" : "FALSE")}));
+                          {E::Identifier("b", state_.SecuritySum() != 0 ? "TRUE" : "FALSE")}));
   r.push_back(FilledLine("static BOOL bUseCallerId = $b$;",
                           {E::Identifier("b", state_.caller_id_used ? "TRUE" : "FALSE")}));
-  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", names_.db0)}));
-  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", names_.db)}));
-  return ExpandSkeleton(SkeletonPath(desktop_.Main()), names_.main, r, false);
+  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", options_.names.db0)}));
+  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", options_.names.db)}));
+  return ExpandSkeleton(outputs_, run_meter_, SkeletonPath(desktop_.Main()), options_.names.main, r, false);
 }
 
 bool AppGenerator::WriteFrameFile() {
@@ -249,40 +185,40 @@ bool AppGenerator::WriteFrameFile() {
   const std::string bitmap = desktop_.MenuBitmap();
   const LogBrush brush = desktop_.MenuBrush();
   const std::string bitmap_name = ResourceName(bitmap, "_BITMAP");
-  AddResourceOnce(bitmap_name, "BITMAP", bitmap, ".BMP");
+  AddResourceOnce(options_, state_, outputs_, bitmap_name, "BITMAP", bitmap, ".BMP");
 
   std::vector<std::string> r;
   // Menu formulas (the command dispatch below) call what the field
   // functions call; the includes go in front of the window prototypes.
-  r.push_back(FormulaIncludes(*this) +
-              FilledLine("#include \"$h$\"", {E::IncludeName("h", names_.dialog_hpp)}));
+  r.push_back(FormulaIncludes(options_) +
+              FilledLine("#include \"$h$\"", {E::IncludeName("h", options_.names.dialog_hpp)}));
   // The item list of the menu pass follows the identifier header at once;
   // the placeholder's own line then ends as an empty line.
-  r.push_back(FilledLine("#include \"$h$\"\n", {E::IncludeName("h", names_.id_header)}) +
+  r.push_back(FilledLine("#include \"$h$\"\n", {E::IncludeName("h", options_.names.id_header)}) +
               state_.item_list);
   r.push_back("\t\t\thMenu = LoadMenu(_hInstance, \"AppMenu\");");
-  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", names_.men)}));
+  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", options_.names.men)}));
   r.push_back(FilledLine("\t\t\tlpcBitmap = \"$name$\";", {E::Literal("name", bitmap_name)}));
   r.push_back(FilledLine("\t\t\tlbBrush.lbStyle = $n$;", {E::Number("n", brush.style)}));
   r.push_back(FilledLine("\t\t\tlbBrush.lbColor = $n$L;",
                           {E::Number("n", static_cast<std::int32_t>(brush.color))}));
   r.push_back(FilledLine("\t\t\tlbBrush.lbHatch = $n$;", {E::Number("n", brush.hatch)}));
-  return ExpandSkeleton(SkeletonPath(desktop_.Frame()), names_.frame, r, true);
+  return ExpandSkeleton(outputs_, run_meter_, SkeletonPath(desktop_.Frame()), options_.names.frame, r, true);
 }
 
 std::size_t AppGenerator::WriteLockFiles(std::int32_t max_users) {
   // The lock files start empty on every run, whatever they held: they are
   // written here, after the commit, and never compared.
   std::size_t made = 0;
-  if (WriteZeroFile(kLockFileName, 0, DataFileCount())) ++made;
+  if (WriteZeroFile(kLockFileName, 0, state_.declared.Count())) ++made;
   if (WriteZeroFile(kUserFileName, 2, max_users)) ++made;
   return made;
 }
 
 bool AppGenerator::Generate() {
-  // 1. The menu definition file and the wireless choice.
+  // 1. The menu definition file, and what the desktop fixes for the run.
   std::string menu_file = PathWithoutExtension(desktop_.Menu());
-  options_.wireless_option = desktop_.WirelessOption();
+  options_ = RunOptionsFor(name_, desktop_, session_);
 
   // 2. The meter; closed when this function returns, whatever the way out.
   // The boxes of the run belong to it, so that they stand in front of it.
@@ -292,29 +228,34 @@ bool AppGenerator::Generate() {
     ~CloseMeter() { meter.reset(); }
   } close_meter{meter_};
   BoxOwnerScope boxes(meter_ ? meter_->Window() : 0);
+  run_meter_.Attach(meter_.get());
+  struct DetachMeter {
+    RunMeter& meter;
+    ~DetachMeter() { meter.Attach(nullptr); }
+  } detach_meter{run_meter_};
 
   // 3. The module definition file; a missing template does not stop the run.
   WriteModuleDefinition();
 
   // 4. The build description (the output names are formed with the object).
-  if (!Check()) return false;
-  WriteBuildDescription(outputs_, name_, names_, desktop_.ReGenerate(), BuildPlacesFromSettings(source_dir_));
+  if (!run_meter_.Check()) return false;
+  WriteBuildDescription(outputs_, name_, options_.names, desktop_.ReGenerate(), BuildPlacesFromSettings(source_dir_));
 
   // 5.
   menu_file += ".TQM";
-  if (!Check()) return false;
+  if (!run_meter_.Check()) return false;
 
   // 6. The menu pass.
   const std::int32_t max_users = desktop_.MaxUsers();
-  options_.multi_user = max_users == 1 ? "FALSE" : "TRUE";
   const std::string icon = desktop_.Icon();
   // The data files are declared first: the menu's formulas ask for file
   // numbers, which must be this run's.
-  if (passes_.databases && !passes_.databases(*this)) return false;
-  if (passes_.menu && !passes_.menu(*this, menu_file, icon, max_users)) return false;
+  PassContext context = Context();
+  if (passes_.databases && !passes_.databases(context)) return false;
+  if (passes_.menu && !passes_.menu(context, menu_file, icon, max_users)) return false;
 
   // 7. The window pass, with the data files and the field functions.
-  if (passes_.windows && !passes_.windows(*this)) return false;
+  if (passes_.windows && !passes_.windows(context)) return false;
 
   // 8, 9. The main application file and the frame file.
   if (!WriteMainFile()) return false;

@@ -70,9 +70,9 @@ void WriteSegmentBlock(gen::Emitter& e, std::string_view index_line, int n,
 
 // The index declarations of file number n, field by field in the order of
 // its definition; nothing when the definition cannot be read.
-void WriteIndexDeclarations(AppGenerator& gen, gen::OutputFile& out, const std::string& file,
+void WriteIndexDeclarations(PassContext& ctx, gen::OutputFile& out, const std::string& file,
                             int n) {
-  const gen::RunDefinitions::DataFileDefinitions& definitions = gen.Definitions().DataFile(file);
+  const gen::RunDefinitions::DataFileDefinitions& definitions = ctx.definitions.DataFile(file);
   if (definitions.result != AuxFile::Lookup::Found) return;
   const AuxDocument& doc = definitions.doc;
   std::string text;
@@ -100,14 +100,14 @@ void WriteIndexDeclarations(AppGenerator& gen, gen::OutputFile& out, const std::
   }
   const bool marked =
       doc.HasPrimaryLine() && ParsePrimaryLine(doc.PrimaryLine()).wireless != 0;
-  if (any_unique && (gen.Options().wireless_option == 1 || (gen.Options().wireless_option == 0 && marked)))
+  if (any_unique && (ctx.options.wireless_option == 1 || (ctx.options.wireless_option == 0 && marked)))
     e.Print("Databases[(unsigned short)$n$]->EnableWireless();\n", {gen::Emitter::Number("n", n)});
   out.Write(text);
 }
 
 // Declares one file: its AddFile call, its record in the roots or the
 // children with the next number, then its index declarations.
-int DeclareFile(AppGenerator& gen, gen::OutputFile& out, const std::string& file,
+int DeclareFile(PassContext& ctx, gen::OutputFile& out, const std::string& file,
                 const std::string& library, const std::string& parent,
                 const std::string& parent_field, const std::string& link_field,
                 std::string_view link_type) {
@@ -115,10 +115,10 @@ int DeclareFile(AppGenerator& gen, gen::OutputFile& out, const std::string& file
   // root of the run keeps LT_ROOT, every later one becomes LT_NONE.
   std::string type(LinkTypeName(LinkTypeNumber(link_type)));
   if (type == LinkTypeName(LT_ROOT)) {
-    if (gen.State().declared.root_written) type = std::string(LinkTypeName(LT_NONE));
-    gen.State().declared.root_written = true;
+    if (ctx.state.declared.root_written) type = std::string(LinkTypeName(LT_NONE));
+    ctx.state.declared.root_written = true;
   }
-  const std::string multi_user = gen.Options().multi_user.empty() ? "FALSE" : gen.Options().multi_user;
+  const std::string multi_user = ctx.options.multi_user.empty() ? "FALSE" : ctx.options.multi_user;
   gen::Emitter e;
   e.Print("\tDatabases.AddFile(\"$file$\", \"$library$\", \"$link$\",\n"
           "\t\t\"$parent$\", \"$parent_field$\", $type$, $multi$);\n",
@@ -133,19 +133,19 @@ int DeclareFile(AppGenerator& gen, gen::OutputFile& out, const std::string& file
   record.parent = parent;
   record.link_type = type;
   record.link_field = link_field;
-  const int number = gen.DataFileCount();
+  const int number = ctx.state.declared.Count();
   record.number = static_cast<std::int16_t>(number);
-  (parent == kRootParent ? gen.State().declared.roots : gen.State().declared.children).push_back(std::move(record));
+  (parent == kRootParent ? ctx.state.declared.roots : ctx.state.declared.children).push_back(std::move(record));
 
-  WriteIndexDeclarations(gen, out, file, number);
+  WriteIndexDeclarations(ctx, out, file, number);
   return number;
 }
 
-bool WriteRecordLimits(AppGenerator& gen, std::int32_t max_records) {
+bool WriteRecordLimits(PassContext& ctx, std::int32_t max_records) {
   gen::OutputFile out;
-  const std::string& name = gen.Names().db0;
-  if (!gen::CreateOutput(out, gen.Outputs(), name)) return false;
-  gen::WriteFileHeader(out, name, gen.HeaderDate());
+  const std::string& name = ctx.options.names.db0;
+  if (!gen::CreateOutput(out, ctx.outputs, name)) return false;
+  gen::WriteFileHeader(out, name, ctx.options.header_date);
   gen::Emitter e;
   e.Print("unsigned long MaxRecords = $n$L;\n\n", {gen::Emitter::Number("n", max_records)});
   out.Write(e.Text());
@@ -155,8 +155,8 @@ bool WriteRecordLimits(AppGenerator& gen, std::int32_t max_records) {
 
 // "No DLL Entry For ... %s", once per file and run; the file is kept as
 // undeclared, which fails the run.
-void ReportNoDriver(AppGenerator& gen, const std::string& file) {
-  if (gen.State().declared.undeclared.insert(file).second) MessageWarning(kStrNoDllEntry, file.c_str());
+void ReportNoDriver(PassContext& ctx, const std::string& file) {
+  if (ctx.state.declared.undeclared.insert(file).second) MessageWarning(kStrNoDllEntry, file.c_str());
 }
 
 }  // namespace
@@ -165,24 +165,24 @@ std::string KeyFilterFunction(std::string_view description) {
   return std::string(KeyFunctionOf(description));
 }
 
-bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records) {
+bool DeclareDatabases(PassContext& ctx, std::int32_t max_records) {
   // A new declaration, with the undeclared files met so far kept: they fail
   // the run at its end.
-  DeclaredFiles& declared = gen.State().declared;
+  DeclaredFiles& declared = ctx.state.declared;
   declared.roots.clear();
   declared.children.clear();
   declared.root_written = false;
   declared.written = true;
-  if (!WriteRecordLimits(gen, max_records)) return false;
+  if (!WriteRecordLimits(ctx, max_records)) return false;
 
   gen::OutputFile out;
-  const std::string& name = gen.Names().db;
-  if (!gen::CreateOutput(out, gen.Outputs(), name)) return false;
-  gen::WriteFileHeader(out, name, gen.HeaderDate());
+  const std::string& name = ctx.options.names.db;
+  if (!gen::CreateOutput(out, ctx.outputs, name)) return false;
+  gen::WriteFileHeader(out, name, ctx.options.header_date);
 
   LinkList links;
-  links.Load(gen.Names().lnk, false, 0, [&gen](const std::string& file, const std::string& field) {
-    return gen.Definitions().IndexedAndUnique(file, field, 0);
+  links.Load(ctx.options.names.lnk, false, 0, [&ctx](const std::string& file, const std::string& field) {
+    return ctx.definitions.IndexedAndUnique(file, field, 0);
   });
   const DriverRegistry registry = LoadDriverRegistry();
 
@@ -191,13 +191,13 @@ bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records) {
   const auto declare = [&](const std::string& file, const std::string& parent,
                            const std::string& parent_field, const std::string& link_field,
                            std::string_view type) {
-    if (gen.FindDeclared(file)) return;
+    if (ctx.state.declared.Find(file)) return;
     const std::optional<std::string> library = LibraryFor(registry, file);
     if (!library) {
-      ReportNoDriver(gen, file);
+      ReportNoDriver(ctx, file);
       return;
     }
-    DeclareFile(gen, out, file, *library, parent, parent_field, link_field, type);
+    DeclareFile(ctx, out, file, *library, parent, parent_field, link_field, type);
   };
 
   LinkRecord link;
@@ -209,17 +209,17 @@ bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records) {
   return out.Close();
 }
 
-int FileNumber(AppGenerator& gen, const std::string& file) {
-  if (const DeclaredFile* d = gen.FindDeclared(file)) return d->number;
+int FileNumber(PassContext& ctx, const std::string& file) {
+  if (const DeclaredFile* d = ctx.state.declared.Find(file)) return d->number;
   const std::optional<std::string> library = LibraryFor(LoadDriverRegistry(), file);
   if (!library) {
-    ReportNoDriver(gen, file);
+    ReportNoDriver(ctx, file);
     return -1;
   }
   gen::OutputFile out;
-  if (!gen::AppendOutput(out, gen.Outputs(), gen.Names().db)) return -1;
+  if (!gen::AppendOutput(out, ctx.outputs, ctx.options.names.db)) return -1;
   const int number =
-      DeclareFile(gen, out, file, *library, kRootParent, "", "", LinkTypeName(LT_ROOT));
+      DeclareFile(ctx, out, file, *library, kRootParent, "", "", LinkTypeName(LT_ROOT));
   out.Close();
   return number;
 }

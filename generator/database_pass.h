@@ -12,13 +12,13 @@
 //          declarations of its fields (unique indexes, key filters, segment
 //          blocks, the wireless line)
 //
-// The declared files are kept in the generator's DeclaredFiles
-// (AppGenerator::FindDeclared looks them up, roots first).
+// The declared files are kept in the run state's DeclaredFiles (its Find
+// looks them up, roots first).
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "generator/app_generator.h"
+#include "generator/pass_context.h"
 #include "generator/translate_formula.h"
 
 namespace tq {
@@ -28,10 +28,10 @@ namespace tq {
 // menu pass, so that every file number asked for is this run's. False
 // when either file cannot be created (the message has been shown); the
 // declarations are then missing.
-bool DeclareDatabases(AppGenerator& gen, std::int32_t max_records);
+bool DeclareDatabases(PassContext& ctx, std::int32_t max_records);
 // The same, under the name the window pass uses.
-inline bool DeclareDataFiles(AppGenerator& gen, std::int32_t max_records) {
-  return DeclareDatabases(gen, max_records);
+inline bool DeclareDataFiles(PassContext& ctx, std::int32_t max_records) {
+  return DeclareDatabases(ctx, max_records);
 }
 
 // The file number of a data file (the name as the window or formula gives
@@ -40,7 +40,7 @@ inline bool DeclareDataFiles(AppGenerator& gen, std::int32_t max_records) {
 // possible (no driver registered for its extension: "No DLL Entry For ...";
 // N.db cannot be opened: "Unable To Open File"), and a later call tries
 // again.
-int FileNumber(AppGenerator& gen, const std::string& file);
+int FileNumber(PassContext& ctx, const std::string& file);
 
 // The run-time key filter of a key filter description: the longest of the
 // known descriptions that the text begins with (letter case ignored) gives

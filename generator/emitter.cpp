@@ -8,14 +8,14 @@
 
 namespace tq::gen {
 
-RawCode FormulaCode(AppGenerator& gen, std::string_view formula) {
-  return RawCode(TranslateFormula(gen, formula));
+RawCode FormulaCode(PassContext& ctx, std::string_view formula) {
+  return RawCode(TranslateFormula(ctx, formula));
 }
 
-RawCode FormulaExpression(AppGenerator& gen, std::string_view text, std::string_view empty,
+RawCode FormulaExpression(PassContext& ctx, std::string_view text, std::string_view empty,
                           bool after_marker) {
   static constexpr std::string_view kMarker = "Formula:";
-  std::string code = TranslateFormula(gen, text);
+  std::string code = TranslateFormula(ctx, text);
   if (after_marker) {
     const std::size_t at = code.find(kMarker);
     if (at != std::string::npos) code.erase(0, at + kMarker.size());

@@ -29,7 +29,7 @@
 #include <string_view>
 
 namespace tq {
-class AppGenerator;
+struct PassContext;
 class GenControl;
 }
 
@@ -40,11 +40,11 @@ class RawCode;
 // into code make it (the formula translation here, and the control classes,
 // which make a control's style expression from its style line and their
 // own words).
-RawCode FormulaCode(AppGenerator& gen, std::string_view formula);
+RawCode FormulaCode(PassContext& ctx, std::string_view formula);
 // The expression of a formula text, translated: with `after_marker` only
 // what follows "Formula:" when the text holds it; `empty` when nothing but
 // blanks is left (a bare marker would leave a hole in the code).
-RawCode FormulaExpression(AppGenerator& gen, std::string_view text, std::string_view empty,
+RawCode FormulaExpression(PassContext& ctx, std::string_view text, std::string_view empty,
                           bool after_marker);
 
 // Code that may stand in generated source as it is: a translated formula, a
@@ -55,13 +55,13 @@ class RawCode {
 
  private:
   explicit RawCode(std::string text) : text_(std::move(text)) {}
-  friend RawCode FormulaCode(AppGenerator& gen, std::string_view formula);
-  friend RawCode FormulaExpression(AppGenerator& gen, std::string_view text,
+  friend RawCode FormulaCode(PassContext& ctx, std::string_view formula);
+  friend RawCode FormulaExpression(PassContext& ctx, std::string_view text,
                                    std::string_view empty, bool after_marker);
 // The expression of a formula text, translated: with `after_marker` only
 // what follows "Formula:" when the text holds it; `empty` when nothing but
 // blanks is left (a bare marker would leave a hole in the code).
-RawCode FormulaExpression(AppGenerator& gen, std::string_view text, std::string_view empty,
+RawCode FormulaExpression(PassContext& ctx, std::string_view text, std::string_view empty,
                           bool after_marker);
   friend class tq::GenControl;
   std::string text_;

@@ -10,7 +10,7 @@
 #include "common/text_rules.h"
 #include "datafile/aux_file.h"
 #include "datafile/pictures.h"
-#include "generator/app_generator.h"
+#include "generator/pass_context.h"
 #include "generator/code_text.h"
 #include "generator/emitter.h"
 #include "generator/database_pass.h"
@@ -70,32 +70,26 @@ bool ParseCrossRef(std::string_view selection, std::string& file, std::string& f
 
 }  // namespace
 
-bool WriteFieldFunctionHead(AppGenerator& gen) {
-  const std::string name = FormOutputNames(gen.Name()).in;
+bool WriteFieldFunctionHead(const RunOptions& options, gen::OutputSet& outputs) {
+  const std::string& name = options.names.in;
   gen::OutputFile out;
-  if (!gen::CreateOutput(out, gen.Outputs(), name)) return false;
-  gen::WriteFileHeader(out, name, gen.HeaderDate());
+  if (!gen::CreateOutput(out, outputs, name)) return false;
+  gen::WriteFileHeader(out, name, options.header_date);
   out.Write(Str(kStrFieldFileTitle));
-  out.Write(FormulaIncludes(gen));
+  out.Write(FormulaIncludes(options));
   return out.Close();
 }
 
-std::string FormulaIncludes(AppGenerator& gen) {
+std::string FormulaIncludes(const RunOptions& options) {
   std::string out;
   gen::Emitter e(out);
   e.Print("#include <CCalc.Cpp>\n\n");
-  DesktopFile& desktop = gen.Desktop();
-  // The include list is walked from its first entry.
-  if (desktop.IncludeCursor() != 0)
-    while (!desktop.NextInclude().empty()) {
-    }
-  for (std::string include = desktop.NextInclude(); !include.empty();
-       include = desktop.NextInclude())
+  for (const std::string& include : options.includes)
     e.Print("#include \"$file$\"\n\n", {gen::Emitter::IncludeName("file", include)});
   return out;
 }
 
-void WriteDefaultFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
+void WriteDefaultFunction(PassContext& ctx, std::string& out, const std::string& identifier,
                           const std::string& default_text, const std::string& picture) {
   if (default_text.empty()) return;
   // A default marked "Formula:" is a C++ expression whose field references
@@ -109,7 +103,7 @@ void WriteDefaultFunction(AppGenerator& gen, std::string& out, const std::string
     gen::Emitter(out).Print(
         "void Def_$id$(LPSTR lpBuffer, const long clNumRecs )\n{\n\tif( clNumRecs != -1 )\n"
         "\t\tlstrcpy(lpBuffer, String( $value$ ) );\n",
-        {id, gen::Emitter::Code("value", gen::FormulaExpression(gen, default_text, "\"\"", true))});
+        {id, gen::Emitter::Code("value", gen::FormulaExpression(ctx, default_text, "\"\"", true))});
   } else if (text == "Previous Record") {
     gen::Emitter(out).Print("void Def_$id$(LPSTR lpBuffer, const long clNumRecords)\n{\n"
                             "\tstatic char lpszPrevious[$n$];\n\n",
@@ -186,27 +180,27 @@ void WriteValidationFunction(std::string& out, const std::string& identifier,
   out += "\treturn TRUE;\r\n}\r\n\r\n";
 }
 
-void WriteDisableFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
+void WriteDisableFunction(PassContext& ctx, std::string& out, const std::string& identifier,
                           const std::string& formula) {
   if (formula.empty()) return;
   gen::Emitter(out).Print(
       "BOOL Dis_$id$()\n{\n\tBOOL bReturn = \n\t $value$;\n\treturn bReturn;\n}\n\n",
       {gen::Emitter::Identifier("id", identifier),
-       gen::Emitter::Code("value", gen::FormulaExpression(gen, formula, "FALSE", true))});
+       gen::Emitter::Code("value", gen::FormulaExpression(ctx, formula, "FALSE", true))});
 }
 
-void WriteCalcFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
+void WriteCalcFunction(PassContext& ctx, std::string& out, const std::string& identifier,
                        const std::string& formula) {
   gen::Emitter(out).Print(
       "LPCSTR Calc_$id$(HWND, LPSTR)\n{\n\treturn String( $value$ );\n}\n\n",
       {gen::Emitter::Identifier("id", identifier),
-       gen::Emitter::Code("value", gen::FormulaExpression(gen, formula, "\"\"", false))});
+       gen::Emitter::Code("value", gen::FormulaExpression(ctx, formula, "\"\"", false))});
 }
 
-void WriteWindowOpener(AppGenerator& gen, std::string& out, const std::string& window_file) {
+void WriteWindowOpener(PassContext& ctx, std::string& out, const std::string& window_file) {
   const std::string path = PathWithoutExtension(window_file) + ".TQW";
   int code = 0;
-  const WindowFile* file = gen.Definitions().Window(path, code);
+  const WindowFile* file = ctx.definitions.Window(path, code);
   if (!file) {
     MessageWarning(kStrWindowNotFound, path.c_str());
     gen::ShowOpenError(code);
@@ -215,7 +209,7 @@ void WriteWindowOpener(AppGenerator& gen, std::string& out, const std::string& w
   // The caption of line 1, the position and size of the header.
   const WindowFileRect& r = file->header.rect;
   const std::string init = WindowInitialiserName(window_file);
-  const int number = gen.WindowNumber(path);
+  const int number = ctx.state.window_numbers.Number(path);
   gen::Emitter e(out);
   e.Indent();
   e.Indent();
@@ -232,7 +226,7 @@ void WriteWindowOpener(AppGenerator& gen, std::string& out, const std::string& w
            gen::Emitter::Number("number", number)});
 }
 
-void WriteButtonFunction(AppGenerator& gen, std::string& out, const std::string& identifier,
+void WriteButtonFunction(PassContext& ctx, std::string& out, const std::string& identifier,
                          int action, const std::string& parameter, std::set<std::string>& found) {
   gen::Emitter(out).Print("BOOL Val_$id$(HWND hwnd, LPSTR )\n{\n    hwnd = hwnd;\n",
                           {gen::Emitter::Identifier("id", identifier)});
@@ -244,14 +238,14 @@ void WriteButtonFunction(AppGenerator& gen, std::string& out, const std::string&
       break;
     case kKwWindow:
       if (!parameter.empty()) found.insert(parameter);
-      WriteWindowOpener(gen, out, parameter);
+      WriteWindowOpener(ctx, out, parameter);
       break;
     case kKwExit:
       out += "\t\tSendMessage( hwnd, WM_CLOSE, 0, 0);\r\n";
       break;
     case kKwDoFunction:
       gen::Emitter(out).Print("$formula$;\n",
-                              {gen::Emitter::Code("formula", gen::FormulaCode(gen, parameter))});
+                              {gen::Emitter::Code("formula", gen::FormulaCode(ctx, parameter))});
       break;
     default:
       // The commands of the frame window: the button sends the menu's
@@ -266,7 +260,7 @@ void WriteButtonFunction(AppGenerator& gen, std::string& out, const std::string&
   out += "\treturn TRUE;\r\n}\r\n\r\n";
 }
 
-int WriteSelectionList(AppGenerator& gen, std::string& out, int item_index,
+int WriteSelectionList(PassContext& ctx, std::string& out, int item_index,
                        const std::vector<std::string>& selections) {
   if (selections.empty()) return 0;
   gen::Emitter e(out);
@@ -279,7 +273,7 @@ int WriteSelectionList(AppGenerator& gen, std::string& out, int item_index,
     // selection is the text itself.
     std::string file, field;
     if (ParseCrossRef(s, file, field)) {
-      const int number = FileNumber(gen, file);
+      const int number = FileNumber(ctx, file);
       e.Print("\t\t\"" + std::string(kCrossRef) + "( $n$, $field$)\"",
               {gen::Emitter::Number("n", number), gen::Emitter::Literal("field", field)});
     } else {
@@ -290,13 +284,13 @@ int WriteSelectionList(AppGenerator& gen, std::string& out, int item_index,
   return static_cast<int>(selections.size());
 }
 
-std::unique_ptr<GenField> BuildField(AppGenerator& gen, const std::string& data_file,
+std::unique_ptr<GenField> BuildField(PassContext& ctx, const std::string& data_file,
                                      const std::string& field, int kind,
                                      const std::string& identifier, int item_index,
                                      FieldOutputs& out) {
   FieldDefinition def;
   int open_error = 0;
-  const AuxFile::Lookup result = gen.Definitions().Field(data_file, field, def, open_error);
+  const AuxFile::Lookup result = ctx.definitions.Field(data_file, field, def, open_error);
   switch (result) {
     case AuxFile::Lookup::Found:
       break;
@@ -334,9 +328,9 @@ std::unique_ptr<GenField> BuildField(AppGenerator& gen, const std::string& data_
   control->disable_formula = def.disableWhen;
   control->has_validation = !def.validations.empty();
 
-  WriteDefaultFunction(gen, out.functions, identifier, def.defaultValue, control->picture);
+  WriteDefaultFunction(ctx, out.functions, identifier, def.defaultValue, control->picture);
   WriteValidationFunction(out.functions, identifier, def.validations);
-  WriteDisableFunction(gen, out.functions, identifier, def.disableWhen);
+  WriteDisableFunction(ctx, out.functions, identifier, def.disableWhen);
 
   // The file and field this one adjusts, with their operators.
   if (!def.adjustFile.empty() && !def.adjustField.empty()) {
@@ -345,13 +339,13 @@ std::unique_ptr<GenField> BuildField(AppGenerator& gen, const std::string& data_
     control->adjust_field = def.adjustField;
     control->adjust_on_add = def.onAppend;
     control->adjust_on_delete = def.onDelete;
-    control->adjust_file_number = FileNumber(gen, def.adjustFile);
+    control->adjust_file_number = FileNumber(ctx, def.adjustFile);
   }
 
   gen::Emitter(out.help).Print("\t$id$,\t\t\"$help$\"\n",
                                {gen::Emitter::Identifier("id", identifier),
                                 gen::Emitter::RcString("help", def.helpText)});
-  control->selection_count = WriteSelectionList(gen, out.initialiser, item_index, def.selections);
+  control->selection_count = WriteSelectionList(ctx, out.initialiser, item_index, def.selections);
   return control;
 }
 

@@ -19,7 +19,8 @@
 #include <string>
 
 #include "common/ui.h"
-#include "generator/app_generator.h"
+#include "generator/output_file.h"
+#include "generator/pass_context.h"
 
 namespace tq {
 

@@ -9,7 +9,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/string_numbers.h"
-#include "generator/app_generator.h"
+#include "generator/pass_context.h"
 #include "generator/code_text.h"
 #include "generator/emitter.h"
 #include "generator/field_functions.h"
@@ -149,7 +149,7 @@ struct MenuOutputs {
 
 class MenuPass {
  public:
-  MenuPass(AppGenerator& gen, MenuOutputs& out) : gen_(gen), out_(out) {}
+  MenuPass(PassContext& ctx, MenuOutputs& out) : ctx_(ctx), out_(out) {}
 
   void Item(const MenuItemLines& item) {
     ++number_;
@@ -161,13 +161,13 @@ class MenuPass {
     help.Print("\t$id$,\t\t\"$help$\"\n",
                {gen::Emitter::Identifier("id", id), gen::Emitter::RcString("help", item.help)});
     out_.stb.Write(help.Text());
-    gen_.State().security_sum += item.security;
+    ctx_.state.menu_security += item.security;
   }
 
   void Finish() {
     for (; open_popups_ > 0; --open_popups_) out_.rc.Write("\tEND\r\n");
     out_.rc.Write("END\r\n");
-    gen_.State().item_list += "0\r\n};\r\n";
+    ctx_.state.item_list += "0\r\n};\r\n";
     out_.stb.Write("END\r\n\r\n");
   }
 
@@ -175,7 +175,7 @@ class MenuPass {
   void Definition(const MenuItemLines& item, const std::string& id) {
     switch (item.action) {
       case kKwPopup:
-        Define(id, "IDS_FRAME + $n$", gen_.Session().next_popup++);
+        Define(id, "IDS_FRAME + $n$", ctx_.session.next_popup++);
         return;
       case kKwReport:
       case kKwWindow:
@@ -219,7 +219,7 @@ class MenuPass {
       case kKwDoFunction:
         // A formula is a C++ expression: it goes into the code as the
         // translation gives it.
-        e.Print("$formula$;\n", {gen::Emitter::Code("formula", gen::FormulaCode(gen_, item.parameter))});
+        e.Print("$formula$;\n", {gen::Emitter::Code("formula", gen::FormulaCode(ctx_, item.parameter))});
         break;
       case kKwWindow:
         // The opener is written between the case line and the break.
@@ -235,9 +235,9 @@ class MenuPass {
   void WindowOpener(const std::string& parameter) {
     // The work set gets the window even when its file is missing: the
     // window pass reports it again.
-    if (!parameter.empty()) gen_.State().window_work_set.insert(parameter);
+    if (!parameter.empty()) ctx_.state.window_work_set.insert(parameter);
     std::string code;
-    WriteWindowOpener(gen_, code, parameter);
+    WriteWindowOpener(ctx_, code, parameter);
     out_.men.Write(code);
   }
 
@@ -275,7 +275,7 @@ class MenuPass {
               {gen::Emitter::RcString("text", item.text), gen::Emitter::Identifier("id", id),
                gen::Emitter::Words("options", options)});
       if (separator) e.Print("\tMENUITEM SEPARATOR\n");
-      gen::Emitter(gen_.State().item_list)
+      gen::Emitter(ctx_.state.item_list)
           .Print("$id$, $disable$, $hide$,\n",
                  {gen::Emitter::Identifier("id", id),
                   gen::Emitter::Number("disable", item.disables ? item.security : 0),
@@ -285,7 +285,7 @@ class MenuPass {
     open_level = static_cast<std::int16_t>(depth);
   }
 
-  AppGenerator& gen_;
+  PassContext& ctx_;
   MenuOutputs& out_;
   int number_ = 0;
   int open_popups_ = 0;
@@ -294,9 +294,9 @@ class MenuPass {
 
 // Creates an output with its standard header; false when it could not be
 // created (already reported).
-bool CreateWithHeader(AppGenerator& gen, gen::OutputFile& out, const std::string& name) {
-  if (!gen::CreateOutput(out, gen.Outputs(), name)) return false;
-  gen::WriteFileHeader(out, name, gen.HeaderDate());
+bool CreateWithHeader(PassContext& ctx, gen::OutputFile& out, const std::string& name) {
+  if (!gen::CreateOutput(out, ctx.outputs, name)) return false;
+  gen::WriteFileHeader(out, name, ctx.options.header_date);
   return true;
 }
 
@@ -351,7 +351,7 @@ std::string WindowInitialiserName(const std::string& window_file) {
 }
 
 
-bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::string& icon,
+bool RunMenuPass(PassContext& ctx, const std::string& menu_file, const std::string& icon,
                  std::int32_t max_users) {
   // The menu file first: without items there is nothing to write.
   std::vector<MenuFileRecord> records;
@@ -363,17 +363,15 @@ bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::str
   }
   if (records.empty()) return false;
 
-  // The names follow from the application name alone, so the pass does not
-  // depend on the step of the run that forms them.
-  const OutputNames names = FormOutputNames(gen.Name());
+  const OutputNames& names = ctx.options.names;
   MenuOutputs out;
 
   // 1. The dispatch fragment: its cases follow item by item.
-  CreateWithHeader(gen, out.men, names.men);
-  if (!gen.Check()) return false;
+  CreateWithHeader(ctx, out.men, names.men);
+  if (!ctx.meter.Check()) return false;
 
   // 2. The identifier header.
-  if (CreateWithHeader(gen, out.h, names.id_header)) {
+  if (CreateWithHeader(ctx, out.h, names.id_header)) {
     out.h.Write("// This file contains ID's for the apps' menu items\r\n\r\n");
     out.h.Write("#include \"Status.H\"\r\n\r\n");
     gen::Emitter users;
@@ -381,10 +379,10 @@ bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::str
     out.h.Write(users.Text());
     if (max_users != 1) out.h.Write("#define MULTIUSER\r\n\r\n");
   }
-  if (!gen.Check()) return false;
+  if (!ctx.meter.Check()) return false;
 
   // 3. The resource script up to the start of the menu.
-  const bool have_rc = CreateWithHeader(gen, out.rc, names.rc);
+  const bool have_rc = CreateWithHeader(ctx, out.rc, names.rc);
   if (have_rc) {
     out.rc.Write("// This file defines the menu for the application\r\n\r\n");
     gen::Emitter e;
@@ -395,22 +393,22 @@ bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::str
     out.rc.Write(e.Text());
     out.rc.Close();
   }
-  if (!gen.Check()) return false;
+  if (!ctx.meter.Check()) return false;
 
   // 4. The item list, which the frame file embeds.
-  gen.State().item_list = "const int iItemList[] = {\r\n";
-  if (!gen.Check()) return false;
+  ctx.state.item_list = "const int iItemList[] = {\r\n";
+  if (!ctx.meter.Check()) return false;
 
   // 5. The help strings.
-  if (CreateWithHeader(gen, out.stb, names.stb)) {
+  if (CreateWithHeader(ctx, out.stb, names.stb)) {
     out.stb.Write("// This File Contains a StringTable for Menu Help Messages\r\n\r\n");
     out.stb.Write("STRINGTABLE\r\nBEGIN\r\n");
     out.stb.Write("\tIDS_FRAME + 0,\t\t\"Move, Size, or Close\"\r\n");
   }
 
   // The items.
-  if (have_rc) gen::AppendOutput(out.rc, gen.Outputs(), names.rc);
-  MenuPass pass(gen, out);
+  if (have_rc) gen::AppendOutput(out.rc, ctx.outputs, names.rc);
+  MenuPass pass(ctx, out);
   for (const MenuFileRecord& record : records) pass.Item(ParseRecord(record));
   pass.Finish();
   return true;

@@ -14,7 +14,7 @@
 
 namespace tq {
 
-class AppGenerator;
+struct PassContext;
 
 // Runs the pass. `menu_file` is the menu definition file (with its
 // extension), `icon` the desktop's Icon, `max_users` its MaxUsers. False
@@ -22,7 +22,7 @@ class AppGenerator;
 // item, or the meter was cancelled between the creations of the outputs.
 // An output that cannot be created is reported and left out; the pass goes
 // on without it.
-bool RunMenuPass(AppGenerator& gen, const std::string& menu_file, const std::string& icon,
+bool RunMenuPass(PassContext& ctx, const std::string& menu_file, const std::string& icon,
                  std::int32_t max_users);
 
 // "CM_" + the item text (its first "&" dropped, every character other than

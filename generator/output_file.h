@@ -9,7 +9,7 @@
 // so the files of the last good run stay as they were.
 //
 //   OutputFile out;
-//   if (!CreateOutput(out, gen.Outputs(), "APP.h")) return;   // messages shown
+//   if (!CreateOutput(out, ctx.outputs, "APP.h")) return;   // messages shown
 //   out.Write("#define ID_A\t\t101\r\n");
 #include <cstdint>
 #include <map>

@@ -13,8 +13,8 @@ const GenerationPasses& StandardPasses() {
     GenerationPasses p;
     // A failure to write N.db has been reported; the run goes on without
     // the declarations, as the window pass would.
-    p.databases = [](AppGenerator& gen) {
-      DeclareDatabases(gen, gen.Desktop().MaxRecords());
+    p.databases = [](PassContext& ctx) {
+      DeclareDatabases(ctx, ctx.options.max_records);
       return true;
     };
     p.menu = RunMenuPass;

@@ -3,7 +3,7 @@
 
 #include "common/messages.h"
 #include "common/string_numbers.h"
-#include "generator/app_generator.h"
+#include "generator/pass_context.h"
 #include "generator/code_text.h"
 #include "generator/emitter.h"
 #include "generator/database_pass.h"
@@ -19,7 +19,7 @@ using platform::TrimBlanks;
 
 }  // namespace
 
-std::string TranslateFormula(AppGenerator& gen, std::string_view formula) {
+std::string TranslateFormula(PassContext& ctx, std::string_view formula) {
   std::string out;
   out.reserve(formula.size() + 16);
   std::size_t pos = 0;
@@ -45,7 +45,7 @@ std::string TranslateFormula(AppGenerator& gen, std::string_view formula) {
       MessageWarning(kStrInvalidFieldExpression, std::string(formula).c_str());
       out.append(args);
     } else {
-      const int number = FileNumber(gen, std::string(file));
+      const int number = FileNumber(ctx, std::string(file));
       gen::Emitter(out).Print("$n$,\"$field$\"", {gen::Emitter::Number("n", number),
                                                   gen::Emitter::Literal("field", field)});
     }

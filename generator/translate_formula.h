@@ -8,13 +8,13 @@
 
 namespace tq {
 
-class AppGenerator;
+struct PassContext;
 
 // The formula with every field reference translated. The file number comes
 // from FileNumber, which may declare the file. A reference whose arguments
 // are not a file and a field shows "Invalid Field Expression: %s" with the
 // whole formula and is left as it is; when no ")" follows, the same message
 // is shown and the rest of the formula is dropped.
-std::string TranslateFormula(AppGenerator& gen, std::string_view formula);
+std::string TranslateFormula(PassContext& ctx, std::string_view formula);
 
 }  // namespace tq

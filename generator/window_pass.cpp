@@ -14,7 +14,7 @@
 #include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "common/text_rules.h"
-#include "generator/app_generator.h"
+#include "generator/pass_context.h"
 #include "generator/code_text.h"
 #include "generator/emitter.h"
 #include "generator/control_emit.h"
@@ -118,43 +118,43 @@ struct WindowOutputs {
 
 class WindowPass {
  public:
-  explicit WindowPass(AppGenerator& gen) : gen_(gen), names_(FormOutputNames(gen.Name())) {}
+  explicit WindowPass(PassContext& ctx) : ctx_(ctx), names_(ctx.options.names) {}
 
   bool Run() {
-    WriteFieldFunctionHead(gen_);
+    WriteFieldFunctionHead(ctx_.options, ctx_.outputs);
     // A run declares the files before its menu pass; the window pass alone
     // declares them itself.
-    if (!gen_.State().declared.written) DeclareDataFiles(gen_, gen_.Desktop().MaxRecords());
+    if (!ctx_.state.declared.written) DeclareDataFiles(ctx_, ctx_.options.max_records);
     WritePrototypeHead();
     WriteInitialiserHead();
-    if (!gen_.Check()) return false;
+    if (!ctx_.meter.Check()) return false;
 
-    std::set<std::string> wave = gen_.State().window_work_set;
+    std::set<std::string> wave = ctx_.state.window_work_set;
     while (!wave.empty()) {
       found_.clear();
       for (const std::string& window : wave)
         if (!GenerateWindow(window)) break;   // the rest of the wave is not generated
       std::set<std::string> next;
       for (const std::string& window : found_)
-        if (gen_.State().window_work_set.insert(window).second) next.insert(window);
+        if (ctx_.state.window_work_set.insert(window).second) next.insert(window);
       wave.swap(next);
     }
-    return gen_.Check();
+    return ctx_.meter.Check();
   }
 
  private:
   void WritePrototypeHead() {
     gen::OutputFile out;
-    if (!gen::CreateOutput(out, gen_.Outputs(), names_.dialog_hpp)) return;
-    gen::WriteFileHeader(out, names_.dialog_hpp, gen_.HeaderDate());
+    if (!gen::CreateOutput(out, ctx_.outputs, names_.dialog_hpp)) return;
+    gen::WriteFileHeader(out, names_.dialog_hpp, ctx_.options.header_date);
     out.Write("// This file contains ProtoTypes for Dialog Boxes\r\n\r\n");
     out.Close();
   }
 
   void WriteInitialiserHead() {
     gen::OutputFile out;
-    if (!gen::CreateOutput(out, gen_.Outputs(), names_.dialog_cpp)) return;
-    gen::WriteFileHeader(out, names_.dialog_cpp, gen_.HeaderDate());
+    if (!gen::CreateOutput(out, ctx_.outputs, names_.dialog_cpp)) return;
+    gen::WriteFileHeader(out, names_.dialog_cpp, ctx_.options.header_date);
     out.Write(Str(kStrInitialiseComment));
     out.Write(Str(kStrIncludeWindows));
     out.Write(Str(kStrHwFirst));
@@ -177,7 +177,7 @@ class WindowPass {
   bool GenerateWindow(const std::string& entry) {
     const std::string path = PathWithoutExtension(entry) + ".TQW";
     int code = 0;
-    const WindowFile* file = gen_.Definitions().Window(path, code);
+    const WindowFile* file = ctx_.definitions.Window(path, code);
     if (!file) {
       MessageWarning(kStrUnableToOpenFile, path.c_str());
       gen::ShowOpenError(code);
@@ -186,11 +186,11 @@ class WindowPass {
     const WindowHeader w = HeaderOf(file->header);
 
     WindowOutputs out;
-    gen::AppendOutput(out.hpp, gen_.Outputs(), names_.dialog_hpp);
-    gen::AppendOutput(out.cpp, gen_.Outputs(), names_.dialog_cpp);
-    gen::AppendOutput(out.h, gen_.Outputs(), names_.id_header);
-    gen::AppendOutput(out.stb, gen_.Outputs(), names_.stb);
-    gen::AppendOutput(out.in, gen_.Outputs(), names_.in);
+    gen::AppendOutput(out.hpp, ctx_.outputs, names_.dialog_hpp);
+    gen::AppendOutput(out.cpp, ctx_.outputs, names_.dialog_cpp);
+    gen::AppendOutput(out.h, ctx_.outputs, names_.id_header);
+    gen::AppendOutput(out.stb, ctx_.outputs, names_.stb);
+    gen::AppendOutput(out.in, ctx_.outputs, names_.in);
 
     const std::string init = WindowInitialiserName(entry);
     gen::Emitter proto, head;
@@ -233,8 +233,8 @@ class WindowPass {
              gen::Emitter::Number("color", static_cast<std::int32_t>(brush.color)),
              gen::Emitter::Number("hatch", brush.hatch)});
     if (!w.look.brush_bitmap.empty()) {
-      const std::string name = AppGenerator::ResourceName(w.look.brush_bitmap, "_BITMAP");
-      gen_.AddResourceOnce(name, "BITMAP", w.look.brush_bitmap, ".BMP");
+      const std::string name = ResourceName(w.look.brush_bitmap, "_BITMAP");
+      AddResourceOnce(ctx_.options, ctx_.state, ctx_.outputs, name, "BITMAP", w.look.brush_bitmap, ".BMP");
       e.Print("\twiInfo->lpBitmap = Q_Strdup( \"$name$\" );\n", {gen::Emitter::Literal("name", name)});
     }
     cpp.Write(e.Text());
@@ -282,7 +282,7 @@ class WindowPass {
     // 4. A calculated text's function.
     if (kind_kw == kKwCalc) {
       std::string text;
-      WriteCalcFunction(gen_, text, id, item.parameter);
+      WriteCalcFunction(ctx_, text, id, item.parameter);
       out.in.Write(text);
     }
 
@@ -297,7 +297,7 @@ class WindowPass {
       button->action = kind_kw;
       if (button->HasFunction()) {
         std::string text;
-        WriteButtonFunction(gen_, text, id, kind_kw, item.parameter, found_);
+        WriteButtonFunction(ctx_, text, id, kind_kw, item.parameter, found_);
         out.in.Write(text);
       }
     }
@@ -312,23 +312,23 @@ class WindowPass {
       const int caller_id = values.size() > 5 ? std::atoi(values[5].c_str()) : 0;
       FieldOutputs texts;
       std::unique_ptr<GenField> built =
-          BuildField(gen_, data_file, field_name, kind_kw, id, index, texts);
+          BuildField(ctx_, data_file, field_name, kind_kw, id, index, texts);
       out.in.Write(texts.functions);
       out.cpp.Write(texts.initialiser);
       out.stb.Write(texts.help);
       if (!built) return;   // the item is skipped
       if (caller_id != 0) {
-        gen_.State().caller_id_used = true;
+        ctx_.state.caller_id_used = true;
         built->caller_id = caller_id;
       }
-      built->file_number = FileNumber(gen_, data_file);
+      built->file_number = FileNumber(ctx_, data_file);
       built->font = item.look.font;
       field = built.get();
       control = std::move(built);
     }
 
     // 8. Picture, appearance and place.
-    gen_.State().security_sum += item.look.edit_level + item.look.display_level;
+    ctx_.state.window_security += item.look.edit_level + item.look.display_level;
     if (!control) return;
     if (!field) control->picture = item.picture;
     control->id_text = id;
@@ -351,12 +351,12 @@ class WindowPass {
     if (kind_kw == kKwIcon || kind_kw == kKwBitmap) {
       const bool icon = kind_kw == kKwIcon;
       const std::string name =
-          AppGenerator::ResourceName(item.item_text, icon ? "_ICON" : "_BITMAP");
-      gen_.AddResourceOnce(name, icon ? "ICON" : "BITMAP", item.item_text, icon ? ".ICO" : ".BMP");
+          ResourceName(item.item_text, icon ? "_ICON" : "_BITMAP");
+      AddResourceOnce(ctx_.options, ctx_.state, ctx_.outputs, name, icon ? "ICON" : "BITMAP", item.item_text, icon ? ".ICO" : ".BMP");
       control->id_text = name;
       place.image = true;
     } else if (field) {
-      const DeclaredFile* declared = gen_.FindDeclared(data_file);
+      const DeclaredFile* declared = ctx_.state.declared.Find(data_file);
       // Only the first field of a window writes the parent file.
       if (!run_.parent_written) place.parent_number = ParentNumber(declared, field->file_number);
       place.link_field = declared && !declared->link_field.empty() &&
@@ -372,12 +372,12 @@ class WindowPass {
   // or its own for a root.
   int ParentNumber(const DeclaredFile* declared, int own_number) {
     if (!declared || declared->parent == "ROOT" || declared->parent.empty()) return own_number;
-    if (const DeclaredFile* parent = gen_.FindDeclared(declared->parent)) return parent->number;
-    return FileNumber(gen_, declared->parent);
+    if (const DeclaredFile* parent = ctx_.state.declared.Find(declared->parent)) return parent->number;
+    return FileNumber(ctx_, declared->parent);
   }
 
-  AppGenerator& gen_;
-  const OutputNames names_;
+  PassContext& ctx_;
+  const OutputNames& names_;
   int base_ = kFirstWindowBase;
   std::set<std::string> found_;   // windows that buttons of the current wave open
   ControlRun run_;                // what the current window carries from control to control
@@ -394,6 +394,6 @@ std::string ItemIdentifier(std::string_view window_name, std::string_view class_
   return id;
 }
 
-bool RunWindowPass(AppGenerator& gen) { return WindowPass(gen).Run(); }
+bool RunWindowPass(PassContext& ctx) { return WindowPass(ctx).Run(); }
 
 }  // namespace tq

@@ -19,7 +19,7 @@
 
 namespace tq {
 
-class AppGenerator;
+struct PassContext;
 
 // Item identifiers are the window's base number plus 2100 plus the item's
 // index; the first window's base is 100 and each window adds 100.
@@ -27,9 +27,9 @@ inline constexpr int kFirstWindowBase = 100;
 inline constexpr int kWindowBaseStep = 100;
 inline constexpr int kItemIdentifierOffset = 2100;
 
-// Writes all window code; false when the meter was cancelled. The number of
-// data files declared is then AppGenerator::DataFileCount().
-bool RunWindowPass(AppGenerator& gen);
+// Writes all window code; false when the meter was cancelled. The data
+// files declared are then in the run state's `declared`.
+bool RunWindowPass(PassContext& ctx);
 
 // "ID_" + window name + "_" + class word + item index, in upper case, at most
 // 63 characters: the third item of window CUSTOMER, a field, is

@@ -121,26 +121,26 @@ struct RecordedPasses {
 
   GenerationPasses Hooks() {
     GenerationPasses p;
-    p.menu = [this](AppGenerator& g, const std::string& menu, const std::string& ico,
+    p.menu = [this](PassContext& g, const std::string& menu, const std::string& ico,
                     std::int32_t users) {
       calls.push_back("menu");
       menu_file = menu;
       icon = ico;
       max_users = users;
-      g.State().security_sum += 3;
+      g.state.menu_security += 3;
       gen::OutputFile rc;
-      EXPECT_TRUE(rc.Create(g.Outputs(), g.Names().rc));
+      EXPECT_TRUE(rc.Create(g.outputs, g.options.names.rc));
       rc.Write("// rc\r\n");
-      g.State().item_list = "const int iItemList[] = {\r\nCM_A101, 0, 3,\r\n0\r\n};\r\n";
+      g.state.item_list = "const int iItemList[] = {\r\nCM_A101, 0, 3,\r\n0\r\n};\r\n";
       return menu_ok;
     };
-    p.windows = [this](AppGenerator& g) {
+    p.windows = [this](PassContext& g) {
       calls.push_back("windows");
-      EXPECT_NE(g.Outputs().Find(g.Names().rc), nullptr) << "the window pass runs after the menu pass";
-      g.State().caller_id_used = true;
-      g.State().declared.roots.push_back({"CUST.DBF", "ROOT", "LT_ROOT", "", 0});
-      g.State().declared.roots.push_back({"PARTS.DBF", "ROOT", "LT_NONE", "", 1});
-      g.State().declared.children.push_back({"ORDERS.DBF", "CUST.DBF", "LT_ONEMANY", "CUSTNO", 2});
+      EXPECT_NE(g.outputs.Find(g.options.names.rc), nullptr) << "the window pass runs after the menu pass";
+      g.state.caller_id_used = true;
+      g.state.declared.roots.push_back({"CUST.DBF", "ROOT", "LT_ROOT", "", 0});
+      g.state.declared.roots.push_back({"PARTS.DBF", "ROOT", "LT_NONE", "", 1});
+      g.state.declared.children.push_back({"ORDERS.DBF", "CUST.DBF", "LT_ONEMANY", "CUSTNO", 2});
       return windows_ok;
     };
     return p;
@@ -272,41 +272,41 @@ TEST_F(GenerateTest, FrameBitmapAndBrush) {
 }
 
 TEST_F(GenerateTest, ResourcesAreWrittenOncePerName) {
-  AppGenerator g("SAMPLE", desk_, 0);
-  const std::string name = AppGenerator::ResourceName("C:\\ART\\logo.ico", "_ICON");
+  gentest::PassRun g("SAMPLE", desk_);
+  const std::string name = ResourceName("C:\\ART\\logo.ico", "_ICON");
   EXPECT_EQ(name, "LOGO_ICON");
-  EXPECT_FALSE(g.AddResourceOnce(name, "ICON", "C:\\ART\\logo.ico", ".ICO")) << "no script yet";
+  EXPECT_FALSE(AddResourceOnce(g.options, g.state, g.outputs, name, "ICON", "C:\\ART\\logo.ico", ".ICO")) << "no script yet";
   EXPECT_EQ(ui_.Numbers(), (std::vector<int>{665, 2}));
   WriteAll("SAMPLE.rc", "");   // a script on disk is added to
-  EXPECT_TRUE(g.AddResourceOnce(name, "ICON", "C:\\ART\\logo.ico", ".ICO"));
-  EXPECT_TRUE(g.AddResourceOnce(name, "ICON", "C:\\OTHER\\logo.ico", ".ICO"));
-  EXPECT_TRUE(g.AddResourceOnce("", "BITMAP", "", ".BMP"));
+  EXPECT_TRUE(AddResourceOnce(g.options, g.state, g.outputs, name, "ICON", "C:\\ART\\logo.ico", ".ICO"));
+  EXPECT_TRUE(AddResourceOnce(g.options, g.state, g.outputs, name, "ICON", "C:\\OTHER\\logo.ico", ".ICO"));
+  EXPECT_TRUE(AddResourceOnce(g.options, g.state, g.outputs, "", "BITMAP", "", ".BMP"));
   EXPECT_EQ(ReadAll("SAMPLE.rc"), "") << "until the commit";
-  ASSERT_TRUE(g.Outputs().Commit());
+  ASSERT_TRUE(g.outputs.Commit());
   EXPECT_EQ(ReadAll("SAMPLE.rc"), "LOGO_ICON ICON \"C:\\\\ART\\\\logo.ICO\"\r\n\r\n");
-  EXPECT_EQ(AppGenerator::ResourceName("", "_BITMAP"), "");
+  EXPECT_EQ(ResourceName("", "_BITMAP"), "");
 }
 
 TEST_F(GenerateTest, WindowNumbersAreGivenOncePerNameUpTo49) {
-  AppGenerator g("SAMPLE", desk_, 0);
-  EXPECT_EQ(g.WindowNumber("CUST.TQW"), 1);
-  EXPECT_EQ(g.WindowNumber("ORDERS.TQW"), 2);
-  EXPECT_EQ(g.WindowNumber("CUST"), 1) << "the extension does not count";
+  WindowNumbers g;
+  EXPECT_EQ(g.Number("CUST.TQW"), 1);
+  EXPECT_EQ(g.Number("ORDERS.TQW"), 2);
+  EXPECT_EQ(g.Number("CUST"), 1) << "the extension does not count";
   for (int i = 3; i <= 49; ++i) {
     std::string name = std::to_string(i);
     name += ".TQW";
-    EXPECT_EQ(g.WindowNumber(name), i);
+    EXPECT_EQ(g.Number(name), i);
   }
-  EXPECT_EQ(g.WindowNumber("ONEMORE.TQW"), 0);
-  EXPECT_EQ(g.WindowNumber("ONEMORE.TQW"), 0);
-  EXPECT_EQ(g.WindowNumber("ORDERS.TQW"), 2);
+  EXPECT_EQ(g.Number("ONEMORE.TQW"), 0);
+  EXPECT_EQ(g.Number("ONEMORE.TQW"), 0);
+  EXPECT_EQ(g.Number("ORDERS.TQW"), 2);
 }
 
 TEST_F(GenerateTest, AFileWithoutADriverIsReportedOnceInFrontOfTheMeterAndFailsTheRun) {
   ui_.meter_window = 0x4D45;
   GenerationPasses passes;
   std::vector<int> numbers;
-  passes.windows = [&](AppGenerator& g) {
+  passes.windows = [&](PassContext& g) {
     // Two windows and a link all name the file; none has a driver for it.
     for (int use = 0; use < 3; ++use) numbers.push_back(FileNumber(g, "ITEMS.PDB"));
     MessagePlain(146);   // any box of the run, shown without an owner

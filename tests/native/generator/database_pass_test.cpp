@@ -47,15 +47,15 @@ class DatabasePassTest : public gentest::GeneratorTest {
   }
 
   // A fresh generation run over the same project.
-  AppGenerator& NewRun(const std::string& multi_user = "FALSE", std::int16_t wireless = 0) {
-    gen_ = std::make_unique<AppGenerator>("APP", desktop_, 0);
-    gen_->Options().multi_user = multi_user;
-    gen_->Options().wireless_option = wireless;
-    return *gen_;
+  PassContext& NewRun(const std::string& multi_user = "FALSE", std::int16_t wireless = 0) {
+    gen_ = std::make_unique<gentest::PassRun>("APP", desktop_);
+    gen_->options.multi_user = multi_user;
+    gen_->options.wireless_option = wireless;
+    return gen_->ctx;
   }
 
   DesktopFile desktop_;
-  std::unique_ptr<AppGenerator> gen_;
+  std::unique_ptr<gentest::PassRun> gen_;
 };
 
 // A project with two trees, a grandchild, a parent of several links, a
@@ -88,23 +88,23 @@ TEST_F(DatabasePassTest, SampleProjectDeclaresFilesInLinkOrderWithTheirIndexes) 
            "NOTES.PDB ID MEMO.DBF ID LT_ONEMANY\r\n"
            "VENDOR.DBF VENDNO PARTS.DBF VENDNO LT_ONEMANY\r\n");
 
-  AppGenerator& gen = NewRun("TRUE", 0);
+  PassContext& gen = NewRun("TRUE", 0);
   ASSERT_TRUE(DeclareDatabases(gen, 5000));
   // The file without a driver is reported once, though two links name it,
   // and kept as undeclared.
   EXPECT_EQ(ui_.Numbers(), std::vector<int>{597});
   EXPECT_EQ(ui_.Last()->text, "No DLL Entry For ... NOTES.PDB");
-  EXPECT_EQ(gen.State().declared.undeclared, std::set<std::string>{"NOTES.PDB"});
-  EXPECT_EQ(gen.DataFileCount(), 7);
+  EXPECT_EQ(gen.state.declared.undeclared, std::set<std::string>{"NOTES.PDB"});
+  EXPECT_EQ(gen.state.declared.Count(), 7);
 
   // Windows ask for files of their own; a declared file keeps its number.
   EXPECT_EQ(FileNumber(gen, "STATES.DBF"), 7);
   EXPECT_EQ(FileNumber(gen, "LOOKUP.TQB"), 8);   // no definition: no index lines
   EXPECT_EQ(FileNumber(gen, "ITEMS.DBF"), 3);
   EXPECT_EQ(FileNumber(gen, "STATES.DBF"), 7);
-  EXPECT_EQ(gen.DataFileCount(), 9);
+  EXPECT_EQ(gen.state.declared.Count(), 9);
 
-  test::ExpectGolden(gentest::Made(*gen_, "APP.db"), "golden/generator/database/APP.db");
+  test::ExpectGolden(gentest::Made(gen_->outputs, "APP.db"), "golden/generator/database/APP.db");
 
   // The records the window pass looks up: parents, link fields, numbers.
   struct Expect {
@@ -128,29 +128,29 @@ TEST_F(DatabasePassTest, SampleProjectDeclaresFilesInLinkOrderWithTheirIndexes) 
   };
   for (const Expect& e : expected) {
     SCOPED_TRACE(e.file);
-    const DeclaredFile* d = gen.FindDeclared(e.file);
+    const DeclaredFile* d = gen.state.declared.Find(e.file);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->parent, e.parent);
     EXPECT_EQ(d->link_field, e.link_field);
     EXPECT_EQ(d->link_type, e.type);
     EXPECT_EQ(d->number, e.number);
-    const auto& list = e.root ? gen.State().declared.roots : gen.State().declared.children;
+    const auto& list = e.root ? gen.state.declared.roots : gen.state.declared.children;
     EXPECT_TRUE(std::any_of(list.begin(), list.end(),
                             [&](const DeclaredFile& f) { return f.file == e.file; }));
   }
-  EXPECT_EQ(gen.FindDeclared("NOTES.PDB"), nullptr);
+  EXPECT_EQ(gen.state.declared.Find("NOTES.PDB"), nullptr);
 }
 
 TEST_F(DatabasePassTest, WithoutLinksFilesAreDeclaredOnFirstUseOnlyTheFirstAsRoot) {
-  AppGenerator& gen = NewRun();
+  PassContext& gen = NewRun();
   ASSERT_TRUE(DeclareDatabases(gen, 100000));
-  EXPECT_EQ(gentest::Made(*gen_, "APP.db"), kHeader);
-  EXPECT_EQ(gen.DataFileCount(), 0);
+  EXPECT_EQ(gentest::Made(gen_->outputs, "APP.db"), kHeader);
+  EXPECT_EQ(gen.state.declared.Count(), 0);
 
   EXPECT_EQ(FileNumber(gen, "B.TQB"), 0);
   EXPECT_EQ(FileNumber(gen, "A.DBF"), 1);
   EXPECT_EQ(FileNumber(gen, "B.TQB"), 0);
-  EXPECT_EQ(gentest::Made(*gen_, "APP.db"),
+  EXPECT_EQ(gentest::Made(gen_->outputs, "APP.db"),
             std::string(kHeader) +
                 "\tDatabases.AddFile(\"B.TQB\", \"TQC3.DLL\", \"\",\r\n"
                 "\t\t\"ROOT\", \"\", LT_ROOT, FALSE);\r\n"
@@ -167,14 +167,14 @@ TEST_F(DatabasePassTest, WithoutLinksFilesAreDeclaredOnFirstUseOnlyTheFirstAsRoo
   ASSERT_EQ(ui_.messages.size(), 2u);
   EXPECT_EQ(ui_.messages[0].message.text, "No DLL Entry For ... C.PDB");
   EXPECT_EQ(ui_.messages[1].message.text, "No DLL Entry For ... a.dbf");
-  EXPECT_EQ(gen.State().declared.undeclared, (std::set<std::string>{"C.PDB", "a.dbf"}));
-  EXPECT_EQ(gen.DataFileCount(), 2);
+  EXPECT_EQ(gen.state.declared.undeclared, (std::set<std::string>{"C.PDB", "a.dbf"}));
+  EXPECT_EQ(gen.state.declared.Count(), 2);
 }
 
 TEST_F(DatabasePassTest, RecordLimitFile) {
-  AppGenerator& gen = NewRun();
+  PassContext& gen = NewRun();
   ASSERT_TRUE(DeclareDatabases(gen, 250000));
-  EXPECT_EQ(gentest::Made(*gen_, "APP.db0"),
+  EXPECT_EQ(gentest::Made(gen_->outputs, "APP.db0"),
             "// APP.db0\r\n// 03/07/25\r\n// Author: Ann Author\r\n// Company: Tarquil Test\r\n"
             "// Revisions: \r\n\r\n"
             "unsigned long MaxRecords = 250000L;\r\n\r\n"
@@ -200,10 +200,10 @@ TEST_F(DatabasePassTest, WirelessLineNeedsAUniqueIndexAndTheOptionOrTheMark) {
                                                                      std::string(80, ' ') + "\r\n") +
                           Block("K", c.unique ? "Index:Yes,Unique,6,None"
                                               : "Index:Yes,NonUnique,6,None"));
-    AppGenerator& gen = NewRun("FALSE", c.option);
+    PassContext& gen = NewRun("FALSE", c.option);
     ASSERT_TRUE(DeclareDatabases(gen, 1));
     ASSERT_EQ(FileNumber(gen, "W.DBF"), 0);
-    const std::string db = gentest::Made(*gen_, "APP.db");
+    const std::string db = gentest::Made(gen_->outputs, "APP.db");
     EXPECT_EQ(db.find("Databases[(unsigned short)0]->EnableWireless();\r\n") != std::string::npos,
               c.line)
         << db;
@@ -218,9 +218,9 @@ TEST_F(DatabasePassTest, HostileNamesStayInsideTheirLiterals) {
   // type makes the file no file of that layout: see the link file's tests).
   WriteAll("APP.lnk", "[SUB\\HEAD.DBF KEY\r\nKID.DBF K\"EY LT_NONE\r\n");
   WriteAll("KID.ABF", Block("K\"EY", "Index:Yes,Unique,6,Segmented Key(A\"B,5);evil(,C,x)"));
-  AppGenerator& gen = NewRun();
+  PassContext& gen = NewRun();
   ASSERT_TRUE(DeclareDatabases(gen, 1));
-  const std::string db = gentest::Made(*gen_, "APP.db");
+  const std::string db = gentest::Made(gen_->outputs, "APP.db");
   EXPECT_EQ(db, std::string(kHeader) +
                     "\tDatabases.AddFile(\"SUB\\\\HEAD.DBF\", \"QXB.DLL\", \"\",\r\n"
                     "\t\t\"ROOT\", \"\", LT_ROOT, FALSE);\r\n"
@@ -239,7 +239,7 @@ TEST_F(DatabasePassTest, HostileNamesStayInsideTheirLiterals) {
 TEST_F(DatabasePassTest, UncreatableOrMissingOutputsLeaveFilesUndeclared) {
   {
     std::filesystem::create_directory("APP.db0");
-    AppGenerator& gen = NewRun();
+    PassContext& gen = NewRun();
     EXPECT_FALSE(DeclareDatabases(gen, 1));
     EXPECT_EQ(ui_.Numbers().front(), 672);
     EXPECT_EQ(ui_.messages.front().message.text, "Unable To Create File: APP.db0");
@@ -248,12 +248,12 @@ TEST_F(DatabasePassTest, UncreatableOrMissingOutputsLeaveFilesUndeclared) {
   }
   // N.db was never written: a file asked for cannot be added to it.
   ui_.messages.clear();
-  AppGenerator& gen = NewRun();
+  PassContext& gen = NewRun();
   EXPECT_EQ(FileNumber(gen, "A.DBF"), -1);
   EXPECT_EQ(ui_.Numbers().front(), 665);
   EXPECT_EQ(ui_.messages.front().message.text, "Unable To Open File: APP.db");
-  EXPECT_EQ(gen.DataFileCount(), 0);
-  EXPECT_FALSE(gen.State().declared.root_written);
+  EXPECT_EQ(gen.state.declared.Count(), 0);
+  EXPECT_FALSE(gen.state.declared.root_written);
 }
 
 TEST(KeyFilterFunction, LongestDescriptionThatTheTextBeginsWith) {

@@ -30,15 +30,15 @@ class FieldFunctionsTest : public gentest::GeneratorTest {
     registry.SetEntries({{"TQC3", ".TQB", "TQC3.DLL"}});
     registry.Save();
     desktop_.Open("APP", false);
-    gen_ = std::make_unique<AppGenerator>("APP", desktop_, 0);
-    gen_->Options().multi_user = "FALSE";
-    DeclareDatabases(*gen_, 100);
+    gen_ = std::make_unique<gentest::PassRun>("APP", desktop_);
+    gen_->options.multi_user = "FALSE";
+    DeclareDatabases(gen_->ctx, 100);
     // CUST.TQB becomes file 3.
-    for (const char* f : {"A.TQB", "B.TQB", "C.TQB", "CUST.TQB"}) FileNumber(*gen_, f);
+    for (const char* f : {"A.TQB", "B.TQB", "C.TQB", "CUST.TQB"}) FileNumber(gen_->ctx, f);
   }
 
   DesktopFile desktop_;
-  std::unique_ptr<AppGenerator> gen_;
+  std::unique_ptr<gentest::PassRun> gen_;
 };
 
 TEST_F(FieldFunctionsTest, DefaultFunctionByDefaultText) {
@@ -97,7 +97,7 @@ TEST_F(FieldFunctionsTest, DefaultFunctionByDefaultText) {
   };
   for (const auto& c : cases) {
     std::string out;
-    WriteDefaultFunction(*gen_, out, "ID", c.text, c.picture);
+    WriteDefaultFunction(gen_->ctx, out, "ID", c.text, c.picture);
     EXPECT_EQ(out, c.expected) << c.text;
   }
   EXPECT_TRUE(ui_.messages.empty());
@@ -141,12 +141,12 @@ TEST_F(FieldFunctionsTest, ValidationFunctionByEntries) {
 
 TEST_F(FieldFunctionsTest, DisablingAndCalculatedTextTranslateTheirFormulas) {
   std::string out;
-  WriteDisableFunction(*gen_, out, "ID_W_FIELD2", "Formula:FIELD(CUST.TQB,PAID) == 0");
-  WriteDisableFunction(*gen_, out, "ID_W_FIELD3", "");
-  WriteCalcFunction(*gen_, out, "ID_W_NOTHING4", "FIELD(CUST.TQB,QTY) * 2");
+  WriteDisableFunction(gen_->ctx, out, "ID_W_FIELD2", "Formula:FIELD(CUST.TQB,PAID) == 0");
+  WriteDisableFunction(gen_->ctx, out, "ID_W_FIELD3", "");
+  WriteCalcFunction(gen_->ctx, out, "ID_W_NOTHING4", "FIELD(CUST.TQB,QTY) * 2");
   // Empty formulas: never disabled, an empty text.
-  WriteDisableFunction(*gen_, out, "ID_W_FIELD5", "Formula:");
-  WriteCalcFunction(*gen_, out, "ID_W_NOTHING6", " ");
+  WriteDisableFunction(gen_->ctx, out, "ID_W_FIELD5", "Formula:");
+  WriteCalcFunction(gen_->ctx, out, "ID_W_NOTHING6", " ");
   EXPECT_EQ(out,
             "BOOL Dis_ID_W_FIELD2()\r\n{\r\n\tBOOL bReturn = \r\n\t FIELD(3,\"PAID\") == 0;\r\n"
             "\treturn bReturn;\r\n}\r\n\r\n"
@@ -181,7 +181,7 @@ TEST_F(FieldFunctionsTest, ButtonFunctionByAction) {
   std::set<std::string> found;
   for (const auto& c : cases) {
     std::string out;
-    WriteButtonFunction(*gen_, out, "ID", c.action, c.parameter, found);
+    WriteButtonFunction(gen_->ctx, out, "ID", c.action, c.parameter, found);
     EXPECT_EQ(out, head + c.body + tail) << c.action;
   }
   EXPECT_TRUE(found.empty());
@@ -194,8 +194,8 @@ TEST_F(FieldFunctionsTest, WindowButtonOpensTheWindowAndAddsItToTheFoundSet) {
            "12, 34, 400, 300\r\n\r\n");
   std::set<std::string> found;
   std::string out;
-  WriteButtonFunction(*gen_, out, "ID", kKwWindow, "ORDERS.TQW", found);
-  WriteButtonFunction(*gen_, out, "ID2", kKwWindow, "GONE.TQW", found);
+  WriteButtonFunction(gen_->ctx, out, "ID", kKwWindow, "ORDERS.TQW", found);
+  WriteButtonFunction(gen_->ctx, out, "ID2", kKwWindow, "GONE.TQW", found);
   EXPECT_EQ(out,
             "BOOL Val_ID(HWND hwnd, LPSTR )\r\n{\r\n    hwnd = hwnd;\r\n"
             "\t\t\tSetIgnore( TRUE );\r\n"
@@ -215,7 +215,7 @@ TEST_F(FieldFunctionsTest, WindowButtonOpensTheWindowAndAddsItToTheFoundSet) {
 
 TEST_F(FieldFunctionsTest, SelectionListQuotesTextsAndNumbersCrossReferences) {
   std::string out;
-  EXPECT_EQ(WriteSelectionList(*gen_, out, 7,
+  EXPECT_EQ(WriteSelectionList(gen_->ctx, out, 7,
                                {"A \"B\"", "CrossRef(CUST.TQB,NAME)", "crossref(B.TQB,ID)",
                                 "CrossRef(nothing)", "C:\\X"}),
             5);
@@ -228,7 +228,7 @@ TEST_F(FieldFunctionsTest, SelectionListQuotesTextsAndNumbersCrossReferences) {
             "\t\t\"C:\\\\X\"\r\n"
             "\t};\r\n");
   std::string none;
-  EXPECT_EQ(WriteSelectionList(*gen_, none, 8, {}), 0);
+  EXPECT_EQ(WriteSelectionList(gen_->ctx, none, 8, {}), 0);
   EXPECT_EQ(none, "");
 }
 
@@ -265,7 +265,7 @@ TEST_F(FieldFunctionsTest, BuildFieldMakesTheControlOfKindAndType) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
     FieldOutputs out;
-    std::unique_ptr<GenField> f = BuildField(*gen_, "ITEM.TQB", c.field, c.kind, "ID_X", 4, out);
+    std::unique_ptr<GenField> f = BuildField(gen_->ctx, "ITEM.TQB", c.field, c.kind, "ID_X", 4, out);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->type_code, c.type);
     EXPECT_EQ(f->picture, "5B");
@@ -279,7 +279,7 @@ TEST_F(FieldFunctionsTest, BuildFieldMakesTheControlOfKindAndType) {
 
   // The combo box with everything: functions, adjustment, help, selections.
   FieldOutputs out;
-  std::unique_ptr<GenField> pick = BuildField(*gen_, "ITEM.TQB", "PICK", kKwCombobox, "ID_X", 4, out);
+  std::unique_ptr<GenField> pick = BuildField(gen_->ctx, "ITEM.TQB", "PICK", kKwCombobox, "ID_X", 4, out);
   ASSERT_NE(pick, nullptr);
   EXPECT_EQ(out.help, "\tID_X,\t\t\"Pick \"\"one\"\"\"\r\n");
   EXPECT_EQ(out.initialiser,
@@ -298,7 +298,7 @@ TEST_F(FieldFunctionsTest, BuildFieldMakesTheControlOfKindAndType) {
 
   // An Adjust line without a field adjusts nothing.
   FieldOutputs half_out;
-  std::unique_ptr<GenField> half = BuildField(*gen_, "ITEM.TQB", "HALF", kKwField, "ID_H", 5, half_out);
+  std::unique_ptr<GenField> half = BuildField(gen_->ctx, "ITEM.TQB", "HALF", kKwField, "ID_H", 5, half_out);
   ASSERT_NE(half, nullptr);
   EXPECT_FALSE(half->has_adjust);
   EXPECT_FALSE(half->has_validation);
@@ -312,8 +312,10 @@ TEST_F(FieldFunctionsTest, HeadIncludesTheDesktopsIncludeFiles) {
   desktop_.AppendInclude("MINE.H");
   desktop_.AppendInclude("BAD\".H");
   desktop_.NextInclude();   // a cursor left anywhere does not matter
-  ASSERT_TRUE(WriteFieldFunctionHead(*gen_));
-  EXPECT_EQ(gentest::Made(*gen_, "APP.in"),
+  // The run reads the include list when it starts.
+  const RunOptions options = RunOptionsFor("APP", desktop_, gen::ProgramSession());
+  ASSERT_TRUE(WriteFieldFunctionHead(options, gen_->outputs));
+  EXPECT_EQ(gentest::Made(gen_->outputs, "APP.in"),
             "// APP.in\r\n// 03/07/25\r\n// Author: Ann Author\r\n// Company: Tarquil Test\r\n"
             "// Revisions: \r\n\r\n"
             "// This File contains Functions to handle Fields\r\n\r\n"

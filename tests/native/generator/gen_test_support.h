@@ -84,10 +84,30 @@ class GeneratorTest : public ::testing::Test {
   ScriptedUI ui_;
 };
 
+// The objects of one run of application `name` from `desktop`, for a test
+// that runs a pass by itself: the options are those the desktop gives at
+// construction (a test may change them), the session the program's unless
+// one is given.
+struct PassRun {
+  PassRun(const std::string& name, DesktopFile& desktop,
+          gen::GenerationSession& run_session = gen::ProgramSession())
+      : session(run_session), options(RunOptionsFor(name, desktop, session)) {}
+  PassRun(const PassRun&) = delete;
+  PassRun& operator=(const PassRun&) = delete;
+
+  gen::GenerationSession& session;
+  RunOptions options;
+  RunState state;
+  gen::OutputSet outputs;
+  gen::RunDefinitions definitions;
+  RunMeter meter;
+  PassContext ctx{options, state, outputs, definitions, session, meter};
+};
+
 // The text of `name` as the run holds it before its commit; empty when the
 // run made no such file.
-inline std::string Made(AppGenerator& run, const std::string& name) {
-  const std::string* text = run.Outputs().Find(name);
+inline std::string Made(const gen::OutputSet& outputs, const std::string& name) {
+  const std::string* text = outputs.Find(name);
   return text ? *text : std::string();
 }
 

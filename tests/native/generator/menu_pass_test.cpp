@@ -97,10 +97,10 @@ class MenuPassTest : public ::testing::Test {
   }
   bool RunFile(const std::string& menu_file, const std::string& icon = "",
                std::int32_t max_users = 1) {
-    generator_.emplace("APP", desktop_, 0);
-    const bool ok = RunMenuPass(*generator_, menu_file, icon, max_users);
-    generator_->Outputs().Commit();
-    item_list = generator_->State().item_list;
+    generator_.emplace("APP", desktop_);
+    const bool ok = RunMenuPass(generator_->ctx, menu_file, icon, max_users);
+    generator_->outputs.Commit();
+    item_list = generator_->state.item_list;
     return ok;
   }
   void CopyFixture(const std::string& name) {
@@ -122,7 +122,7 @@ class MenuPassTest : public ::testing::Test {
   ScopedEnv ini_{"TARQUIL_INI", dir_.file("Tarquil.Ini")};
   ScriptedUI ui_;
   DesktopFile desktop_;
-  std::optional<AppGenerator> generator_;
+  std::optional<gentest::PassRun> generator_;
   std::string item_list;
 };
 
@@ -144,10 +144,10 @@ TEST_F(MenuPassTest, SampleMenuGivesTheExpectedFiles) {
   EXPECT_EQ(ui_.messages.at(0).message.text,
             "Window  ORDERS.TQW  Not Found ... Final App Will Not Work Properly");
 
-  EXPECT_EQ(generator_->State().security_sum, 2 + 3 + 5 + 1);
-  EXPECT_EQ(generator_->State().window_work_set,
+  EXPECT_EQ(generator_->state.menu_security, 2 + 3 + 5 + 1);
+  EXPECT_EQ(generator_->state.window_work_set,
             (std::set<std::string>{"CUSTOMER", "CUSTOMER.TQW", "ORDERS.TQW"}));
-  EXPECT_EQ(generator_->WindowNumbers(), std::vector<std::string>{"CUSTOMER"});
+  EXPECT_EQ(generator_->state.window_numbers.Names(), std::vector<std::string>{"CUSTOMER"});
   EXPECT_EQ(gen::ProgramSession().next_popup, 7);   // six pop-ups
   for (const auto& entry : std::filesystem::directory_iterator("."))
     EXPECT_NE(entry.path().filename().string().substr(0, 3), "auc") << "the item list needs no file";
@@ -206,11 +206,9 @@ TEST_F(MenuPassTest, PopUpsOfASecondRunAreNumberedOn) {
   // A run given a session of its own numbers on from that one and dates its
   // headers with it; the program's session is left as it was.
   gen::GenerationSession session{10, "12/31/99"};
-  GenerateOptions options;
-  options.session = &session;
-  generator_.emplace("APP", desktop_, 0, options);
-  ASSERT_TRUE(RunMenuPass(*generator_, "APP.TQM", "", 1));
-  generator_->Outputs().Commit();
+  generator_.emplace("APP", desktop_, session);
+  ASSERT_TRUE(RunMenuPass(generator_->ctx, "APP.TQM", "", 1));
+  generator_->outputs.Commit();
   const std::string own = ReadAll("APP.h");
   EXPECT_NE(own.find("#define CM_FILE1\t\tIDS_FRAME + 10\r\n"), std::string::npos);
   EXPECT_NE(own.find("#define CM_EDIT3\t\tIDS_FRAME + 11\r\n"), std::string::npos);
@@ -470,7 +468,7 @@ TEST_F(MenuPassTest, SecurityLevelDisablesOrHides) {
   EXPECT_EQ(item_list,
             "const int iItemList[] = {\r\nCM_A1, 4, 0,\r\nCM_B2, 0, 4,\r\nCM_C3, 0, 0,\r\n"
             "CM_D4, 0, 0,\r\nID_CUT, 0, 9,\r\n0\r\n};\r\n");
-  EXPECT_EQ(generator_->State().security_sum, 17);
+  EXPECT_EQ(generator_->state.menu_security, 17);
 }
 
 // The designer and the generator read the same record through the one

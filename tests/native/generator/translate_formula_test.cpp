@@ -23,16 +23,16 @@ class TranslateFormulaTest : public gentest::GeneratorTest {
     registry.SetEntries({{"XBASE", ".DBF", "QXB.DLL"}, {"TQC3", ".TQB", "TQC3.DLL"}});
     registry.Save();
     desktop_.Open("APP", false);
-    gen_ = std::make_unique<AppGenerator>("APP", desktop_, 0);
-    gen_->Options().multi_user = "FALSE";
+    gen_ = std::make_unique<gentest::PassRun>("APP", desktop_);
+    gen_->options.multi_user = "FALSE";
     // Three files declared through the links: CUST.TQB is file 2.
     test::WriteAll("APP.lnk",
                    "[HEAD.DBF ID\r\nSIDE.DBF ID LT_ONEMANY\r\nCUST.TQB ID LT_ONEMANY\r\n");
-    EXPECT_TRUE(DeclareDatabases(*gen_, 1));
+    EXPECT_TRUE(DeclareDatabases(gen_->ctx, 1));
   }
 
   DesktopFile desktop_;
-  std::unique_ptr<AppGenerator> gen_;
+  std::unique_ptr<gentest::PassRun> gen_;
 };
 
 TEST_F(TranslateFormulaTest, FieldReferencesBecomeFileNumbers) {
@@ -48,23 +48,23 @@ TEST_F(TranslateFormulaTest, FieldReferencesBecomeFileNumbers) {
       {"sqrt(EVAL) * 2", "sqrt(EVAL) * 2"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(TranslateFormula(*gen_, c.formula), c.translated) << c.formula;
+  for (const auto& c : cases) EXPECT_EQ(TranslateFormula(gen_->ctx, c.formula), c.translated) << c.formula;
   EXPECT_TRUE(ui_.messages.empty());
-  EXPECT_EQ(gen_->DataFileCount(), 3);
+  EXPECT_EQ(gen_->state.declared.Count(), 3);
 }
 
 TEST_F(TranslateFormulaTest, AFileNotDeclaredYetIsDeclaredByTheReference) {
-  EXPECT_EQ(TranslateFormula(*gen_, "FIELD(NEW.DBF,X)==FIELD(NEW.DBF,Y)"),
+  EXPECT_EQ(TranslateFormula(gen_->ctx, "FIELD(NEW.DBF,X)==FIELD(NEW.DBF,Y)"),
             "FIELD(3,\"X\")==FIELD(3,\"Y\")");
-  ASSERT_NE(gen_->FindDeclared("NEW.DBF"), nullptr);
-  EXPECT_EQ(gen_->FindDeclared("NEW.DBF")->link_type, "LT_NONE");
-  const std::string db = gentest::Made(*gen_, "APP.db");
+  ASSERT_NE(gen_->state.declared.Find("NEW.DBF"), nullptr);
+  EXPECT_EQ(gen_->state.declared.Find("NEW.DBF")->link_type, "LT_NONE");
+  const std::string db = gentest::Made(gen_->outputs, "APP.db");
   EXPECT_TRUE(db.ends_with("\tDatabases.AddFile(\"NEW.DBF\", \"QXB.DLL\", \"\",\r\n"
                           "\t\t\"ROOT\", \"\", LT_NONE, FALSE);\r\n"))
       << db;
 
   // A file no driver serves keeps the reference readable with number -1.
-  EXPECT_EQ(TranslateFormula(*gen_, "FIELD(OLD.PDB,X)"), "FIELD(-1,\"X\")");
+  EXPECT_EQ(TranslateFormula(gen_->ctx, "FIELD(OLD.PDB,X)"), "FIELD(-1,\"X\")");
   EXPECT_EQ(ui_.Numbers(), std::vector<int>{597});
 }
 
@@ -84,12 +84,12 @@ TEST_F(TranslateFormulaTest, MalformedReferencesWarnWithTheWholeFormula) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.formula);
     ui_.messages.clear();
-    EXPECT_EQ(TranslateFormula(*gen_, c.formula), c.translated);
+    EXPECT_EQ(TranslateFormula(gen_->ctx, c.formula), c.translated);
     ASSERT_EQ(ui_.Numbers(), std::vector<int>{149});
     EXPECT_EQ(ui_.Last()->text, std::string("Invalid Field Expression: ") + c.formula);
     EXPECT_EQ(ui_.Last()->kind, BoxKind::Warning);
   }
-  EXPECT_EQ(gen_->DataFileCount(), 3);
+  EXPECT_EQ(gen_->state.declared.Count(), 3);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ class WindowPassTest : public gentest::GeneratorTest {
     registry.Save();
     desktop_.Open("SHOP", false);
     desktop_.SetMaxRecords(5000);
-    gen_ = std::make_unique<AppGenerator>("SHOP", desktop_, 0);
-    gen_->Options().multi_user = "FALSE";
+    gen_ = std::make_unique<gentest::PassRun>("SHOP", desktop_);
+    gen_->options.multi_user = "FALSE";
     // What the menu pass leaves for the window pass to append to.
     WriteAll("SHOP.h", "// ids\r\n");
     WriteAll("SHOP.rc", "// rc\r\n");
@@ -84,7 +84,7 @@ class WindowPassTest : public gentest::GeneratorTest {
   }
 
   DesktopFile desktop_;
-  std::unique_ptr<AppGenerator> gen_;
+  std::unique_ptr<gentest::PassRun> gen_;
 };
 
 // The whole output of the sample project: ABOUT and CUSTOMER from the menu
@@ -92,19 +92,19 @@ class WindowPassTest : public gentest::GeneratorTest {
 // button of ORDERS back to CUSTOMER generates nothing again.
 TEST_F(WindowPassTest, SampleProjectGivesTheExpectedFiles) {
   CopyShop();
-  desktop_.AppendInclude("EXTRA.H");
-  gen_->State().window_work_set = {"CUSTOMER.TQW", "ABOUT.TQW"};
-  ASSERT_TRUE(RunWindowPass(*gen_));
+  gen_->options.includes = {"EXTRA.H"};   // the desktop's include file
+  gen_->state.window_work_set = {"CUSTOMER.TQW", "ABOUT.TQW"};
+  ASSERT_TRUE(RunWindowPass(gen_->ctx));
 
   for (const char* name : {"SHOPDD.cpp", "SHOPDD.hpp", "SHOP.h", "SHOP.stb", "SHOP.in", "SHOP.rc"}) {
     SCOPED_TRACE(name);
-    test::ExpectGolden(gentest::Made(*gen_, name), std::string("golden/generator/window/expected/") + name);
+    test::ExpectGolden(gentest::Made(gen_->outputs, name), std::string("golden/generator/window/expected/") + name);
   }
-  EXPECT_EQ(gen_->State().window_work_set, (std::set<std::string>{"ABOUT.TQW", "CUSTOMER.TQW", "ORDERS.TQW"}));
-  EXPECT_TRUE(gen_->State().caller_id_used);
+  EXPECT_EQ(gen_->state.window_work_set, (std::set<std::string>{"ABOUT.TQW", "CUSTOMER.TQW", "ORDERS.TQW"}));
+  EXPECT_TRUE(gen_->state.caller_id_used);
   // Item levels: 2 + 1 (CUSTNO) and 3 (the Orders button).
-  EXPECT_EQ(gen_->State().security_sum, 6);
-  EXPECT_EQ(gen_->DataFileCount(), 2);
+  EXPECT_EQ(gen_->state.window_security, 6);
+  EXPECT_EQ(gen_->state.declared.Count(), 2);
   EXPECT_TRUE(ui_.messages.empty()) << ui_.messages.front().message.text;
 }
 
@@ -115,17 +115,17 @@ TEST_F(WindowPassTest, BaseNumbersStepByAHundredPerWindow) {
   WriteWindow("FIRST.TQW", "FIRST", {}, hundred);
   WriteWindow("SECOND.TQW", "SECOND", {}, {Text("y"), Button("WINDOW,THIRD.TQW")});
   WriteWindow("THIRD.TQW", "THIRD", {}, {Text("z")});
-  gen_->State().window_work_set = {"SECOND.TQW", "FIRST.TQW"};
-  ASSERT_TRUE(RunWindowPass(*gen_));
+  gen_->state.window_work_set = {"SECOND.TQW", "FIRST.TQW"};
+  ASSERT_TRUE(RunWindowPass(gen_->ctx));
 
-  const std::string h = gentest::Made(*gen_, "SHOP.h");
+  const std::string h = gentest::Made(gen_->outputs, "SHOP.h");
   EXPECT_NE(h.find("#define ID_FIRST_NOTHING1\t\t2201\r\n"), std::string::npos);
   EXPECT_NE(h.find("#define ID_FIRST_NOTHING100\t\t2300\r\n"), std::string::npos);
   EXPECT_NE(h.find("#define ID_SECOND_NOTHING1\t\t2301\r\n"), std::string::npos);
   EXPECT_NE(h.find("#define ID_SECOND_BUTTON2\t\t2302\r\n"), std::string::npos);
   EXPECT_NE(h.find("#define ID_THIRD_NOTHING1\t\t2401\r\n"), std::string::npos);
   // Every window without data files closes its table with the dummy string.
-  EXPECT_EQ(Count(gentest::Made(*gen_, "SHOP.stb"), "BEGIN\r\n45432,\t\t\"\"\r\nEND\r\n\r\n"), 3);
+  EXPECT_EQ(Count(gentest::Made(gen_->outputs, "SHOP.stb"), "BEGIN\r\n45432,\t\t\"\"\r\nEND\r\n\r\n"), 3);
 }
 
 // A window file that cannot be opened ends its wave: the windows after it
@@ -134,17 +134,17 @@ TEST_F(WindowPassTest, MissingWindowEndsItsWave) {
   WriteWindow("A.TQW", "A", {}, {Text("a"), Button("WINDOW,D.TQW")});
   WriteWindow("C.TQW", "C", {}, {Text("c")});
   WriteWindow("D.TQW", "D", {}, {Text("d")});
-  gen_->State().window_work_set = {"A.TQW", "B.TQW", "C.TQW"};
-  ASSERT_TRUE(RunWindowPass(*gen_));
+  gen_->state.window_work_set = {"A.TQW", "B.TQW", "C.TQW"};
+  ASSERT_TRUE(RunWindowPass(gen_->ctx));
 
   EXPECT_EQ(ui_.Numbers(), (std::vector<int>{665, 2}));
   EXPECT_EQ(ui_.messages.front().message.text, "Unable To Open File: B.TQW");
-  const std::string hpp = gentest::Made(*gen_, "SHOPDD.hpp");
+  const std::string hpp = gentest::Made(gen_->outputs, "SHOPDD.hpp");
   EXPECT_NE(hpp.find("void InitDLG_A("), std::string::npos);
   EXPECT_EQ(hpp.find("void InitDLG_C("), std::string::npos);
   EXPECT_NE(hpp.find("void InitDLG_D("), std::string::npos);
   // D is the second window generated: base 200.
-  EXPECT_NE(gentest::Made(*gen_, "SHOP.h").find("#define ID_D_NOTHING1\t\t2301\r\n"), std::string::npos);
+  EXPECT_NE(gentest::Made(gen_->outputs, "SHOP.h").find("#define ID_D_NOTHING1\t\t2301\r\n"), std::string::npos);
 }
 
 // A window's background bitmap and bitmap items share one resource line per
@@ -158,14 +158,14 @@ TEST_F(WindowPassTest, EachResourceIsWrittenOnce) {
       "5,6,42,42\r\n\r\n";
   WriteWindow("ONE.TQW", "ONE", {}, {bitmap, icon}, "BACK.BMP");
   WriteWindow("TWO.TQW", "TWO", {}, {icon, bitmap}, "ART\\BACK.BMP");
-  gen_->State().window_work_set = {"ONE.TQW", "TWO.TQW"};
-  ASSERT_TRUE(RunWindowPass(*gen_));
+  gen_->state.window_work_set = {"ONE.TQW", "TWO.TQW"};
+  ASSERT_TRUE(RunWindowPass(gen_->ctx));
 
-  EXPECT_EQ(gentest::Made(*gen_, "SHOP.rc"),
+  EXPECT_EQ(gentest::Made(gen_->outputs, "SHOP.rc"),
             "// rc\r\n"
             "BACK_BITMAP BITMAP \"ART\\\\BACK.BMP\"\r\n\r\n"
             "BELL_ICON ICON \"C:\\\\ART\\\\BELL.ICO\"\r\n\r\n");
-  const std::string cpp = gentest::Made(*gen_, "SHOPDD.cpp");
+  const std::string cpp = gentest::Made(gen_->outputs, "SHOPDD.cpp");
   EXPECT_EQ(Count(cpp, "\twiInfo->lpBitmap = Q_Strdup( \"BACK_BITMAP\" );\r\n"), 2);
   EXPECT_EQ(Count(cpp, "CreateWindow(\"TarquilBITMAP\", \"BACK_BITMAP\", WS_CHILD | WS_VISIBLE | "
                        "SS_LEFT | 0, 1, 2, 20, 30,\r\n\t\tParent, -1, _hInstance, NULL);\r\n"),
@@ -189,24 +189,24 @@ TEST_F(WindowPassTest, FieldsWithoutDefinitionAreSkipped) {
   WriteWindow("PARTS.TQW", "PARTS", {"PARTS.DBF"},
               {field("FIELD", "PARTS.DBF", "NOSUCH"), field("FIELD", "GONE.DBF", "X"),
                field("TABLE", "PARTS.DBF", "PARTNO"), field("FIELD", "PARTS.DBF", "PARTNO")});
-  gen_->State().window_work_set = {"PARTS.TQW"};
-  ASSERT_TRUE(RunWindowPass(*gen_));
+  gen_->state.window_work_set = {"PARTS.TQW"};
+  ASSERT_TRUE(RunWindowPass(gen_->ctx));
 
   EXPECT_EQ(ui_.Numbers(), (std::vector<int>{1097, 660, 2}));
   EXPECT_EQ(ui_.messages[0].message.text, "Cannot Find Field in Aux File: NOSUCH");
   EXPECT_EQ(ui_.messages[1].message.text, "Auxilliary File Not Found: GONE.ABF");
-  const std::string h = gentest::Made(*gen_, "SHOP.h");
+  const std::string h = gentest::Made(gen_->outputs, "SHOP.h");
   for (const char* id : {"ID_PARTS_FIELD1\t\t2201", "ID_PARTS_FIELD2\t\t2202",
                          "ID_PARTS_TABLE3\t\t2203", "ID_PARTS_FIELD4\t\t2204"})
     EXPECT_NE(h.find(id), std::string::npos) << id;
-  const std::string cpp = gentest::Made(*gen_, "SHOPDD.cpp");
+  const std::string cpp = gentest::Made(gen_->outputs, "SHOPDD.cpp");
   EXPECT_EQ(Count(cpp, "CreateWindow("), 1);
   EXPECT_NE(cpp.find("LPEditField \tfield4 = MakeEditField( CHARACTER );"), std::string::npos);
   // The fourth item is the first data-bound one of the window.
   EXPECT_NE(cpp.find("\twiInfo->iParentFile = 0;\r\n\tfield4->SetFile( 0 );"), std::string::npos);
   // Skipped fields add no security; the table field and the last one do.
-  EXPECT_EQ(gen_->State().security_sum, 18);
-  EXPECT_EQ(gentest::Made(*gen_, "SHOP.stb"),
+  EXPECT_EQ(gen_->state.window_security, 18);
+  EXPECT_EQ(gentest::Made(gen_->outputs, "SHOP.stb"),
             "// stb\r\n// StringTable for Field Help Messages\r\n\r\nSTRINGTABLE\r\nBEGIN\r\n"
             "\tID_PARTS_FIELD4,\t\t\"Part\"\r\nEND\r\n\r\n");
 }
@@ -236,14 +236,14 @@ TEST_F(WindowPassTest, HostileWindowGivesValidCode) {
   text.replace(text.find("Picture:"), 8, "Picture:300X");
   WriteWindow("CLASS.TQW", "class", {"H.DBF"},
               {text, field("INT"), field("DELETE"), Button("REINDEX,")});
-  gen_->State().window_work_set = {"CLASS.TQW"};
-  ASSERT_TRUE(RunWindowPass(*gen_));
+  gen_->state.window_work_set = {"CLASS.TQW"};
+  ASSERT_TRUE(RunWindowPass(gen_->ctx));
   EXPECT_EQ(ui_.Numbers(), std::vector<int>{});
 
-  const std::string cpp = gentest::Made(*gen_, "SHOPDD.cpp");
-  const std::string in = gentest::Made(*gen_, "SHOP.in");
-  const std::string stb = gentest::Made(*gen_, "SHOP.stb");
-  const std::string h = gentest::Made(*gen_, "SHOP.h");
+  const std::string cpp = gentest::Made(gen_->outputs, "SHOPDD.cpp");
+  const std::string in = gentest::Made(gen_->outputs, "SHOP.in");
+  const std::string stb = gentest::Made(gen_->outputs, "SHOP.stb");
+  const std::string h = gentest::Made(gen_->outputs, "SHOP.h");
   const struct {
     const std::string& file;
     const char* piece;
@@ -270,11 +270,11 @@ TEST_F(WindowPassTest, HostileWindowGivesValidCode) {
 // closes its window.
 TEST_F(WindowPassTest, UnknownActionCountsAsExit) {
   WriteWindow("W.TQW", "W", {}, {Button("FLY,away")});
-  gen_->State().window_work_set = {"W.TQW"};
-  ASSERT_TRUE(RunWindowPass(*gen_));
+  gen_->state.window_work_set = {"W.TQW"};
+  ASSERT_TRUE(RunWindowPass(gen_->ctx));
   EXPECT_EQ(ui_.Numbers(), (std::vector<int>{162}));
   EXPECT_EQ(ui_.Last()->text, "Invalid Action: FLY");
-  EXPECT_NE(gentest::Made(*gen_, "SHOP.in").find("BOOL Val_ID_W_BUTTON1(HWND hwnd, LPSTR )\r\n{\r\n    hwnd = hwnd;"
+  EXPECT_NE(gentest::Made(gen_->outputs, "SHOP.in").find("BOOL Val_ID_W_BUTTON1(HWND hwnd, LPSTR )\r\n{\r\n    hwnd = hwnd;"
                                     "\r\n\t\tSendMessage( hwnd, WM_CLOSE, 0, 0);\r\n"),
             std::string::npos);
 }
