@@ -173,6 +173,33 @@ TEST_F(GenerateTest, PassesRunInOrderAndFeedTheMainAndFrameFiles) {
   EXPECT_EQ(ReadAll("Users.LST"), std::string(2 + 12, '\0'));
 }
 
+// The menu pass and the window pass each sum the security levels they
+// meet; the main file uses security when the two sums together are not 0.
+TEST_F(GenerateTest, SecurityIsUsedWhenTheMenuOrTheWindowsSetALevel) {
+  const struct {
+    std::int64_t menu, windows;
+    const char* expected;
+  } cases[] = {
+      {0, 0, "FALSE"}, {3, 0, "TRUE"}, {0, 4, "TRUE"}, {2, 7, "TRUE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.menu << " + " << c.windows);
+    GenerationPasses passes;
+    passes.menu = [&](PassContext& g, const std::string&, const std::string&, std::int32_t) {
+      g.state.menu_security += c.menu;
+      return true;
+    };
+    passes.windows = [&](PassContext& g) {
+      EXPECT_EQ(g.state.window_security, 0) << "the window pass starts its own sum";
+      g.state.window_security += c.windows;
+      return true;
+    };
+    ASSERT_TRUE(Run(passes));
+    const std::string line = std::string("\r\nstatic BOOL bUseSecurity = ") + c.expected + ";\r\n";
+    EXPECT_NE(ReadAll("SAMPLE.cpp").find(line), std::string::npos);
+  }
+}
+
 TEST_F(GenerateTest, AFailingPassEndsTheRunAndWritesNothing) {
   for (const bool menu_fails : {true, false}) {
     SCOPED_TRACE(menu_fails ? "menu pass fails" : "window pass fails");
