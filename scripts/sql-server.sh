@@ -66,7 +66,6 @@ Driver = $lib
 Debug = 0
 CommLog = 0
 EOF
-    # Protocol 7.4-1: no savepoint around each statement.
     cat >"$dir/odbc$bits/odbc.ini" <<EOF
 [tarquil]
 Driver = TQ PostgreSQL
@@ -74,7 +73,6 @@ Servername = 127.0.0.1
 Port = $port
 Database = tarquil
 Username = tarquil
-Protocol = 7.4-1
 EOF
   done
   cat >"$dir/env.sh" <<EOF

@@ -1,47 +1,142 @@
 #include "drivers/tqsql/dialect.h"
 
-namespace tq::drv::sql::dialect {
+#include "platform/plain_text.h"
 
-const char* BytesType() { return "bytea"; }
+namespace tq::drv::sql {
 
-std::string LockTimeout(int ms) { return "SET lock_timeout = " + std::to_string(ms); }
+namespace {
 
-std::string LockTableForWriting(const std::string& quoted_table) {
+constexpr Dialect::Server kPostgreSql = Dialect::Server::PostgreSql;
+constexpr Dialect::Server kSqlite = Dialect::Server::Sqlite;
+
+bool Contains(const std::string& text, const char* part) {
+  return platform::UpperCase(text).find(platform::UpperCase(part)) != std::string::npos;
+}
+
+}  // namespace
+
+const Dialect& Dialect::Of(Server server) {
+  static constexpr Dialect postgresql(Server::PostgreSql), sqlite(Server::Sqlite),
+      standard(Server::Standard);
+  switch (server) {
+    case Server::PostgreSql: return postgresql;
+    case Server::Sqlite: return sqlite;
+    default: return standard;
+  }
+}
+
+const Dialect& Dialect::ForServer(const std::string& dbms_name) {
+  if (Contains(dbms_name, "PostgreSQL")) return Of(Server::PostgreSql);
+  if (Contains(dbms_name, "SQLite")) return Of(Server::Sqlite);
+  return Of(Server::Standard);
+}
+
+std::string Dialect::DriverOptions(const std::string& driver_name) {
+  if (Contains(driver_name, "psqlodbc")) return ";Protocol=7.4-1";
+  return "";
+}
+
+const char* Dialect::BytesType() const {
+  switch (server_) {
+    case kPostgreSql: return "bytea";
+    case kSqlite: return "blob";
+    default: return "varbinary(255)";
+  }
+}
+
+std::string Dialect::ValueOf(const std::string& sql_type) const {
+  // A column of SQLite takes text as it comes and keeps what its type's
+  // affinity makes of it; a cast there would turn a long number into a
+  // floating point one and lose digits.
+  if (server_ == kSqlite) return "?";
+  return "CAST(? AS " + sql_type + ")";
+}
+
+std::string Dialect::LockTimeout(int ms) const {
+  switch (server_) {
+    case kPostgreSql: return "SET lock_timeout = " + std::to_string(ms);
+    case kSqlite: return "PRAGMA busy_timeout = " + std::to_string(ms);
+    default: return "";
+  }
+}
+
+std::string Dialect::LockTableForWriting(const std::string& quoted_table) const {
+  if (server_ == kSqlite) {
+    // A write, even of no row, takes the database's write lock at once.
+    return "UPDATE " + quoted_table + " SET tq_deleted = tq_deleted WHERE 1 = 0";
+  }
   return "LOCK TABLE " + quoted_table + " IN EXCLUSIVE MODE";
 }
 
-std::string NumberNewRows(const std::string& quoted_table) {
-  // The rows in the order they lie in the table (ctid), numbered on from the
-  // highest number there is.
+std::string Dialect::NumberNewRows(const std::string& quoted_table) const {
+  // The rows in the order they lie in the table (ctid, rowid), numbered on
+  // from the highest number there is.
   const std::string& t = quoted_table;
-  return "UPDATE " + t + " SET tq_recno = n.base + n.place FROM (SELECT ctid, ROW_NUMBER() OVER "
-         "(ORDER BY ctid) AS place, (SELECT COALESCE(MAX(tq_recno), 0) FROM " + t +
-         ") AS base FROM " + t + " WHERE tq_recno IS NULL) AS n WHERE " + t + ".ctid = n.ctid";
+  const char* place = server_ == kPostgreSql ? "ctid" : server_ == kSqlite ? "rowid" : nullptr;
+  if (!place) return "";
+  const std::string p = place;
+  return "UPDATE " + t + " SET tq_recno = n.base + n.place FROM (SELECT " + p +
+         " AS at, ROW_NUMBER() OVER (ORDER BY " + p +
+         ") AS place, (SELECT COALESCE(MAX(tq_recno), 0) FROM " + t + ") AS base FROM " + t +
+         " WHERE tq_recno IS NULL) AS n WHERE " + t + "." + p + " = n.at";
 }
 
-const char* TrySessionLock() { return "SELECT pg_try_advisory_lock(?, ?)"; }
-const char* EndSessionLock() { return "SELECT pg_advisory_unlock(?, ?)"; }
+std::string Dialect::FirstRows(const std::string& select, std::size_t rows) const {
+  if (server_ == kSqlite) return select + " LIMIT " + std::to_string(rows);
+  return select + " FETCH FIRST " + std::to_string(rows) + " ROWS ONLY";
+}
 
-const char* CountSessionLocks() {
+std::string Dialect::PairAfter(const char* a, const char* b, const char* op,
+                               bool& first_twice) const {
+  const std::string x = a, y = b, o = op;
+  if (server_ != Server::Standard) {
+    first_twice = false;
+    return "(" + x + ", " + y + ") " + o + " (?, ?)";
+  }
+  first_twice = true;
+  const std::string strict = o.substr(0, 1);   // ">=" is ">" on the first column
+  return "(" + x + " " + strict + " ? OR (" + x + " = ? AND " + y + " " + o + " ?))";
+}
+
+const char* Dialect::TrySessionLock() const {
+  return server_ == kPostgreSql ? "SELECT pg_try_advisory_lock(?, ?)" : "";
+}
+
+const char* Dialect::EndSessionLock() const {
+  return server_ == kPostgreSql ? "SELECT pg_advisory_unlock(?, ?)" : "";
+}
+
+const char* Dialect::CountSessionLocks() const {
   // A lock of two 32-bit numbers: classid the first, objsubid 2.
+  if (server_ != kPostgreSql) return "";
   return "SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND granted AND "
          "objsubid = 2 AND classid = CAST(CAST(? AS integer) AS oid)";
 }
 
-bool IsTrue(const std::string& text) { return text == "1" || text == "t" || text == "true"; }
-
-bool LockConflict(const std::string& state) {
-  // 55P03 lock not available, 40001 serialization failure, 40P01 deadlock,
-  // HYT00 timeout expired.
-  return state == "55P03" || state == "40001" || state == "40P01" || state == "HYT00";
+bool Dialect::IsTrue(const std::string& text) {
+  return text == "1" || text == "t" || text == "true";
 }
 
-bool PasswordRefused(const std::string& state, const std::string& message) {
-  // 28000/28P01 invalid authorization; the ODBC driver reports most
-  // refusals as 08001 with the server's text ("password authentication
-  // failed", "no password supplied").
+bool Dialect::LockConflict(const std::string& state, const std::string& message) const {
+  // 55P03 lock not available, 40001 serialization failure, 40P01 deadlock,
+  // HYT00 timeout expired; SQLite says only that the database is locked
+  // (busy), under the general state.
+  if (state == "55P03" || state == "40001" || state == "40P01" || state == "HYT00") return true;
+  return server_ == kSqlite && (Contains(message, "database is locked") ||
+                                Contains(message, "database table is locked"));
+}
+
+bool Dialect::PasswordRefused(const std::string& state, const std::string& message) {
+  // 28000/28P01 invalid authorization; the PostgreSQL ODBC driver reports
+  // most refusals as 08001 with the server's text ("password
+  // authentication failed", "no password supplied").
   return state == "28000" || state == "28P01" ||
          (state == "08001" && message.find("password") != std::string::npos);
 }
 
-}  // namespace tq::drv::sql::dialect
+bool Dialect::NotAllowed(const std::string& state) {
+  // 42501 insufficient privilege.
+  return state == "42501";
+}
+
+}  // namespace tq::drv::sql

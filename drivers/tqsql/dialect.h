@@ -1,44 +1,103 @@
 #pragma once
-// What differs from one database server to another, in one place: the
-// statements and answers of PostgreSQL, the server this driver is built
-// and tested against. The rest of the driver speaks standard SQL through
-// ODBC; a driver for another server changes the answers here.
+// What differs from one database server to another, in one place. The rest
+// of the driver speaks the SQL every server takes through ODBC and asks the
+// connection's dialect for the rest: the dialect is chosen from the server
+// the connection reached (its SQL_DBMS_NAME), so nobody has to name it.
+//
+// Three dialects: PostgreSQL, the server the driver is built for and tested
+// against; SQLite, a database in a file, which has no locks of a session
+// and locks the whole database to write; and the standard one, for any
+// other server, written in plain SQL:2008 and asking the catalog where the
+// others have a clause.
+#include <cstddef>
 #include <string>
 
-namespace tq::drv::sql::dialect {
+namespace tq::drv::sql {
 
-// The SQL type of a column of bytes (the keys in their sortable form).
-const char* BytesType();
+class Dialect {
+ public:
+  enum class Server { PostgreSql, Sqlite, Standard };
 
-// The statement after which a lock another user holds is waited for `ms`
-// milliseconds only.
-std::string LockTimeout(int ms);
+  // The dialect of a server by its SQL_DBMS_NAME.
+  static const Dialect& ForServer(const std::string& dbms_name);
+  static const Dialect& Of(Server server);
 
-// The statement that keeps other users from writing the table (they read
-// on) until the transaction ends.
-std::string LockTableForWriting(const std::string& quoted_table);
+  Server server() const { return server_; }
 
-// The statement that gives the rows of the table without a record number
-// (tq_recno null: added by another tool) the numbers after the highest.
-std::string NumberNewRows(const std::string& quoted_table);
+  // Options the ODBC driver `driver_name` (its SQL_DRIVER_NAME, a library
+  // name) wants in the connection text, each ";KEY=value", and which are
+  // added unless the text names the key already. The PostgreSQL driver's
+  // protocol 7.4-1 drops the savepoint it sets around every statement by
+  // default, which halves the time of a load.
+  static std::string DriverOptions(const std::string& driver_name);
 
-// Locks held by the session (dropped by the server when the session ends,
-// however it ends), named by two 32-bit numbers: a query of two integer
-// parameters answering one truth value, to take the lock without waiting,
-// and one to give it back. Empty when the server has none.
-const char* TrySessionLock();
-const char* EndSessionLock();
-// A query of one integer parameter answering how many session locks of
-// that first number the server's sessions hold. Empty when it cannot say.
-const char* CountSessionLocks();
-// A truth value as the server's text of it.
-bool IsTrue(const std::string& text);
+  // The SQL type of a column of bytes (the keys in their sortable form).
+  const char* BytesType() const;
+  // The SQL type of a field's column ("numeric", "boolean", ...) is the
+  // same everywhere; a value bound as text goes into it through this: a
+  // cast where the server needs one to take text for the type.
+  std::string ValueOf(const std::string& sql_type) const;
 
-// The SQLSTATE of a statement that gave up waiting for another user's lock.
-bool LockConflict(const std::string& state);
+  // The statement after which a lock another user holds is waited for `ms`
+  // milliseconds only.
+  std::string LockTimeout(int ms) const;
+  // The statement that keeps other users from writing the table (they read
+  // on) until the transaction ends. Where the server locks only the whole
+  // database, it is a write that takes that lock.
+  std::string LockTableForWriting(const std::string& quoted_table) const;
+  // Whether the server's write lock covers the whole database rather than
+  // the row or the table written.
+  bool LocksWholeDatabase() const { return server_ == Server::Sqlite; }
 
-// A connection refused because the server wants a password (none given,
-// or a wrong one), from the failure's SQLSTATE and message.
-bool PasswordRefused(const std::string& state, const std::string& message);
+  // The statement that gives the rows of the table without a record number
+  // (tq_recno null: added by another tool) the numbers after the highest,
+  // in the order the rows lie in the table. Empty when the server has no
+  // way to tell one row from another without a key.
+  std::string NumberNewRows(const std::string& quoted_table) const;
 
-}  // namespace tq::drv::sql::dialect
+  // `select` cut to its first `rows` rows.
+  std::string FirstRows(const std::string& select, std::size_t rows) const;
+
+  // The condition that the pair of columns (a, b) comes after (`op` ">",
+  // ">=", or "<") the pair of parameters, in the order of the pair. With
+  // row values it is "(a, b) > (?, ?)"; without, "(a > ? OR (a = ? AND b
+  // > ?))", whose first parameter repeats: `first_twice` tells the caller
+  // to bind the first value twice.
+  std::string PairAfter(const char* a, const char* b, const char* op, bool& first_twice) const;
+
+  // Whether CREATE TABLE IF NOT EXISTS and DROP TABLE IF EXISTS are known;
+  // without them the driver asks the catalog first.
+  bool IfExists() const { return server_ != Server::Standard; }
+
+  // Locks held by the session (dropped by the server when the session ends,
+  // however it ends), named by two 32-bit numbers: a query of two integer
+  // parameters answering one truth value, to take the lock without waiting,
+  // and one to give it back. Empty when the server has none: then records
+  // are guarded by the programs' own locks in the project's folder, and the
+  // user limit by its list of users there.
+  const char* TrySessionLock() const;
+  const char* EndSessionLock() const;
+  // A query of one integer parameter answering how many session locks of
+  // that first number the server's sessions hold. Empty when it cannot say.
+  const char* CountSessionLocks() const;
+
+  // A truth value as the server's text of it.
+  static bool IsTrue(const std::string& text);
+
+  // A statement that gave up waiting for another user's lock, from its
+  // SQLSTATE and message.
+  bool LockConflict(const std::string& state, const std::string& message) const;
+
+  // A connection refused because the server wants a password (none given,
+  // or a wrong one), from the failure's SQLSTATE and message.
+  static bool PasswordRefused(const std::string& state, const std::string& message);
+
+  // A statement refused for want of a right (to change a table, say).
+  static bool NotAllowed(const std::string& state);
+
+ private:
+  explicit constexpr Dialect(Server server) : server_(server) {}
+  Server server_;
+};
+
+}  // namespace tq::drv::sql

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "drivers/tqsql/dialect.h"
+#include "platform/plain_text.h"
 
 namespace tq::drv::sql {
 
@@ -46,21 +48,49 @@ std::string StateOf(SQLSMALLINT type, SQLHANDLE handle, std::string* message = n
   return Narrow(s);
 }
 
-// True when the connection text names a password itself.
-bool HasPassword(const std::string& connect) {
-  std::string upper;
-  for (char c : connect) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+// True when the connection text names one of `keys` (upper case, each
+// with its "=") itself.
+bool NamesKey(const std::string& connect, std::initializer_list<const char*> keys) {
+  const std::string upper = platform::UpperCase(connect);
   std::size_t at = 0;
   while (at < upper.size()) {
     std::size_t end = upper.find(';', at);
     std::string item = upper.substr(at, end == std::string::npos ? std::string::npos : end - at);
     std::size_t first = item.find_first_not_of(' ');
     if (first != std::string::npos) item = item.substr(first);
-    if (item.rfind("PWD=", 0) == 0 || item.rfind("PASSWORD=", 0) == 0) return true;
+    for (const char* key : keys) {
+      if (item.rfind(key, 0) == 0) return true;
+    }
     if (end == std::string::npos) break;
     at = end + 1;
   }
   return false;
+}
+
+bool HasPassword(const std::string& connect) { return NamesKey(connect, {"PWD=", "PASSWORD="}); }
+
+// The options of `options` (";KEY=value" each) that `connect` does not name.
+std::string MissingOptions(const std::string& connect, const std::string& options) {
+  std::string out;
+  std::size_t at = 0;
+  while ((at = options.find(';', at)) != std::string::npos) {
+    std::size_t end = options.find(';', at + 1);
+    const std::string item = options.substr(at, end == std::string::npos ? end : end - at);
+    const std::string key = platform::UpperCase(item.substr(1, item.find('=')));
+    if (!NamesKey(connect, {key.c_str()})) out += item;
+    at = at + 1;
+  }
+  return out;
+}
+
+// A text answer of SQLGetInfo.
+std::string InfoText(SQLHDBC dbc, SQLUSMALLINT what) {
+  SQLWCHAR text[256] = {};
+  SQLSMALLINT length = 0;
+  if (!SQL_SUCCEEDED(SQLGetInfoW(dbc, what, text, sizeof text, &length))) return "";
+  std::u16string t;
+  for (int i = 0; i < 255 && text[i]; ++i) t += static_cast<char16_t>(text[i]);
+  return Narrow(t);
 }
 
 }  // namespace
@@ -182,29 +212,45 @@ void PinDriver() {
 
 bool Connection::Connect(const std::string& connect, const std::string& password,
                          std::string& state, std::string& message) {
-  std::string full = connect;
-  if (!password.empty()) {
-    // Braced, a closing brace doubled: the password cannot end the item.
-    std::string braced = "{";
-    for (char c : password) {
-      braced += c;
-      if (c == '}') braced += '}';
+  std::string options;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::string full = connect + options;
+    if (!password.empty()) {
+      // Braced, a closing brace doubled: the password cannot end the item.
+      std::string braced = "{";
+      for (char c : password) {
+        braced += c;
+        if (c == '}') braced += '}';
+      }
+      full += ";PWD=" + braced + "}";
+      Blank(braced);
     }
-    full += ";PWD=" + braced + "}";
-    Blank(braced);
+    std::u16string wide = Widen(full);
+    SQLWCHAR out[1024];
+    SQLSMALLINT out_length = 0;
+    SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr, const_cast<SQLWCHAR*>(W(wide)), SQL_NTS, out,
+                                     1024, &out_length, SQL_DRIVER_NOPROMPT);
+    // The texts that held the password are blanked at once.
+    std::fill(wide.begin(), wide.end(), u' ');
+    Blank(full);
+    std::fill(std::begin(out), std::end(out), static_cast<SQLWCHAR>(0));
+    if (!SQL_SUCCEEDED(rc)) {
+      message.clear();
+      state = StateOf(SQL_HANDLE_DBC, dbc_, &message);
+      return false;
+    }
+    // The ODBC driver is known only once connected: a driver that wants
+    // options of its own gets them in a second connection.
+    if (attempt == 0) {
+      options = MissingOptions(connect, Dialect::DriverOptions(InfoText(dbc_, SQL_DRIVER_NAME)));
+      if (!options.empty()) {
+        SQLDisconnect(dbc_);
+        continue;
+      }
+    }
+    dialect_ = &Dialect::ForServer(InfoText(dbc_, SQL_DBMS_NAME));
+    return true;
   }
-  std::u16string wide = Widen(full);
-  SQLWCHAR out[1024];
-  SQLSMALLINT out_length = 0;
-  SQLRETURN rc = SQLDriverConnectW(dbc_, nullptr, const_cast<SQLWCHAR*>(W(wide)), SQL_NTS, out,
-                                   1024, &out_length, SQL_DRIVER_NOPROMPT);
-  // The texts that held the password are blanked at once.
-  std::fill(wide.begin(), wide.end(), u' ');
-  Blank(full);
-  std::fill(std::begin(out), std::end(out), static_cast<SQLWCHAR>(0));
-  if (SQL_SUCCEEDED(rc)) return true;
-  message.clear();
-  state = StateOf(SQL_HANDLE_DBC, dbc_, &message);
   return false;
 }
 
@@ -235,7 +281,7 @@ std::shared_ptr<Connection> Connection::Get(const std::string& connect, std::int
   std::string state, message;
   bool connected = c->Connect(connect, password, state, message);
   for (int asked = 0; !connected && !own && g_prompt && asked < 3 &&
-                      dialect::PasswordRefused(state, message);
+                      Dialect::PasswordRefused(state, message);
        ++asked) {
     char typed[256] = {};
     const bool given = g_prompt(connect.c_str(), password.empty() ? 0 : 1, typed,
@@ -250,15 +296,16 @@ std::shared_ptr<Connection> Connection::Get(const std::string& connect, std::int
   }
   Blank(password);
   if (!connected) {
-    if (dialect::PasswordRefused(state, message)) failure = TQ_ERR_ACCESS_DENIED;
+    if (Dialect::PasswordRefused(state, message)) failure = TQ_ERR_ACCESS_DENIED;
     return nullptr;
   }
-  // A lock another user holds is waited for a short time only (this
-  // server's setting; a server without it keeps its own).
+  // A lock another user holds is waited for a short time only (the
+  // server's setting; a server without one keeps its own).
   const char* wait = std::getenv("TQSQL_LOCK_TIMEOUT");
   int ms = wait && *wait ? std::atoi(wait) : 2000;
   if (ms < 1 || ms > 600000) ms = 2000;
-  c->Execute(dialect::LockTimeout(ms));
+  const std::string timeout = c->dialect().LockTimeout(ms);
+  if (!timeout.empty()) c->Execute(timeout);
   PinDriver();
   open[connect] = c;
   return c;
@@ -279,7 +326,8 @@ bool Connection::Execute(const std::string& sql) {
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &h))) return false;
   SQLRETURN rc = SQLExecDirectW(h, const_cast<SQLWCHAR*>(W(wide)), SQL_NTS);
   bool ok = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
-  state_ = ok ? "" : StateOf(SQL_HANDLE_STMT, h);
+  message_.clear();
+  state_ = ok ? "" : StateOf(SQL_HANDLE_STMT, h, &message_);
   SQLFreeHandle(SQL_HANDLE_STMT, h);
   return ok;
 }
@@ -291,7 +339,8 @@ bool Connection::Begin() {
   }
   if (!SQL_SUCCEEDED(SQLSetConnectAttrW(dbc_, SQL_ATTR_AUTOCOMMIT,
                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
-    state_ = StateOf(SQL_HANDLE_DBC, dbc_);
+    message_.clear();
+    state_ = StateOf(SQL_HANDLE_DBC, dbc_, &message_);
     return false;
   }
   depth_ = 1;
@@ -301,7 +350,10 @@ bool Connection::Begin() {
 
 bool Connection::EndTransaction(bool commit) {
   bool ok = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, commit ? SQL_COMMIT : SQL_ROLLBACK));
-  if (!ok) state_ = StateOf(SQL_HANDLE_DBC, dbc_);
+  if (!ok) {
+    message_.clear();
+    state_ = StateOf(SQL_HANDLE_DBC, dbc_, &message_);
+  }
   if (!ok && commit) SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
   SQLSetConnectAttrW(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
                      0);
@@ -340,10 +392,12 @@ Statement::~Statement() {
 bool Statement::Check(short rc) {
   if (SQL_SUCCEEDED(rc)) {
     state_.clear();
+    message_.clear();
     return true;
   }
-  state_ = handle_ ? StateOf(SQL_HANDLE_STMT, handle_) : "HY001";
-  connection_.set_state(state_);
+  message_.clear();
+  state_ = handle_ ? StateOf(SQL_HANDLE_STMT, handle_, &message_) : "HY001";
+  connection_.set_state(state_, message_);
   return false;
 }
 
@@ -515,18 +569,37 @@ bool Statement::GetBytes(int column, std::string& value, bool& null) {
   return true;
 }
 
+namespace {
+
+// A name as a catalog pattern: its wildcards stand for themselves, escaped
+// as the driver says (a driver without an escape takes them as they are;
+// the caller compares the names it gets).
+std::u16string Pattern(SQLHDBC dbc, const std::string& name) {
+  const std::string escape = InfoText(dbc, SQL_SEARCH_PATTERN_ESCAPE);
+  std::string pattern;
+  for (char c : name) {
+    if (!escape.empty() && (c == '_' || c == '%' || escape.find(c) == 0)) pattern += escape;
+    pattern += c;
+  }
+  return Widen(pattern);
+}
+
+}  // namespace
+
 bool Statement::Columns(const std::string& table) {
   if (!handle_) return Check(SQL_ERROR);
   SQLFreeStmt(handle_, SQL_CLOSE);
-  // The name is a pattern: its wildcards stand for themselves.
-  std::string pattern;
-  for (char c : table) {
-    if (c == '_' || c == '%' || c == '\\') pattern += '\\';
-    pattern += c;
-  }
-  std::u16string wide = Widen(pattern);
+  std::u16string wide = Pattern(connection_.handle(), table);
   return Check(SQLColumnsW(handle_, nullptr, 0, nullptr, 0, const_cast<SQLWCHAR*>(W(wide)),
                            SQL_NTS, nullptr, 0));
+}
+
+bool Statement::Tables(const std::string& table) {
+  if (!handle_) return Check(SQL_ERROR);
+  SQLFreeStmt(handle_, SQL_CLOSE);
+  std::u16string wide = Pattern(connection_.handle(), table);
+  return Check(SQLTablesW(handle_, nullptr, 0, nullptr, 0, const_cast<SQLWCHAR*>(W(wide)),
+                          SQL_NTS, nullptr, 0));
 }
 
 void Statement::CloseCursor() {

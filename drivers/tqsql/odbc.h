@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dataaccess/driver_abi.h"
+#include "drivers/tqsql/dialect.h"
 
 namespace tq::drv::sql {
 
@@ -47,11 +48,15 @@ class Statement {
   // COLUMN_NAME (4), DATA_TYPE (5), TYPE_NAME (6), COLUMN_SIZE (7),
   // DECIMAL_DIGITS (9); read with Fetch and the Get calls.
   bool Columns(const std::string& table);
+  // The catalog's rows for the tables and views of that name, in any
+  // schema: TABLE_SCHEM (2), TABLE_NAME (3), TABLE_TYPE (4).
+  bool Tables(const std::string& table);
   // The rows the last Execute changed (-1 unknown).
   std::int64_t RowsChanged();
 
-  // The SQLSTATE of the last failure ("" when none).
+  // The SQLSTATE of the last failure ("" when none) and its message.
   const std::string& state() const { return state_; }
+  const std::string& message() const { return message_; }
 
  private:
   struct Parameter {
@@ -68,7 +73,7 @@ class Statement {
   void* handle_ = nullptr;
   std::vector<Parameter> params_;
   std::size_t rows_ = 1;
-  std::string state_;
+  std::string state_, message_;
 };
 
 class Connection {
@@ -93,10 +98,19 @@ class Connection {
   bool InTransaction() const { return depth_ > 0; }
 
   void* handle() { return dbc_; }
+  // The SQL of the server this connection reached.
+  const Dialect& dialect() const { return *dialect_; }
   // The user places this session holds, by application.
   std::map<std::string, int>& user_slots() { return user_slots_; }
+  // The SQLSTATE of the last failure and its message.
   const std::string& state() const { return state_; }
-  void set_state(const std::string& s) { state_ = s; }
+  const std::string& message() const { return message_; }
+  void set_state(const std::string& s, const std::string& message) {
+    state_ = s;
+    message_ = message;
+  }
+  // Whether the last failure gave up waiting for another user's lock.
+  bool LockConflict() const { return dialect_->LockConflict(state_, message_); }
 
  private:
   Connection() = default;
@@ -107,10 +121,11 @@ class Connection {
                std::string& message);
   void* env_ = nullptr;
   void* dbc_ = nullptr;
+  const Dialect* dialect_ = &Dialect::Of(Dialect::Server::Standard);
   int depth_ = 0;
   bool failed_ = false;   // an inner Rollback happened
   std::map<std::string, int> user_slots_;
-  std::string state_;
+  std::string state_, message_;
 };
 
 // The kinds of SQL column types the driver maps to fields, from a

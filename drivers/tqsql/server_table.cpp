@@ -194,8 +194,8 @@ bool FieldOfColumn(const std::string& name, SqlKind kind, std::int64_t size, std
 }
 
 // Another user took the record number first, or holds the row or table.
-bool Conflict(const std::string& state) {
-  return state.rfind("23", 0) == 0 || dialect::LockConflict(state);
+bool Conflict(const Connection& db, const Statement& s) {
+  return s.state().rfind("23", 0) == 0 || db.dialect().LockConflict(s.state(), s.message());
 }
 
 constexpr std::size_t kBatchRows = 1000;   // appends sent together
@@ -219,23 +219,40 @@ std::string SqlType(const Column& c) {
 }
 
 bool EnsureLayoutTable(Connection& db) {
-  return db.Execute(
-      "CREATE TABLE IF NOT EXISTS tq_layout (tbl varchar(128) NOT NULL, pos integer NOT NULL, "
+  return CreateTableIfMissing(
+      db, "tq_layout",
+      "(tbl varchar(128) NOT NULL, pos integer NOT NULL, "
       "name varchar(32) NOT NULL, type integer NOT NULL, width integer NOT NULL, "
       "decimals integer NOT NULL, indexed integer NOT NULL, picture varchar(254) NOT NULL, "
       "PRIMARY KEY (tbl, pos))");
 }
 
-// Whether the database has a table of that name (0 no, 1 yes, -1 unknown),
-// from its catalog: a statement on a missing table is not tried.
 int TableExists(Connection& db, const std::string& name) {
   Statement q(db);
-  if (!q.Prepare("SELECT 1 FROM information_schema.tables WHERE table_name = ?")) return -1;
-  q.SetText(1, name);
-  if (!q.Execute()) return -1;
-  const bool found = q.Fetch();
+  if (!q.Tables(name)) return -1;
+  bool found = false;
+  while (!found && q.Fetch()) {
+    std::string table;
+    bool null = false;
+    if (!q.GetText(3, table, null)) return -1;
+    found = table == name;   // the pattern may match more where it has no escape
+  }
   if (!q.state().empty()) return -1;
+  q.CloseCursor();
   return found ? 1 : 0;
+}
+
+bool CreateTableIfMissing(Connection& db, const std::string& name, const std::string& columns) {
+  if (db.dialect().IfExists())
+    return db.Execute("CREATE TABLE IF NOT EXISTS " + QuoteName(name) + " " + columns);
+  const int exists = TableExists(db, name);
+  return exists > 0 || (exists == 0 && db.Execute("CREATE TABLE " + QuoteName(name) + " " + columns));
+}
+
+bool DropTableIfThere(Connection& db, const std::string& name) {
+  if (db.dialect().IfExists()) return db.Execute("DROP TABLE IF EXISTS " + QuoteName(name));
+  const int exists = TableExists(db, name);
+  return exists == 0 || (exists > 0 && db.Execute("DROP TABLE " + QuoteName(name)));
 }
 
 std::string FreeTableName(Connection& db, const std::string& wanted) {
@@ -363,7 +380,8 @@ std::int32_t ServerTable::LoadForeignLayout(std::vector<Column>& columns) {
          db_->Execute("CREATE UNIQUE INDEX " + QuoteName(name_ + "__recno") + " ON " + table +
                       " (tq_recno)");
   }
-  ok = ok && db_->Execute(dialect::NumberNewRows(table));
+  const std::string number = db_->dialect().NumberNewRows(table);
+  ok = ok && !number.empty() && db_->Execute(number);
   if (!ok) {
     db_->Rollback();
     return TQ_ERR_READ_FAULT;
@@ -376,7 +394,7 @@ std::int32_t ServerTable::Prepare() {
   const std::string table = QuoteName(name_);
   std::string names, casts, sets;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
-    const std::string cast = "CAST(? AS " + SqlType(columns_[i]) + ")";
+    const std::string cast = db_->dialect().ValueOf(SqlType(columns_[i]));
     names += ", " + ColumnName(columns_[i]);
     casts += ", " + cast;
     sets += ", " + ColumnName(columns_[i]) + " = " + cast;
@@ -528,13 +546,13 @@ std::int32_t ServerTable::Write(std::uint32_t number, const char* buffer, bool a
     insert_->SetInt(2, deleted);
     BindFields(*insert_, 3, buffer);
     if (insert_->Execute()) return TQ_OK;
-    return Conflict(insert_->state()) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
+    return Conflict(*db_, *insert_) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
   }
   update_->SetInt(1, deleted);
   BindFields(*update_, 2, buffer);
   update_->SetInt(static_cast<int>(columns_.size()) + 2, number);
   if (update_->Execute()) return TQ_OK;
-  return Conflict(update_->state()) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
+  return Conflict(*db_, *update_) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
 }
 
 std::int32_t ServerTable::SetFlag(std::uint32_t number, char flag) {
@@ -544,7 +562,7 @@ std::int32_t ServerTable::SetFlag(std::uint32_t number, char flag) {
   flag_->SetInt(1, flag == '*' ? 1 : 0);
   flag_->SetInt(2, number);
   if (flag_->Execute()) return TQ_OK;
-  return Conflict(flag_->state()) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
+  return Conflict(*db_, *flag_) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
 }
 
 std::int32_t ServerTable::Flush() {
@@ -553,15 +571,14 @@ std::int32_t ServerTable::Flush() {
   // As few statements as the server's limit of parameters allows.
   const std::size_t per_row = columns_.size() + 2;
   const std::size_t most = std::clamp<std::size_t>(kMostParameters / per_row, 1, kBatchRows);
-  bool ok = true;
-  std::string state;
+  bool ok = true, conflict = false;
   for (std::size_t at = 0; ok && at < held_.size(); at += most) {
     const std::size_t n = std::min(most, held_.size() - at);
     if (!insert_rows_ || insert_rows_count_ != n) {
       insert_rows_ = std::make_unique<Statement>(*db_);
       insert_rows_count_ = n;
       if (!insert_rows_->Prepare(insert_head_ + RowsOfValues(insert_row_, n))) {
-        state = insert_rows_->state();
+        conflict = Conflict(*db_, *insert_rows_);
         insert_rows_.reset();
         ok = false;
         break;
@@ -575,12 +592,12 @@ std::int32_t ServerTable::Flush() {
       BindFields(*insert_rows_, p + 3, record.data());
     }
     ok = insert_rows_->Execute();
-    if (!ok) state = insert_rows_->state();
+    if (!ok) conflict = Conflict(*db_, *insert_rows_);
   }
   held_.clear();
   if (ok) return TQ_OK;
   batch_failed_ = true;
-  return Conflict(state) ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
+  return conflict ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
 }
 
 std::int32_t ServerTable::BeginBatch() {
@@ -594,8 +611,8 @@ std::int32_t ServerTable::BeginBatch() {
   if (!db_->Begin()) return TQ_ERR_WRITE_FAULT;
   // Other users read on while the batch lasts, and wait (a short time) to
   // write: the record numbers it takes stay its own.
-  if (!db_->Execute(dialect::LockTableForWriting(QuoteName(name_)))) {
-    const bool conflict = dialect::LockConflict(db_->state());
+  if (!db_->Execute(db_->dialect().LockTableForWriting(QuoteName(name_)))) {
+    const bool conflict = db_->LockConflict();
     db_->Rollback();
     return conflict ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
   }
@@ -627,7 +644,8 @@ std::int32_t ServerTable::LockRecord(std::uint32_t number, bool lock) {
   if (no_record_locks_) return TQ_OK;
   std::unique_ptr<Statement>& s = lock ? lock_ : unlock_;
   if (!s) {
-    const char* sql = lock ? dialect::TrySessionLock() : dialect::EndSessionLock();
+    const Dialect& dialect = db_->dialect();
+    const char* sql = lock ? dialect.TrySessionLock() : dialect.EndSessionLock();
     s = std::make_unique<Statement>(*db_);
     if (!*sql || !s->Prepare(sql)) {
       s.reset();
@@ -644,7 +662,7 @@ std::int32_t ServerTable::LockRecord(std::uint32_t number, bool lock) {
   const bool ok = s->Execute() && s->Fetch() && s->GetText(1, got, null);
   s->CloseCursor();
   if (!ok) return lock ? TQ_ERR_LOCKED : TQ_ERR_UNLOCK;
-  const bool granted = dialect::IsTrue(got);
+  const bool granted = Dialect::IsTrue(got);
   if (lock) return granted ? TQ_OK : TQ_ERR_LOCKED;
   return granted ? TQ_OK : TQ_ERR_UNLOCK;
 }
@@ -681,7 +699,7 @@ bool DropTables(Connection& db, const std::vector<std::string>& tables) {
   bool ok = layout.Prepare("DELETE FROM tq_layout WHERE tbl = ?");
   for (const std::string& table : tables) {
     layout.SetText(1, table);
-    ok = ok && db.Execute("DROP TABLE IF EXISTS " + QuoteName(table)) && layout.Execute();
+    ok = ok && DropTableIfThere(db, table) && layout.Execute();
   }
   if (!ok) {
     db.Rollback();
@@ -701,7 +719,7 @@ std::int32_t ServerTable::Define(const std::vector<Column>& columns, bool keep_r
     const int exists = TableExists(db, name_);
     if (exists < 0) return TQ_ERR_WRITE_FAULT;
     Statement probe(db);
-    if (exists > 0 && probe.Prepare("SELECT 1 FROM " + table + " FETCH FIRST 1 ROWS ONLY") &&
+    if (exists > 0 && probe.Prepare(db.dialect().FirstRows("SELECT 1 FROM " + table, 1)) &&
         probe.Execute() && probe.Fetch()) {
       return TQ_ERR_INVALID_DATA;
     }
@@ -712,7 +730,7 @@ std::int32_t ServerTable::Define(const std::vector<Column>& columns, bool keep_r
                          " (tq_recno integer NOT NULL PRIMARY KEY, tq_deleted smallint NOT NULL";
     for (const Column& c : columns) create += ", " + ColumnName(c) + " " + SqlType(c);
     create += ")";
-    ok = db.Execute("DROP TABLE IF EXISTS " + table) && db.Execute(create);
+    ok = DropTableIfThere(db, name_) && db.Execute(create);
   }
   if (ok) {
     Statement clear(db);

@@ -124,6 +124,13 @@ class ServerTable {
 std::string SqlType(const Column& c);
 // Makes the layout table when the database has none yet.
 bool EnsureLayoutTable(Connection& db);
+// Whether the database has a table of that name (0 no, 1 yes, -1 unknown),
+// from its catalog: a statement on a missing table is not tried.
+int TableExists(Connection& db, const std::string& name);
+// CREATE TABLE name `columns` (the parenthesised list) unless the table is
+// there; DROP TABLE name when it is there.
+bool CreateTableIfMissing(Connection& db, const std::string& name, const std::string& columns);
+bool DropTableIfThere(Connection& db, const std::string& name);
 // Drops the tables and their layouts, in one transaction.
 bool DropTables(Connection& db, const std::vector<std::string>& tables);
 // `wanted`, or when a table of that name exists already, the first of

@@ -20,7 +20,6 @@
 #include "drivers/common/file_io.h"
 #include "drivers/common/key_order.h"
 #include "drivers/tqsql/descriptor.h"
-#include "drivers/tqsql/dialect.h"
 #include "drivers/tqsql/odbc.h"
 #include "drivers/tqsql/server_table.h"
 #include "platform/fs.h"
@@ -63,9 +62,8 @@ bool DataFileOf(const std::string& index_name, Descriptor& data, std::string& fi
 }
 
 bool EnsureStateTable(Connection& db) {
-  return db.Execute(
-      "CREATE TABLE IF NOT EXISTS tq_keystate (tbl varchar(128) NOT NULL PRIMARY KEY, "
-      "records bigint NOT NULL)");
+  return CreateTableIfMissing(db, "tq_keystate",
+                              "(tbl varchar(128) NOT NULL PRIMARY KEY, records bigint NOT NULL)");
 }
 
 }  // namespace
@@ -190,17 +188,24 @@ struct TqIndex {
     return false;
   }
 
-  // Runs `sql` with (s, r) from `from` and gives up to `limit` entries.
-  bool Query(const std::string& where, const std::string& order, const Entry* from,
-             std::size_t limit, std::vector<Entry>& out) {
+  // Gives up to `limit` entries in `order`: the first ones, or with `op`
+  // those whose (s, r) comes after (`op` ">", ">=" or "<") those of `from`.
+  bool Query(const char* op, const std::string& order, const Entry* from, std::size_t limit,
+             std::vector<Entry>& out) {
     out.clear();
     Statement q(*db);
-    std::string sql = "SELECT s, r, k FROM " + table + where + " ORDER BY " + order +
-                      " FETCH FIRST " + std::to_string(limit) + " ROWS ONLY";
-    if (!q.Prepare(sql)) return Fail();
+    const Dialect& dialect = db->dialect();
+    bool twice = false;
+    const std::string where = from ? " WHERE " + dialect.PairAfter("s", "r", op, twice) : "";
+    if (!q.Prepare(dialect.FirstRows("SELECT s, r, k FROM " + table + where + " ORDER BY " + order,
+                                     limit))) {
+      return Fail();
+    }
     if (from) {
-      q.SetBytes(1, from->s);
-      q.SetInt(2, from->r);
+      int p = 1;
+      q.SetBytes(p++, from->s);
+      if (twice) q.SetBytes(p++, from->s);
+      q.SetInt(p, from->r);
     }
     if (!q.Execute()) return Fail();
     while (q.Fetch()) {
@@ -251,7 +256,8 @@ struct TqIndex {
   bool Edge(bool first, char* key, std::int32_t* record) {
     if (!Ready()) return false;
     std::vector<Entry> found;
-    if (!Query("", first ? "s, r" : "s DESC, r DESC", nullptr, kReadAhead, found)) return false;
+    if (!Query(nullptr, first ? "s, r" : "s DESC, r DESC", nullptr, kReadAhead, found))
+      return false;
     return Take(found, first, key, record);
   }
 
@@ -268,8 +274,8 @@ struct TqIndex {
       return true;
     }
     std::vector<Entry> found;
-    if (!Query(forward ? " WHERE (s, r) > (?, ?)" : " WHERE (s, r) < (?, ?)",
-               forward ? "s, r" : "s DESC, r DESC", &current, kReadAhead, found)) {
+    if (!Query(forward ? ">" : "<", forward ? "s, r" : "s DESC, r DESC", &current, kReadAhead,
+               found)) {
       return false;
     }
     return Take(found, forward, key, record);
@@ -278,7 +284,7 @@ struct TqIndex {
   // The first entry at or after `target`, current.
   bool Seek(const Entry& target, Entry& found) {
     std::vector<Entry> one;
-    if (!Query(" WHERE (s, r) >= (?, ?)", "s, r", &target, 1, one)) return false;
+    if (!Query(">=", "s, r", &target, 1, one)) return false;
     ahead.clear();
     if (one.empty()) {
       cursor = Cursor::AfterLast;
@@ -376,12 +382,10 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
     index->table = QuoteName(d.table);
     index->state_key = d.table;
     Connection& db = *index->db;
-    if (!EnsureStateTable(db) || !index->WriteState(-1) ||
-        !db.Execute("DROP TABLE IF EXISTS " + index->table) ||
-        !db.Execute("CREATE TABLE " + index->table +
-                    " (s " + dialect::BytesType() + " NOT NULL, r integer NOT NULL, k " +
-                    dialect::BytesType() + " NOT NULL, "
-                    "PRIMARY KEY (s, r))") ||
+    const std::string bytes = db.dialect().BytesType();
+    if (!EnsureStateTable(db) || !index->WriteState(-1) || !DropTableIfThere(db, d.table) ||
+        !db.Execute("CREATE TABLE " + index->table + " (s " + bytes + " NOT NULL, r integer " +
+                    "NOT NULL, k " + bytes + " NOT NULL, PRIMARY KEY (s, r))") ||
         !WriteFileSafely(name, DescriptorText(d))) {
       index->error = TQ_ERR_INDEX_PATH;
       return index;
@@ -444,8 +448,8 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL AddKey(TqIndex* index, const char* key,
     if (!index->dupes) {
       // Another entry of the key (the same entry again changes nothing).
       Statement* exists = index->Prepared(
-          index->other_key,
-          "SELECT r FROM " + index->table + " WHERE s = ? AND r <> ? FETCH FIRST 1 ROWS ONLY");
+          index->other_key, index->db->dialect().FirstRows(
+                                "SELECT r FROM " + index->table + " WHERE s = ? AND r <> ?", 1));
       if (!exists) return index->Fail(), TQ_ERR_INDEX_READ;
       exists->SetBytes(1, e.s);
       exists->SetInt(2, e.r);

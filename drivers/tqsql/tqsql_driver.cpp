@@ -18,7 +18,6 @@
 #include "drivers/common/key_order.h"
 #include "drivers/qxb/dbf.h"
 #include "drivers/tqsql/descriptor.h"
-#include "drivers/tqsql/dialect.h"
 #include "drivers/tqsql/server_table.h"
 #include "platform/fs.h"
 
@@ -287,14 +286,17 @@ std::int32_t UserPlaces(TqFile* file, const char* application, std::shared_ptr<C
 TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL TakeUserSlot(TqFile* file, int32_t users,
                                                      const char* application) {
   if (!file || !application) return TQ_ERR_BAD_POINTER;
-  if (users < 1 || !*dialect::TrySessionLock()) return TQ_OK;   // no limit to keep
+  if (users < 1) return TQ_OK;   // no limit to keep
   std::shared_ptr<Connection> db;
   std::int32_t group = 0;
   const std::int32_t rc = UserPlaces(file, application, db, group);
   if (rc != TQ_OK) return rc;
-  if (db->user_slots().count(application)) return TQ_OK;
+  // A server without session locks leaves the limit to the program's list
+  // of users in the project's folder.
+  const char* try_lock = db->dialect().TrySessionLock();
+  if (!*try_lock || db->user_slots().count(application)) return TQ_OK;
   Statement take(*db);
-  if (!take.Prepare(dialect::TrySessionLock())) return TQ_ERR_READ_FAULT;
+  if (!take.Prepare(try_lock)) return TQ_ERR_READ_FAULT;
   for (std::int32_t place = 1; place <= users; ++place) {
     take.SetInt(1, group);
     take.SetInt(2, place);
@@ -303,7 +305,7 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL TakeUserSlot(TqFile* file, int32_t users
     const bool ok = take.Execute() && take.Fetch() && take.GetText(1, got, null);
     take.CloseCursor();
     if (!ok) return TQ_ERR_READ_FAULT;
-    if (dialect::IsTrue(got)) {
+    if (Dialect::IsTrue(got)) {
       db->user_slots()[application] = place;
       return TQ_OK;
     }
@@ -313,14 +315,15 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL TakeUserSlot(TqFile* file, int32_t users
 
 TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL CountUserSlots(TqFile* file, const char* application) {
   if (!file || !application) return -1;
-  if (!*dialect::CountSessionLocks()) return -1;
   std::shared_ptr<Connection> db;
   std::int32_t group = 0;
   if (UserPlaces(file, application, db, group) != TQ_OK) return -1;
+  const char* count_locks = db->dialect().CountSessionLocks();
+  if (!*count_locks) return -1;
   Statement count(*db);
   std::int64_t n = 0;
   bool null = false;
-  if (!count.Prepare(dialect::CountSessionLocks())) return -1;
+  if (!count.Prepare(count_locks)) return -1;
   count.SetInt(1, group);
   if (!count.Execute() || !count.Fetch() || !count.GetInt(1, n, null)) return -1;
   return static_cast<std::int32_t>(n);
@@ -389,9 +392,7 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL MemoFileWriteHeader(TqFile* memo,
     d.table = FreeTableName(*db, d.table);
     if (d.table.empty()) return TQ_ERR_WRITE_FAULT;
   }
-  const std::string table = QuoteName(d.table);
-  if (!db->Execute("CREATE TABLE IF NOT EXISTS " + table +
-                   " (id integer NOT NULL PRIMARY KEY, body text NOT NULL)")) {
+  if (!CreateTableIfMissing(*db, d.table, "(id integer NOT NULL PRIMARY KEY, body text NOT NULL)")) {
     return TQ_ERR_WRITE_FAULT;
   }
   if (fresh && !WriteDescriptorFile(memo, DescriptorText(d))) return TQ_ERR_WRITE_FAULT;
