@@ -105,23 +105,15 @@ bool AppGenerator::WriteModuleDefinition() {
   gen::OutputFile out;
   if (!gen::CreateOutput(out, outputs_, name_ + ".DEF")) return false;
   in.ReadLine();   // the template's first line gives way to the NAME line
-  out.Print("NAME\t\t\t\t%s\r\n", name_.c_str());
-  while (in.ReadLine()) {
-    out.Write(in.LineView());
-    out.Write("\r\n");
-  }
+  // The module name is a bare word of the definition file: a ";" would
+  // start a comment there and a blank end the name, so it is written as an
+  // identifier.
+  out.Print("NAME\t\t\t\t$name$\n", {gen::Emitter::Identifier("name", name_)});
+  while (in.ReadLine()) out.WriteLine(in.LineView());
   return out.Close();
 }
 
 namespace {
-
-// The text that takes the place of one mark of a skeleton file: the
-// pattern with its holes filled, a line without its line end.
-std::string FilledLine(std::string_view pattern, std::initializer_list<gen::Emitter::Hole> holes = {}) {
-  gen::Emitter e;
-  e.Print(pattern, holes);
-  return e.Take();
-}
 
 // Copies a skeleton to `output` line by line, putting the next of
 // `replacements` in place of every line that starts with "@" until they are
@@ -144,15 +136,13 @@ bool ExpandSkeleton(gen::OutputSet& outputs, RunMeter& meter, const std::string&
   while (!cancelled && in.ReadLine()) {
     const std::string_view line = in.LineView();
     if (next < replacements.size() && !line.empty() && line.front() == '@') {
-      out.Write(replacements[next++]);
-      out.Write("\r\n");
+      out.WriteLine(replacements[next++]);
       if (stop_on_cancel)
         cancelled = !meter.Check();
       else
         meter.Advance();
     } else {
-      out.Write(line);
-      out.Write("\r\n");
+      out.WriteLine(line);
     }
   }
   return out.Close() && !cancelled;
@@ -168,15 +158,15 @@ bool AppGenerator::WriteMainFile() {
   // end either early.
   const std::string heading = "// " + title + " Main Application File";
   std::vector<std::string> r;
-  r.push_back(FilledLine("$heading$", {E::Comment("heading", heading)}));
-  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", options_.names.id_header)}));
-  r.push_back(FilledLine("LPCSTR _szAppName = \"$title$\";", {E::Literal("title", title)}));
-  r.push_back(FilledLine("static BOOL bUseSecurity = $b$;",
+  r.push_back(gen::Filled("$heading$", {E::Comment("heading", heading)}));
+  r.push_back(gen::Filled("#include \"$h$\"", {E::IncludeName("h", options_.names.id_header)}));
+  r.push_back(gen::Filled("LPCSTR _szAppName = \"$title$\";", {E::Literal("title", title)}));
+  r.push_back(gen::Filled("static BOOL bUseSecurity = $b$;",
                           {E::Identifier("b", state_.SecuritySum() != 0 ? "TRUE" : "FALSE")}));
-  r.push_back(FilledLine("static BOOL bUseCallerId = $b$;",
+  r.push_back(gen::Filled("static BOOL bUseCallerId = $b$;",
                           {E::Identifier("b", state_.caller_id_used ? "TRUE" : "FALSE")}));
-  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", options_.names.db0)}));
-  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", options_.names.db)}));
+  r.push_back(gen::Filled("#include \"$h$\"", {E::IncludeName("h", options_.names.db0)}));
+  r.push_back(gen::Filled("#include \"$h$\"", {E::IncludeName("h", options_.names.db)}));
   return ExpandSkeleton(outputs_, run_meter_, SkeletonPath(desktop_.Main()), options_.names.main, r, false);
 }
 
@@ -191,18 +181,18 @@ bool AppGenerator::WriteFrameFile() {
   // Menu formulas (the command dispatch below) call what the field
   // functions call; the includes go in front of the window prototypes.
   r.push_back(FormulaIncludes(options_) +
-              FilledLine("#include \"$h$\"", {E::IncludeName("h", options_.names.dialog_hpp)}));
+              gen::Filled("#include \"$h$\"", {E::IncludeName("h", options_.names.dialog_hpp)}));
   // The item list of the menu pass follows the identifier header at once;
   // the placeholder's own line then ends as an empty line.
-  r.push_back(FilledLine("#include \"$h$\"\n", {E::IncludeName("h", options_.names.id_header)}) +
+  r.push_back(gen::Filled("#include \"$h$\"\n", {E::IncludeName("h", options_.names.id_header)}) +
               state_.item_list);
   r.push_back("\t\t\thMenu = LoadMenu(_hInstance, \"AppMenu\");");
-  r.push_back(FilledLine("#include \"$h$\"", {E::IncludeName("h", options_.names.men)}));
-  r.push_back(FilledLine("\t\t\tlpcBitmap = \"$name$\";", {E::Literal("name", bitmap_name)}));
-  r.push_back(FilledLine("\t\t\tlbBrush.lbStyle = $n$;", {E::Number("n", brush.style)}));
-  r.push_back(FilledLine("\t\t\tlbBrush.lbColor = $n$L;",
+  r.push_back(gen::Filled("#include \"$h$\"", {E::IncludeName("h", options_.names.men)}));
+  r.push_back(gen::Filled("\t\t\tlpcBitmap = \"$name$\";", {E::Literal("name", bitmap_name)}));
+  r.push_back(gen::Filled("\t\t\tlbBrush.lbStyle = $n$;", {E::Number("n", brush.style)}));
+  r.push_back(gen::Filled("\t\t\tlbBrush.lbColor = $n$L;",
                           {E::Number("n", static_cast<std::int32_t>(brush.color))}));
-  r.push_back(FilledLine("\t\t\tlbBrush.lbHatch = $n$;", {E::Number("n", brush.hatch)}));
+  r.push_back(gen::Filled("\t\t\tlbBrush.lbHatch = $n$;", {E::Number("n", brush.hatch)}));
   return ExpandSkeleton(outputs_, run_meter_, SkeletonPath(desktop_.Frame()), options_.names.frame, r, true);
 }
 

@@ -10,6 +10,7 @@
 #include "common/settings.h"
 #include "common/string_numbers.h"
 #include "generator/code_text.h"
+#include "generator/emitter.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 
@@ -166,11 +167,13 @@ IdeBuilder::IdeBuilder(const std::string& ide, const std::string& base, Owner ow
     : Builder(base, owner, std::move(hooks)), ide_(ide) {}
 
 std::string IdeBuilder::CommandLine() const {
-  return gen::Printf("%s %s.prj /m", ide_.c_str(), BaseName().c_str());
+  return gen::Filled("$ide$ $project$ /m", {gen::Emitter::CommandWord("ide", ide_),
+                                             gen::Emitter::CommandWord("project", BaseName() + ".prj")});
 }
 
 std::string IdeBuilder::IdeCommandLine() const {
-  return gen::Printf("%s %s.prj", ide_.c_str(), BaseName().c_str());
+  return gen::Filled("$ide$ $project$", {gen::Emitter::CommandWord("ide", ide_),
+                                          gen::Emitter::CommandWord("project", BaseName() + ".prj")});
 }
 
 void IdeBuilder::OnErrors() {
@@ -184,11 +187,13 @@ void IdeBuilder::OnErrors() {
 // ---- NmakeBuilder, VisualBuilder ----
 
 std::string NmakeBuilder::CommandLine() const {
-  return gen::Printf("NMAKE -f %s.mak /X %s", BaseName().c_str(), MessageFile().c_str());
+  return gen::Filled("NMAKE -f $makefile$ /X $messages$",
+                     {gen::Emitter::CommandWord("makefile", BaseName() + ".mak"),
+                      gen::Emitter::CommandWord("messages", MessageFile())});
 }
 
 std::string VisualBuilder::IdeCommandLine() const {
-  return gen::Printf("MSVC %s.mak", BaseName().c_str());
+  return gen::Filled("MSVC $makefile$", {gen::Emitter::CommandWord("makefile", BaseName() + ".mak")});
 }
 
 void VisualBuilder::OnErrors() {
@@ -206,7 +211,12 @@ RedirectBuilder::RedirectBuilder(const std::string& tool, const std::string& bas
     : Builder(base, owner, std::move(hooks)), tool_(tool) {}
 
 std::string RedirectBuilder::CommandLine() const {
-  return gen::Printf("%s -f %s.mak>%s", tool_.c_str(), BaseName().c_str(), MessageFile().c_str());
+  // The message file's name follows the ">" at once: the make launcher and
+  // the make tools read it as the output's name.
+  return gen::Filled("$tool$ -f $makefile$>$messages$",
+                     {gen::Emitter::CommandWord("tool", tool_),
+                      gen::Emitter::CommandWord("makefile", BaseName() + ".mak"),
+                      gen::Emitter::CommandWord("messages", MessageFile())});
 }
 
 std::unique_ptr<Builder> MakeBuilder(int compiler, const std::string& base, Owner owner,

@@ -1,40 +1,18 @@
 // Escaping of the texts that go into generated source files.
 #include "generator/code_text.h"
 
-#include <cstdio>
-#include <vector>
-
 namespace tq::gen {
-
-std::string VPrintf(const char* format, std::va_list args) {
-  std::va_list copy;
-  va_copy(copy, args);
-  char small[512];
-  const int n = std::vsnprintf(small, sizeof small, format, copy);
-  va_end(copy);
-  if (n < 0) return std::string();
-  if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
-  std::vector<char> big(static_cast<std::size_t>(n) + 1);
-  std::vsnprintf(big.data(), big.size(), format, args);
-  return std::string(big.data(), static_cast<std::size_t>(n));
-}
-
-std::string Printf(const char* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  std::string s = VPrintf(format, args);
-  va_end(args);
-  return s;
-}
 
 namespace {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// A backslash and the three octal digits of the byte.
 void Octal(std::string& out, unsigned char c) {
-  char buf[5];
-  std::snprintf(buf, sizeof buf, "\\%03o", static_cast<unsigned>(c));
-  out += buf;
+  out += '\\';
+  out += static_cast<char>('0' + (c >> 6));
+  out += static_cast<char>('0' + ((c >> 3) & 7));
+  out += static_cast<char>('0' + (c & 7));
 }
 
 // A character of a C++ literal other than a backslash.
@@ -141,6 +119,14 @@ std::string IdentifierText(std::string_view text) {
     if (!ok) ch = '_';
   }
   return out;
+}
+
+bool IsMakefileChar(char ch, bool folder) {
+  const auto c = static_cast<unsigned char>(ch);
+  if (c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+    return true;
+  if (c == '_' || c == '.' || c == '-' || c == '~') return true;
+  return folder && (c == '\\' || c == '/' || c == ':' || c == ' ');
 }
 
 std::string UpperText(std::string_view text) {

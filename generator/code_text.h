@@ -10,19 +10,10 @@
 //   RcLiteralText   inside "..." of a resource script
 //   RcPathText      a file path inside "..." of a resource script
 //   CommentText     a whole // comment line of C++ source
-#include <cstdarg>
 #include <string>
 #include <string_view>
 
 namespace tq::gen {
-
-// printf into a string of any length.
-std::string Printf(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
-std::string VPrintf(const char* format, std::va_list args);
 
 // For a C++ string literal: backslash and double quote get a backslash in
 // front, tab, CR and LF become \t \r \n, every other control character an
@@ -56,6 +47,13 @@ std::string CommentText(std::string_view text);
 // A resource or C identifier made of a name: every character that is not a
 // letter, digit or underscore becomes "_".
 std::string IdentifierText(std::string_view text);
+
+// Whether a character may stand in a value of a makefile line as it is.
+// Make expands "$" and ends a line at "#"; the shell that runs the rules
+// takes ";", "&", "|", quotes, brackets and the like as its own. Letters,
+// digits, "_ . - ~" and bytes from 0x80 may; in a folder also the
+// separators, ":" and blanks.
+bool IsMakefileChar(char c, bool folder);
 
 // ASCII upper case.
 std::string UpperText(std::string_view text);

@@ -46,6 +46,26 @@ std::string EscapedFor(Emitter::Kind kind, std::string_view value) {
           words += c;
       return words;
     }
+    case Emitter::Kind::CommandWord: {
+      std::string word;
+      bool plain = true;
+      for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>' || c == '|') continue;
+        word += ch;
+        plain = plain && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-' ||
+                          c == '\\' || c == '/' || c == ':');
+      }
+      if (plain && !word.empty()) return word;
+      return '"' + word + '"';
+    }
+    case Emitter::Kind::MakeValue: {
+      std::string kept;
+      for (const char c : value)
+        if (IsMakefileChar(c, true)) kept += c;
+      return kept;
+    }
     case Emitter::Kind::Number:
     case Emitter::Kind::Code: return std::string(value);
   }
@@ -60,11 +80,14 @@ namespace {
 // "?" (a trigraph's start). Most values are such, and are copied as they
 // stand.
 bool Unchanged(Emitter::Kind kind, std::string_view value) {
+  if (kind == Emitter::Kind::CommandWord && value.empty()) return false;   // written as ""
   for (const char ch : value) {
     const auto c = static_cast<unsigned char>(ch);
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')
       continue;
-    if (kind == Emitter::Kind::Identifier) return false;
+    if (kind == Emitter::Kind::Identifier || kind == Emitter::Kind::CommandWord ||
+        kind == Emitter::Kind::MakeValue)
+      return false;
     if (kind == Emitter::Kind::Words) {
       if (c == ',' || c == ' ') continue;
       return false;
@@ -75,6 +98,12 @@ bool Unchanged(Emitter::Kind kind, std::string_view value) {
 }
 
 }  // namespace
+
+std::string Filled(std::string_view pattern, std::initializer_list<Emitter::Hole> holes) {
+  Emitter e;
+  e.Print(pattern, holes);
+  return e.Take();
+}
 
 void Emitter::StartLine() {
   if (!at_line_start_) return;
@@ -88,7 +117,7 @@ void Emitter::Print(std::string_view pattern, std::span<const Hole> holes) {
   while (i < pattern.size()) {
     const char c = pattern[i];
     if (c == '\n') {
-      out += "\r\n";
+      out += kLineEnd;
       at_line_start_ = true;
       ++i;
       continue;
@@ -122,7 +151,11 @@ void Emitter::Print(std::string_view pattern, std::span<const Hole> holes) {
     if (hole->kind == Kind::Number) {
       char digits[24];
       const auto done = std::to_chars(digits, digits + sizeof digits, hole->number);
-      out.append(digits, done.ptr);
+      char* first = digits;
+      if (*first == '-') out += *first++;
+      const auto count = static_cast<int>(done.ptr - first);
+      if (hole->width > count) out.append(static_cast<std::size_t>(hole->width - count), '0');
+      out.append(first, static_cast<std::size_t>(done.ptr - first));
       continue;
     }
     if ((hole->kind == Kind::Code && indent_ == 0) ||

@@ -20,7 +20,10 @@
 //               and control characters are left out)
 //   Words       words of a resource statement's list (letters, digits, "_",
 //               commas and blanks)
-//   Number      a decimal number
+//   Number      a decimal number, with zeros in front up to a width if given
+//   CommandWord one word of a program's command line (see EscapedFor)
+//   MakeValue   the value of a makefile line (what IsMakefileChar keeps for
+//               a folder; anything else is left out)
 //   Code        code that is safe already (RawCode)
 #include <cstdint>
 #include <initializer_list>
@@ -34,6 +37,10 @@ class GenControl;
 }
 
 namespace tq::gen {
+
+// The line end of every generated file, written by the emitter (a "\n" of
+// a pattern) and by OutputFile::WriteLine.
+inline constexpr std::string_view kLineEnd = "\r\n";
 
 class RawCode;
 // The ways in to RawCode: only the functions that translate a definition
@@ -70,7 +77,8 @@ RawCode FormulaExpression(PassContext& ctx, std::string_view text, std::string_v
 class Emitter {
  public:
   enum class Kind {
-    Literal, RcString, CppPath, RcPath, Comment, Identifier, IncludeName, Words, Number, Code
+    Literal, RcString, CppPath, RcPath, Comment, Identifier, IncludeName, Words, Number,
+    CommandWord, MakeValue, Code
   };
   // A hole's value is looked at, not kept: a Hole lives for one Print call
   // (or as long as the text it names).
@@ -79,6 +87,7 @@ class Emitter {
     Kind kind = Kind::Literal;
     std::string_view text;   // as given; escaped when written
     std::int64_t number = 0;
+    int width = 0;           // Number: the fewest digits written
   };
   static Hole Literal(std::string_view name, std::string_view text) {
     return {name, Kind::Literal, text};
@@ -104,7 +113,15 @@ class Emitter {
   static Hole Words(std::string_view name, std::string_view text) {
     return {name, Kind::Words, text};
   }
-  static Hole Number(std::string_view name, std::int64_t n) { return {name, Kind::Number, {}, n}; }
+  static Hole Number(std::string_view name, std::int64_t n, int width = 0) {
+    return {name, Kind::Number, {}, n, width};
+  }
+  static Hole CommandWord(std::string_view name, std::string_view word) {
+    return {name, Kind::CommandWord, word};
+  }
+  static Hole MakeValue(std::string_view name, std::string_view value) {
+    return {name, Kind::MakeValue, value};
+  }
   static Hole Code(std::string_view name, const RawCode& code) {
     return {name, Kind::Code, code.Text()};
   }
@@ -139,6 +156,19 @@ class Emitter {
 };
 
 // The text a value of a kind becomes.
+//
+// A CommandWord is read back as the program starters (CreateProcess, the
+// POSIX start) and the make launcher read a command line: blanks and tabs
+// split words, double quotes group them and are removed, and nothing
+// escapes a quote. So what a file name cannot hold and what would end or
+// redirect the line (double quotes, "<", ">", "|", control characters) is
+// left out, and a word that holds anything but letters, digits and
+// "_.-\/:" (a blank, "&", "%", "$", ...) is put in double quotes: it comes
+// back as one word, as it was, and a program that hands it on to a shell
+// (the launcher quotes each word for it) sees it whole.
 std::string EscapedFor(Emitter::Kind kind, std::string_view value);
+
+// The text of one pattern with its holes filled, as Emitter::Print writes it.
+std::string Filled(std::string_view pattern, std::initializer_list<Emitter::Hole> holes = {});
 
 }  // namespace tq::gen

@@ -108,23 +108,23 @@ void WriteDefaultFunction(PassContext& ctx, std::string& out, const std::string&
     gen::Emitter(out).Print("void Def_$id$(LPSTR lpBuffer, const long clNumRecords)\n{\n"
                             "\tstatic char lpszPrevious[$n$];\n\n",
                             {id, gen::Emitter::Number("n", PictureBufferSize(picture))});
-    out += "\tif( clNumRecords == -1 )\r\n\t\tstrcpy( lpszPrevious, lpBuffer );\r\n";
-    out += "\telse\r\n\t\tstrcpy( lpBuffer, lpszPrevious );\r\n";
+    gen::Emitter(out).Print("\tif( clNumRecords == -1 )\n\t\tstrcpy( lpszPrevious, lpBuffer );\n"
+                            "\telse\n\t\tstrcpy( lpBuffer, lpszPrevious );\n");
   } else if (text == "Auto-Increment") {
     gen::Emitter(out).Print("void Def_$id$(LPSTR lpBuffer, const long clNumRecords)\n{\n", {id});
-    out += "\twsprintf(lpBuffer, \"%ld\", clNumRecords + 1L);\r\n";
+    gen::Emitter(out).Print("\twsprintf(lpBuffer, \"%ld\", clNumRecords + 1L);\n");
   } else if (text == "Current_Time") {
     gen::Emitter(out).Print("void Def_$id$(LPSTR lpBuffer, const long)\n{\n", {id});
-    out += "\ttime_t tTime;\r\n\ttime(&tTime);\r\n";
-    out += "\ttm *tmTime = localtime(&tTime);\r\n";
-    out += "\twsprintf(lpBuffer, \"%2.2d%2.2d%2.2d\",\r\n";
-    out += "\t\ttmTime->tm_hour, tmTime->tm_min, tmTime->tm_sec);\r\n";
+    gen::Emitter(out).Print("\ttime_t tTime;\n\ttime(&tTime);\n"
+                            "\ttm *tmTime = localtime(&tTime);\n"
+                            "\twsprintf(lpBuffer, \"%2.2d%2.2d%2.2d\",\n"
+                            "\t\ttmTime->tm_hour, tmTime->tm_min, tmTime->tm_sec);\n");
   } else if (text == "Current_Date") {
     gen::Emitter(out).Print("void Def_$id$(LPSTR lpBuffer, const long)\n{\n", {id});
-    out += "\ttime_t tDate;\r\n\ttime(&tDate);\r\n";
-    out += "\ttm *tmDate = localtime(&tDate);\r\n";
-    out += "\twsprintf(lpBuffer, \"%4.4d%2.2d%2.2d\",\r\n";
-    out += "\t\ttmDate->tm_year+1900, tmDate->tm_mon + 1, tmDate->tm_mday);\r\n";
+    gen::Emitter(out).Print("\ttime_t tDate;\n\ttime(&tDate);\n"
+                            "\ttm *tmDate = localtime(&tDate);\n"
+                            "\twsprintf(lpBuffer, \"%4.4d%2.2d%2.2d\",\n"
+                            "\t\ttmDate->tm_year+1900, tmDate->tm_mon + 1, tmDate->tm_mday);\n");
   } else if (!text.empty()) {
     // A plain text as a string literal, since the bare words would not
     // compile.
@@ -135,18 +135,19 @@ void WriteDefaultFunction(PassContext& ctx, std::string& out, const std::string&
   } else {
     return;
   }
-  out += "}\r\n\r\n";
+  gen::Emitter(out).Print("}\n\n");
 }
 
 void WriteValidationFunction(std::string& out, const std::string& identifier,
                              const std::vector<std::string>& entries) {
   if (entries.empty()) return;
-  gen::Emitter(out).Print("BOOL Val_$id$(HWND HWindow, LPSTR EVAL)\n{\n",
-                          {gen::Emitter::Identifier("id", identifier)});
-  out += "\t// just to alleviate warning message\r\n";
-  out += "\tEVAL = EVAL;\r\n";
-  out += "\t// another warning message alleviator\r\n";
-  out += "\tHWindow = HWindow;\r\n";
+  gen::Emitter e(out);
+  e.Print("BOOL Val_$id$(HWND HWindow, LPSTR EVAL)\n{\n"
+          "\t// just to alleviate warning message\n"
+          "\tEVAL = EVAL;\n"
+          "\t// another warning message alleviator\n"
+          "\tHWindow = HWindow;\n",
+          {gen::Emitter::Identifier("id", identifier)});
   bool value_test_written = false;
   for (const std::string& entry : entries) {
     const std::size_t sep = entry.find(kSeparator);
@@ -157,27 +158,29 @@ void WriteValidationFunction(std::string& out, const std::string& identifier,
       // A second test of the same kind declares its variables again; it
       // gets a block of its own so that the function still compiles.
       const bool nested = value_test_written;
-      if (nested) out += "\t{\r\n";
+      if (nested) e.Print("\t{\n");
       // dTemp starts at 0: sscanf leaves it untouched when the value is no
       // number, which then fails the test instead of reading garbage.
-      out += "\tchar sTemp[64];\r\n\tdouble dTemp = 0;\r\n\r\n";
-      out += "\tEVAL[63] = 0;\r\n";
-      out += "\tlstrcpy((LPSTR)sTemp, EVAL);\r\n";
+      e.Print("\tchar sTemp[64];\n\tdouble dTemp = 0;\n\n"
+              "\tEVAL[63] = 0;\n"
+              "\tlstrcpy((LPSTR)sTemp, EVAL);\n");
+      // This line has always ended in a tab and a bare line feed; it stays
+      // so, and the generated file stays byte for byte what it was.
       out += "\tsscanf(EVAL, \"%lf\", &dTemp);\t\n";
-      out += "\tif( dTemp <= 0.0 )\r\n\t{\r\n";
+      e.Print("\tif( dTemp <= 0.0 )\n\t{\n");
       MessageBoxLines(out, message);
-      out += "\t\treturn FALSE;\r\n\t}\r\n";
-      if (nested) out += "\t}\r\n";
+      e.Print("\t\treturn FALSE;\n\t}\n");
+      if (nested) e.Print("\t}\n");
       value_test_written = true;
     } else if (StartsWith(entry, "Not Empty")) {
-      out += "\tif( lstrlen(EVAL) == 0 )\r\n\t{\r\n";
+      e.Print("\tif( lstrlen(EVAL) == 0 )\n\t{\n");
       MessageBoxLines(out, message);
-      out += "\t\treturn FALSE;\r\n\t}\r\n";
+      e.Print("\t\treturn FALSE;\n\t}\n");
     }
     // "Selections Only" is checked by the combo box itself; a formula test
     // generates nothing.
   }
-  out += "\treturn TRUE;\r\n}\r\n\r\n";
+  e.Print("\treturn TRUE;\n}\n\n");
 }
 
 void WriteDisableFunction(PassContext& ctx, std::string& out, const std::string& identifier,
@@ -241,7 +244,7 @@ void WriteButtonFunction(PassContext& ctx, std::string& out, const std::string& 
       WriteWindowOpener(ctx, out, parameter);
       break;
     case kKwExit:
-      out += "\t\tSendMessage( hwnd, WM_CLOSE, 0, 0);\r\n";
+      gen::Emitter(out).Print("\t\tSendMessage( hwnd, WM_CLOSE, 0, 0);\n");
       break;
     case kKwDoFunction:
       gen::Emitter(out).Print("$formula$;\n",
@@ -257,7 +260,7 @@ void WriteButtonFunction(PassContext& ctx, std::string& out, const std::string& 
                                 {gen::Emitter::Identifier("id", FixedMenuIdentifier(action))});
       break;
   }
-  out += "\treturn TRUE;\r\n}\r\n\r\n";
+  gen::Emitter(out).Print("\treturn TRUE;\n}\n\n");
 }
 
 int WriteSelectionList(PassContext& ctx, std::string& out, int item_index,

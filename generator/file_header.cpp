@@ -6,6 +6,7 @@
 #include "common/string_numbers.h"
 #include "common/string_table.h"
 #include "generator/code_text.h"
+#include "generator/emitter.h"
 
 namespace tq::gen {
 
@@ -13,8 +14,9 @@ std::string HeaderDate(const std::string& fixed) {
   if (!fixed.empty()) return fixed;
   unsigned char year = 0, month = 0, day = 0;
   Q_GETDATE(&year, &month, &day);
-  return Printf("%02u/%02u/%02u", static_cast<unsigned>(month), static_cast<unsigned>(day),
-                static_cast<unsigned>(year % 100));
+  return Filled("$month$/$day$/$year$", {Emitter::Number("month", month, 2),
+                                         Emitter::Number("day", day, 2),
+                                         Emitter::Number("year", year % 100, 2)});
 }
 
 void WriteFileHeader(OutputFile& out, const std::string& title, const std::string& date) {
@@ -22,14 +24,10 @@ void WriteFileHeader(OutputFile& out, const std::string& title, const std::strin
   // safe for a comment line like every other outside text.
   const std::string user = settings::UserName();
   const std::string company = settings::CompanyName();
-  const auto line = [&out](const std::string& text) {
-    out.Write(CommentText(text));
-    out.Write("\r\n");
-  };
-  line("// " + title);
-  line("// " + date);
-  line("// Author: " + user);
-  line("// Company: " + company);
+  out.Print("$title$\n$date$\n$user$\n$company$\n",
+            {Emitter::Comment("title", "// " + title), Emitter::Comment("date", "// " + date),
+             Emitter::Comment("user", "// Author: " + user),
+             Emitter::Comment("company", "// Company: " + company)});
   out.Write(StringText(kStrRevisionsLine));
 }
 

@@ -2,7 +2,6 @@
 #include "generator/makegen.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/messages.h"
 #include "common/paths.h"
@@ -74,21 +73,13 @@ bool WriteProjectFile(gen::OutputSet& outputs, const std::string& name, const Bu
   return out.Close();
 }
 
-// Whether a value may stand in a makefile line as it is. Make expands `$`
-// and ends a line at `#`; the shell that runs the rules takes `;`, `&`, `|`,
-// quotes, brackets and the like as its own. A name made of anything but
-// letters, digits and `_ . - ~` (for a folder also separators, `:` and
-// blanks) is refused rather than written, so nothing in it can run.
+// Whether a value may stand in a makefile line as it is (IsMakefileChar).
+// A name with anything else in it is refused rather than written, so
+// nothing in it can run.
 bool FitsAMakefile(const std::string& value, bool folder) {
   if (value.empty()) return false;
-  for (const char ch : value) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-      continue;
-    if (std::strchr("_.-~", ch)) continue;
-    if (folder && std::strchr("\\/: ", ch)) continue;
-    return false;
-  }
+  for (const char ch : value)
+    if (!gen::IsMakefileChar(ch, folder)) return false;
   return true;
 }
 
@@ -121,14 +112,15 @@ bool WriteMakefile(gen::OutputSet& outputs, const std::string& name, const Outpu
     MessageWarning(kStrUnableToOpenFile, target.c_str());
     return false;
   }
-  std::string head;
-  head += "APPNAME = " + name + "\r\n";
-  head += "APPDLG = " + PathWithoutExtension(names.dialog_h) + "\r\n";
-  head += "APPM = " + PathWithoutExtension(names.frame) + "\r\n";
-  head += "APPDB = " + PathWithoutExtension(names.db) + "\r\n";
-  head += "APPINI = " + PathWithoutExtension(names.in) + "\r\n";
-  head += "SD = " + places.source_dir + "\r\n";
-  out.Write(head);
+  using E = gen::Emitter;
+  const std::string dialog = PathWithoutExtension(names.dialog_h);
+  const std::string frame = PathWithoutExtension(names.frame);
+  const std::string db = PathWithoutExtension(names.db);
+  const std::string in = PathWithoutExtension(names.in);
+  out.Print("APPNAME = $name$\nAPPDLG = $dialog$\nAPPM = $frame$\nAPPDB = $db$\nAPPINI = $in$\n"
+            "SD = $sd$\n",
+            {E::MakeValue("name", name), E::MakeValue("dialog", dialog), E::MakeValue("frame", frame),
+             E::MakeValue("db", db), E::MakeValue("in", in), E::MakeValue("sd", places.source_dir)});
   out.Write(body);
   return out.Close();
 }

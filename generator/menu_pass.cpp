@@ -104,10 +104,6 @@ MenuItemLines ParseRecord(const MenuFileRecord& record) {
 
 // ---- Pieces of the output ----
 
-bool IsLetterOrDigit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
 // True when the line is nothing but option words, each after a comma: the
 // form the menu designer writes. Such a line goes into the resource script
 // as it stands; anything else there could end the menu statement early.
@@ -165,10 +161,10 @@ class MenuPass {
   }
 
   void Finish() {
-    for (; open_popups_ > 0; --open_popups_) out_.rc.Write("\tEND\r\n");
-    out_.rc.Write("END\r\n");
-    ctx_.state.item_list += "0\r\n};\r\n";
-    out_.stb.Write("END\r\n\r\n");
+    for (; open_popups_ > 0; --open_popups_) out_.rc.Print("\tEND\n");
+    out_.rc.Print("END\n");
+    gen::Emitter(ctx_.state.item_list).Print("0\n};\n");
+    out_.stb.Print("END\n\n");
   }
 
  private:
@@ -225,7 +221,7 @@ class MenuPass {
         // The opener is written between the case line and the break.
         out_.men.Write(e.Text());
         WindowOpener(item.parameter);
-        out_.men.Write("\t\t\tbreak;\r\n");
+        out_.men.Print("\t\t\tbreak;\n");
         return;
     }
     e.Print("\t\t\tbreak;\n");
@@ -306,9 +302,8 @@ std::string MenuCommandIdentifier(std::string_view text, int item_number) {
   std::string name(text);
   const std::size_t amp = name.find('&');
   if (amp != std::string::npos) name.erase(amp, 1);
-  for (char& c : name)
-    if (!IsLetterOrDigit(c)) c = '_';
-  std::string id = gen::UpperText(gen::Printf("CM_%s%i", name.c_str(), item_number));
+  std::string id = gen::UpperText(gen::Filled(
+      "CM_$name$$n$", {gen::Emitter::Identifier("name", name), gen::Emitter::Number("n", item_number)}));
   if (id.size() > kIdentifierMax) id.resize(kIdentifierMax);
   return id;
 }
@@ -372,19 +367,19 @@ bool RunMenuPass(PassContext& ctx, const std::string& menu_file, const std::stri
 
   // 2. The identifier header.
   if (CreateWithHeader(ctx, out.h, names.id_header)) {
-    out.h.Write("// This file contains ID's for the apps' menu items\r\n\r\n");
-    out.h.Write("#include \"Status.H\"\r\n\r\n");
+    out.h.Print("// This file contains ID's for the apps' menu items\n\n");
+    out.h.Print("#include \"Status.H\"\n\n");
     gen::Emitter users;
     users.Print("#define USERS_ALLOWED $n$\n\n", {gen::Emitter::Number("n", max_users)});
     out.h.Write(users.Text());
-    if (max_users != 1) out.h.Write("#define MULTIUSER\r\n\r\n");
+    if (max_users != 1) out.h.Print("#define MULTIUSER\n\n");
   }
   if (!ctx.meter.Check()) return false;
 
   // 3. The resource script up to the start of the menu.
   const bool have_rc = CreateWithHeader(ctx, out.rc, names.rc);
   if (have_rc) {
-    out.rc.Write("// This file defines the menu for the application\r\n\r\n");
+    out.rc.Print("// This file defines the menu for the application\n\n");
     gen::Emitter e;
     e.Print("#include <WINDOWS.H>\n#include \"Generic.rc\"\n#include \"$h$\"\n#include \"$stb$\"\n"
             "AppIcon ICON \"$icon$\"\n\nAppMenu MENU\nBEGIN\n",
@@ -396,14 +391,15 @@ bool RunMenuPass(PassContext& ctx, const std::string& menu_file, const std::stri
   if (!ctx.meter.Check()) return false;
 
   // 4. The item list, which the frame file embeds.
-  ctx.state.item_list = "const int iItemList[] = {\r\n";
+  ctx.state.item_list.clear();
+  gen::Emitter(ctx.state.item_list).Print("const int iItemList[] = {\n");
   if (!ctx.meter.Check()) return false;
 
   // 5. The help strings.
   if (CreateWithHeader(ctx, out.stb, names.stb)) {
-    out.stb.Write("// This File Contains a StringTable for Menu Help Messages\r\n\r\n");
-    out.stb.Write("STRINGTABLE\r\nBEGIN\r\n");
-    out.stb.Write("\tIDS_FRAME + 0,\t\t\"Move, Size, or Close\"\r\n");
+    out.stb.Print("// This File Contains a StringTable for Menu Help Messages\n\n");
+    out.stb.Print("STRINGTABLE\nBEGIN\n");
+    out.stb.Print("\tIDS_FRAME + 0,\t\t\"Move, Size, or Close\"\n");
   }
 
   // The items.

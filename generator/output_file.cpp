@@ -76,14 +76,6 @@ bool OutputFile::Append(OutputSet& set, const std::string& name) {
   return text_ != nullptr;
 }
 
-void OutputFile::Print(const char* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  const std::string text = VPrintf(format, args);
-  va_end(args);
-  Write(text);
-}
-
 int LastOpenError() {
   switch (errno) {
     case ENOENT: return 2;        // File not found

@@ -10,13 +10,14 @@
 //
 //   OutputFile out;
 //   if (!CreateOutput(out, ctx.outputs, "APP.h")) return;   // messages shown
-//   out.Write("#define ID_A\t\t101\r\n");
+//   out.Print("#define $id$\t\t$n$\n", {Emitter::Identifier("id", id), Emitter::Number("n", 101)});
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "common/ui.h"
+#include "generator/emitter.h"
 
 namespace tq::gen {
 
@@ -46,8 +47,8 @@ class OutputSet {
   std::size_t written_ = 0;
 };
 
-// A writer onto one file of a set. Every line end is part of the text the
-// caller writes.
+// A writer onto one file of a set. Print writes a pattern through the
+// emitter (its "\n" the line end); Write adds text as it stands.
 class OutputFile {
  public:
   bool Create(OutputSet& set, const std::string& name);   // new or emptied
@@ -58,11 +59,16 @@ class OutputFile {
   void Write(std::string_view text) {
     if (text_) text_->append(text);
   }
-  void Print(const char* format, ...)
-#if defined(__GNUC__)
-      __attribute__((format(printf, 2, 3)))
-#endif
-      ;
+  void Print(std::string_view pattern, std::initializer_list<Emitter::Hole> holes = {}) {
+    if (text_) Emitter(*text_).Print(pattern, holes);
+  }
+  // A line of text that is safe as it stands (a line of a kit file copied),
+  // and its line end.
+  void WriteLine(std::string_view text) {
+    if (!text_) return;
+    text_->append(text);
+    text_->append(kLineEnd);
+  }
   // Ends the writing; the text stays in the set.
   bool Close() {
     text_ = nullptr;

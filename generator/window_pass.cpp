@@ -147,7 +147,7 @@ class WindowPass {
     gen::OutputFile out;
     if (!gen::CreateOutput(out, ctx_.outputs, names_.dialog_hpp)) return;
     gen::WriteFileHeader(out, names_.dialog_hpp, ctx_.options.header_date);
-    out.Write("// This file contains ProtoTypes for Dialog Boxes\r\n\r\n");
+    out.Print("// This file contains ProtoTypes for Dialog Boxes\n\n");
     out.Close();
   }
 
@@ -203,8 +203,8 @@ class WindowPass {
     out.cpp.Write(Str(kStrInitialiserComment));
     out.cpp.Write(head.Text());
 
-    out.stb.Write("// StringTable for Field Help Messages\r\n\r\n");
-    out.stb.Write("STRINGTABLE\r\nBEGIN\r\n");
+    out.stb.Print("// StringTable for Field Help Messages\n\n");
+    out.stb.Print("STRINGTABLE\nBEGIN\n");
     run_ = ControlRun{};
 
     int index = 0;
@@ -219,7 +219,7 @@ class WindowPass {
       e.Print("$n$,\t\t\"\"\n", {gen::Emitter::Number("n", kDummyHelpString)});
       out.stb.Write(e.Text());
     }
-    out.stb.Write("END\r\n\r\n");
+    out.stb.Print("END\n\n");
     base_ += kWindowBaseStep;
     return true;
   }
@@ -364,8 +364,7 @@ class WindowPass {
     }
     std::string code;
     EmitControl(*control, place, run_, code);
-    code += "\r\n";
-    out.cpp.Write(code);
+    out.cpp.WriteLine(code);   // the control ends with an empty line
   }
 
   // The number of the file a record of this file belongs to: its parent's,
@@ -387,9 +386,10 @@ class WindowPass {
 
 std::string ItemIdentifier(std::string_view window_name, std::string_view class_word,
                            int item_index) {
-  std::string id = gen::IdentifierText(gen::UpperText(
-      gen::Printf("ID_%s_%s%i", std::string(window_name).c_str(), std::string(class_word).c_str(),
-                  item_index)));
+  std::string id = gen::UpperText(gen::Filled(
+      "ID_$window$_$class$$n$", {gen::Emitter::Identifier("window", window_name),
+                                 gen::Emitter::Identifier("class", class_word),
+                                 gen::Emitter::Number("n", item_index)}));
   if (id.size() > kIdentifierMax) id.resize(kIdentifierMax);
   return id;
 }

@@ -395,7 +395,7 @@ TEST_F(GenerateTest, AnOutputSetWritesOnlyWhatChangedAndOnlyOnCommit) {
     // Many files open at once: each writer's text stays where it is.
     ASSERT_TRUE(outs[i].Create(set, "F" + std::to_string(i) + ".cpp"));
   }
-  for (std::size_t i = 0; i < outs.size(); ++i) outs[i].Print("// %zu\r\n", i);
+  for (std::size_t i = 0; i < outs.size(); ++i) outs[i].Print("// $i$\n", {gen::Emitter::Number("i", static_cast<std::int64_t>(i))});
   gen::OutputFile same, old, grown, missing;
   ASSERT_TRUE(same.Create(set, "SAME.h"));
   same.Write("same\r\n");

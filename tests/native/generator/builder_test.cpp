@@ -10,6 +10,7 @@
 #include "common/settings.h"
 #include "common/ui.h"
 #include "support/test_support.h"
+#include "tools/make-launcher/launch_plan.h"
 
 namespace tq {
 namespace {
@@ -59,6 +60,44 @@ TEST(Builder, CommandLinesByCompiler) {
             "BCW C:\\TQ4W\\SOURCE\\TQWB.prj /m");
   EXPECT_EQ(NmakeBuilder("C:\\TQ4W\\SOURCE\\TQWM", 0, {}).CommandLine(),
             "NMAKE -f C:\\TQ4W\\SOURCE\\TQWM.mak /X C:\\TQ4W\\SOURCE\\TQWM.msg");
+}
+
+// A base with blanks or a shell's characters in it reaches the make tool
+// and the IDE as the one file name it is, read back as the make launcher
+// and the program starters split a command line; what no file name can
+// hold ('"', '<', '>', '|') is left out, so it cannot end a word or send
+// the output elsewhere.
+TEST(Builder, HostileBasesStayOneWordEach) {
+  const struct {
+    const char* base;
+    const char* kept;
+  } cases[] = {
+      {"C:\\Program Files\\TQ\\TQWB", "C:\\Program Files\\TQ\\TQWB"},
+      {"A&B", "A&B"},
+      {"50%OFF%", "50%OFF%"},
+      {"$HOME", "$HOME"},
+      {"it's;x", "it's;x"},
+      {"Q\"T", "QT"},
+      {"A>B|C<D", "ABCD"},
+      {"TAB\tHERE", "TABHERE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    const std::string kept = c.kept;
+    const make_launcher::LaunchPlan redirect = make_launcher::ParseCommandTail(
+        make_launcher::CommandTail(RedirectBuilder("MAKE", c.base, 0, {}).CommandLine()));
+    EXPECT_EQ(redirect.arguments, (std::vector<std::string>{"-f", kept + ".mak"}));
+    EXPECT_EQ(redirect.output, kept + ".msg");
+    const IdeBuilder ide("BCW", c.base, 0, {});
+    EXPECT_EQ(make_launcher::SplitWords(ide.CommandLine()),
+              (std::vector<std::string>{"BCW", kept + ".prj", "/m"}));
+    EXPECT_EQ(make_launcher::SplitWords(ide.IdeCommandLine()),
+              (std::vector<std::string>{"BCW", kept + ".prj"}));
+    EXPECT_EQ(make_launcher::SplitWords(NmakeBuilder(c.base, 0, {}).CommandLine()),
+              (std::vector<std::string>{"NMAKE", "-f", kept + ".mak", "/X", kept + ".msg"}));
+    EXPECT_EQ(make_launcher::SplitWords(VisualBuilder(c.base, 0, {}).IdeCommandLine()),
+              (std::vector<std::string>{"MSVC", kept + ".mak"}));
+  }
 }
 
 TEST(Builder, StartDeletesTheOldMessagesAndStartsTheCommand) {

@@ -122,11 +122,9 @@ TEST(CodeText, CommentsCannotEndEarlyOrRunOn) {
   EXPECT_EQ(CommentText("keeps\ttabs \\ inside"), "keeps\ttabs \\ inside");
 }
 
-TEST(CodeText, IdentifiersAndPrintf) {
+TEST(CodeText, Identifiers) {
   EXPECT_EQ(IdentifierText("MY-PIC(2)"), "MY_PIC_2_");
   EXPECT_EQ(UpperText("back.bmp"), "BACK.BMP");
-  const std::string long_text(2000, 'x');
-  EXPECT_EQ(Printf("[%s] %d", long_text.c_str(), -7), "[" + long_text + "] -7");
 }
 
 }  // namespace

@@ -7,8 +7,38 @@
 #include <string>
 #include <vector>
 
+#include "generator/code_text.h"
+#include "tools/make-launcher/launch_plan.h"
+
 namespace tq::gen {
 namespace {
+
+TEST(Emitter, HoleKindsForNumbersCommandLinesAndMakefiles) {
+  const struct {
+    Emitter::Hole hole;
+    const char* text;
+  } cases[] = {
+      {Emitter::Number("v", 7, 2), "07"},
+      {Emitter::Number("v", 123, 2), "123"},
+      {Emitter::Number("v", -7, 3), "-007"},
+      {Emitter::Number("v", 0, 2), "00"},
+      {Emitter::CommandWord("v", "C:\\TQ\\SOURCE\\TQWB.prj"), "C:\\TQ\\SOURCE\\TQWB.prj"},
+      {Emitter::CommandWord("v", "C:\\Program Files\\APP.mak"), "\"C:\\Program Files\\APP.mak\""},
+      {Emitter::CommandWord("v", "A&B.mak"), "\"A&B.mak\""},
+      {Emitter::CommandWord("v", "50%.msg"), "\"50%.msg\""},
+      {Emitter::CommandWord("v", "$HOME.msg"), "\"$HOME.msg\""},
+      {Emitter::CommandWord("v", "it\"s.prj"), "its.prj"},
+      {Emitter::CommandWord("v", "a>b|c<d"), "abcd"},
+      {Emitter::CommandWord("v", ""), "\"\""},
+      {Emitter::MakeValue("v", "Z:\\work\\My Kit"), "Z:\\work\\My Kit"},
+      {Emitter::MakeValue("v", "a$(b)#c;d&e\"f"), "abcdef"},
+  };
+  for (const auto& c : cases) {
+    Emitter e;
+    e.Print("[$v$]", {c.hole});
+    EXPECT_EQ(e.Text(), std::string("[") + c.text + "]") << c.hole.text;
+  }
+}
 
 TEST(Emitter, FillsHolesWritesLineEndsAndIndents) {
   Emitter e;
@@ -69,6 +99,11 @@ TEST(Emitter, HostileTextsStayInsideTheirHoles) {
       "\"); system(\"rm -rf /\"); (\"",
       "$caption$",
       "tab\tbell\a",
+      "a & b | c > d < e ; f",
+      "50% off %PATH%",
+      "$(SHELL) `id` 'q'",
+      " ",
+      "",
   };
   for (const std::string& text : hostile) {
     SCOPED_TRACE(text);
@@ -132,6 +167,25 @@ TEST(Emitter, HostileTextsStayInsideTheirHoles) {
                   "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_, "),
               std::string::npos)
         << words.Text();
+
+    // A command word comes back from the command line as one word, as it
+    // was but for what no file name can hold (quotes, "<", ">", "|" and
+    // control characters).
+    Emitter command;
+    command.Print("MAKE -f $v$ /X", {Emitter::CommandWord("v", text)});
+    std::string kept;
+    for (const char ch : text)
+      if (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F && ch != '"' && ch != '<' &&
+          ch != '>' && ch != '|')
+        kept += ch;
+    EXPECT_EQ(make_launcher::SplitWords(command.Text()),
+              (std::vector<std::string>{"MAKE", "-f", kept, "/X"}))
+        << command.Text();
+
+    // A makefile value holds nothing make or the rules' shell would read.
+    Emitter make;
+    make.Print("$v$", {Emitter::MakeValue("v", text)});
+    for (const char ch : make.Text()) EXPECT_TRUE(IsMakefileChar(ch, true)) << make.Text();
 
     // A path keeps every run of backslashes even, so it cannot escape the
     // closing quote, and reads back in C++ without a line end.
