@@ -92,10 +92,11 @@ std::string FormulaIncludes(const RunOptions& options) {
 void WriteDefaultFunction(PassContext& ctx, std::string& out, const std::string& identifier,
                           const std::string& default_text, const std::string& picture) {
   if (default_text.empty()) return;
-  // A default marked "Formula:" is a C++ expression whose field references
-  // are translated; any other text is a fixed choice or a value picked from
-  // a list (a state code such as NY) and is used as it stands.
-  const bool formula = default_text.find(kFormulaWord) != std::string::npos;
+  // A default marked "Formula:" in front is a C++ expression whose field
+  // references are translated; any other text, one that holds the marker
+  // further on too, is a fixed choice, a value picked from a list (a state
+  // code such as NY) or a typed text, and is used as it stands.
+  const bool formula = StartsWith(default_text, kFormulaWord);
   const std::string& text = default_text;
   const gen::Emitter::Hole id = gen::Emitter::Identifier("id", identifier);
   if (formula) {

@@ -76,8 +76,12 @@ RunOptions RunOptionsFor(const std::string& name, DesktopFile& desktop,
 std::string ResourceName(const std::string& file, const char* suffix) {
   if (file.empty()) return std::string();
   // A resource name is a bare word in the script: a file name character
-  // such as "-" or "(" would break it, so those become "_".
-  return gen::IdentifierText(gen::UpperText(BareName(file))) + suffix;
+  // such as "-" or "(" would break it, so those become "_", and a name
+  // that starts with a digit (the script would read a number) gets a "_"
+  // in front.
+  std::string name = gen::IdentifierText(gen::UpperText(BareName(file)));
+  if (!name.empty() && name[0] >= '0' && name[0] <= '9') name.insert(0, 1, '_');
+  return name + suffix;
 }
 
 bool AddResourceOnce(const RunOptions& options, RunState& state, gen::OutputSet& outputs,

@@ -1,4 +1,5 @@
-// Field references of formulas: FIELD(file,field) becomes FIELD(number,"field").
+// Field references of formulas: FIELD(file,field) becomes FIELD(number,"field");
+// the quoted texts of a formula are left as they are.
 #include "generator/translate_formula.h"
 
 #include "common/messages.h"
@@ -17,6 +18,28 @@ constexpr std::string_view kFieldCall = "FIELD(";
 
 using platform::TrimBlanks;
 
+// The next "FIELD(" at or after `pos` that stands outside the formula's
+// quoted texts ("..." and '...', where a backslash escapes the next
+// character): inside a quoted text it is text the developer typed, not a
+// field reference. `pos` is outside a quoted text.
+std::size_t FindFieldCall(std::string_view formula, std::size_t pos) {
+  char quote = '\0';
+  for (std::size_t i = pos; i < formula.size(); ++i) {
+    const char c = formula[i];
+    if (quote) {
+      if (c == '\\')
+        ++i;
+      else if (c == quote)
+        quote = '\0';
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (formula.substr(i, kFieldCall.size()) == kFieldCall) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string TranslateFormula(PassContext& ctx, std::string_view formula) {
@@ -24,7 +47,7 @@ std::string TranslateFormula(PassContext& ctx, std::string_view formula) {
   out.reserve(formula.size() + 16);
   std::size_t pos = 0;
   for (;;) {
-    const std::size_t call = formula.find(kFieldCall, pos);
+    const std::size_t call = FindFieldCall(formula, pos);
     if (call == std::string_view::npos) break;
     const std::size_t start = call + kFieldCall.size();
     out.append(formula.substr(pos, start - pos));

@@ -312,6 +312,8 @@ TEST_F(GenerateTest, ResourcesAreWrittenOncePerName) {
   ASSERT_TRUE(g.outputs.Commit());
   EXPECT_EQ(ReadAll("SAMPLE.rc"), "LOGO_ICON ICON \"C:\\\\ART\\\\logo.ICO\"\r\n\r\n");
   EXPECT_EQ(ResourceName("", "_BITMAP"), "");
+  // A name the script would read as a number.
+  EXPECT_EQ(ResourceName("1$#%'&(!.BMP", "_BITMAP"), "_1________BITMAP");
 }
 
 TEST_F(GenerateTest, WindowNumbersAreGivenOncePerNameUpTo49) {

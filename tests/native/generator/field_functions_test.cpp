@@ -86,6 +86,10 @@ TEST_F(FieldFunctionsTest, DefaultFunctionByDefaultText) {
        "void Def_ID(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n\tif( clNumRecs != -1 )\r\n"
        "\t\tlstrcpy(lpBuffer, String( \"Say \\\"hi\\\" ?\\?/ FIELD(CUST.TQB,NAME) C:\\\\\" ) );"
        "\r\n}\r\n\r\n"},
+      {"x\"); system(\"y\"); // Formula: 1", "40X",
+       "void Def_ID(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n\tif( clNumRecs != -1 )\r\n"
+       "\t\tlstrcpy(lpBuffer, String( \"x\\\"); system(\\\"y\\\"); // Formula: 1\" ) );"
+       "\r\n}\r\n\r\n"},
       // A formula is an expression: placed as it stands.
       {"Formula:\"Open\"", "8X",
        "void Def_ID(LPSTR lpBuffer, const long clNumRecs )\r\n{\r\n\tif( clNumRecs != -1 )\r\n"

@@ -47,6 +47,11 @@ TEST_F(TranslateFormulaTest, FieldReferencesBecomeFileNumbers) {
       {"FIELD(CUST.TQB,A,B)", "FIELD(2,\"A,B\")"},
       {"sqrt(EVAL) * 2", "sqrt(EVAL) * 2"},
       {"", ""},
+      // A quoted text is text: "FIELD(" in it is no reference, and an
+      // escaped quote or backslash does not end it.
+      {"\"FIELD(CUST.TQB,NAME)\"", "\"FIELD(CUST.TQB,NAME)\""},
+      {"\"a\\\"FIELD(X,Y)\\\\\" + FIELD(CUST.TQB,N) + 'FIELD(X,Y)'",
+       "\"a\\\"FIELD(X,Y)\\\\\" + FIELD(2,\"N\") + 'FIELD(X,Y)'"},
   };
   for (const auto& c : cases) EXPECT_EQ(TranslateFormula(gen_->ctx, c.formula), c.translated) << c.formula;
   EXPECT_TRUE(ui_.messages.empty());
