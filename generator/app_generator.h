@@ -16,11 +16,9 @@
 // The passes plug into the run through GenerationPasses; each is handed a
 // PassContext with the objects of the run it reads and writes
 // (generator/pass_context.h). AppGenerator only puts the run in order.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 

@@ -201,10 +201,11 @@ void WriteCalcFunction(PassContext& ctx, std::string& out, const std::string& id
        gen::Emitter::Code("value", gen::FormulaExpression(ctx, formula, "\"\"", false))});
 }
 
-void WriteWindowOpener(PassContext& ctx, std::string& out, const std::string& window_file) {
+void WriteWindowOpener(gen::RunDefinitions& definitions, WindowNumbers& numbers, std::string& out,
+                       const std::string& window_file) {
   const std::string path = PathWithoutExtension(window_file) + ".TQW";
   int code = 0;
-  const WindowFile* file = ctx.definitions.Window(path, code);
+  const WindowFile* file = definitions.Window(path, code);
   if (!file) {
     MessageWarning(kStrWindowNotFound, path.c_str());
     gen::ShowOpenError(code);
@@ -213,7 +214,7 @@ void WriteWindowOpener(PassContext& ctx, std::string& out, const std::string& wi
   // The caption of line 1, the position and size of the header.
   const WindowFileRect& r = file->header.rect;
   const std::string init = WindowInitialiserName(window_file);
-  const int number = ctx.state.window_numbers.Number(path);
+  const int number = numbers.Number(path);
   gen::Emitter e(out);
   e.Indent();
   e.Indent();
@@ -242,7 +243,7 @@ void WriteButtonFunction(PassContext& ctx, std::string& out, const std::string& 
       break;
     case kKwWindow:
       if (!parameter.empty()) found.insert(parameter);
-      WriteWindowOpener(ctx, out, parameter);
+      WriteWindowOpener(ctx.definitions, ctx.state.window_numbers, out, parameter);
       break;
     case kKwExit:
       gen::Emitter(out).Print("\t\tSendMessage( hwnd, WM_CLOSE, 0, 0);\n");

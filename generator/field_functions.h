@@ -75,7 +75,9 @@ void WriteButtonFunction(PassContext& ctx, std::string& out, const std::string& 
 // The statements that open the window of a window definition file as an
 // MDI child. Nothing when the file cannot be opened ("Window  %s  Not Found
 // ... Final App Will Not Work Properly").
-void WriteWindowOpener(PassContext& ctx, std::string& out, const std::string& window_file);
+// The window is read from the run's definitions and numbered in `numbers`.
+void WriteWindowOpener(gen::RunDefinitions& definitions, WindowNumbers& numbers, std::string& out,
+                       const std::string& window_file);
 
 // The selection list "lplpszList<index>" of a field, each selection in
 // quotes: the text itself, or "CrossRef( n, FIELD)" for a cross-reference to

@@ -233,7 +233,7 @@ class MenuPass {
     // window pass reports it again.
     if (!parameter.empty()) ctx_.state.window_work_set.insert(parameter);
     std::string code;
-    WriteWindowOpener(ctx_, code, parameter);
+    WriteWindowOpener(ctx_.definitions, ctx_.state.window_numbers, code, parameter);
     out_.men.Write(code);
   }
 
