@@ -520,6 +520,13 @@ TEST_F(GenerateTest, EightCharacterNamesAndAKeptMakefile) {
   EXPECT_EQ(mak[2], "APPM = ABCDEFMM");
 }
 
+// The module name is one bare word of the definition file: a ";" would
+// start a comment there and a blank end the name early.
+TEST_F(GenerateTest, TheModuleNameIsOneWord) {
+  ASSERT_TRUE(Run(kNoPasses, "A;B C-D"));
+  EXPECT_EQ(Lines("A;B C-D.DEF").at(0), "NAME\t\t\t\tA_B_C_D");
+}
+
 class FileHeaderTest : public GeneratorTest {};
 
 TEST_F(FileHeaderTest, FiveLinesWithDateAuthorCompanyAndABlankLine) {
