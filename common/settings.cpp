@@ -272,15 +272,36 @@ bool AddRegistryEntry(int& index, const char* type, const char* ext, const char*
   return true;
 }
 
+namespace {
+
+// The default entry XBASE .DBF QXB.DLL as DLL1, followed by `more`.
+void WriteFirstRegistry(const std::vector<std::string>& more) {
+  std::string entry = LoadString(594) + " " + LoadString(595) + " " + LoadString(596);
+  Write(kRegistrySection, "DLL1", entry.c_str());
+  int key = 1;
+  for (const std::string& m : more) Write(kRegistrySection, RegistryKey(++key).c_str(), m.c_str());
+}
+
+// A registry value read as three blank-separated words.
+RegistryEntryWords SplitRegistryValue(const char* value) {
+  RegistryEntryWords e;
+  std::string* words[] = {&e.type, &e.ext, &e.driver};
+  const char* p = value;
+  for (std::string* w : words) {
+    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    const char* start = p;
+    while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
+    w->assign(start, p);
+  }
+  return e;
+}
+
+}  // namespace
+
 void FirstRegistryEntry(int& index, const std::vector<std::string>& more) {
   char value[kRegistrySize];
   platform::ProfileGetString(kRegistrySection, "DLL1", "", value, sizeof value, SettingsFile());
-  if (value[0] == '\0') {
-    std::string entry = LoadString(594) + " " + LoadString(595) + " " + LoadString(596);
-    Write(kRegistrySection, "DLL1", entry.c_str());
-    int key = 1;
-    for (const std::string& m : more) Write(kRegistrySection, RegistryKey(++key).c_str(), m.c_str());
-  }
+  if (value[0] == '\0') WriteFirstRegistry(more);
   index = 0;
 }
 
@@ -290,16 +311,28 @@ bool NextRegistryEntry(int& index, std::string& type, std::string& ext, std::str
   platform::ProfileGetString(kRegistrySection, RegistryKey(index).c_str(), "", value, sizeof value,
                              SettingsFile());
   if (value[0] == '\0') return false;
-  // The value is read as three blank-separated words.
-  std::string* words[] = {&type, &ext, &driver};
-  const char* p = value;
-  for (std::string* w : words) {
-    while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
-    const char* start = p;
-    while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
-    w->assign(start, p);
-  }
+  RegistryEntryWords e = SplitRegistryValue(value);
+  type = std::move(e.type);
+  ext = std::move(e.ext);
+  driver = std::move(e.driver);
   return true;
+}
+
+std::vector<RegistryEntryWords> ReadRegistry(const std::vector<std::string>& more) {
+  platform::ProfileSnapshot ini(SettingsFile());
+  char value[kRegistrySize];
+  ini.GetString(kRegistrySection, "DLL1", "", value, sizeof value);
+  if (value[0] == '\0') {
+    WriteFirstRegistry(more);
+    ini = platform::ProfileSnapshot(SettingsFile());
+  }
+  std::vector<RegistryEntryWords> entries;
+  for (int index = 1;; ++index) {
+    ini.GetString(kRegistrySection, RegistryKey(index).c_str(), "", value, sizeof value);
+    if (value[0] == '\0') break;
+    entries.push_back(SplitRegistryValue(value));
+  }
+  return entries;
 }
 
 }  // namespace tq::settings

@@ -120,5 +120,12 @@ void FirstRegistryEntry(int& index, const std::vector<std::string>& more = {});
 // Reads DLL<index+1>; false when it is missing or empty. Words missing from
 // the value come back empty.
 bool NextRegistryEntry(int& index, std::string& type, std::string& ext, std::string& driver);
+// The whole walk above from one read of the settings file (two when DLL1
+// is missing and the default entries are written first): the entries up to
+// the first missing or empty key, each as its three words.
+struct RegistryEntryWords {
+  std::string type, ext, driver;
+};
+std::vector<RegistryEntryWords> ReadRegistry(const std::vector<std::string>& more = {});
 
 }  // namespace tq::settings

@@ -73,13 +73,11 @@ std::vector<DriverEntry> ShippedDrivers(const std::string& program_dir) {
 
 void DriverRegistry::Load() {
   entries_.clear();
-  int index = 0;
   std::vector<std::string> shipped;
   for (const DriverEntry& e : ShippedDrivers(platform::ProgramDirectory()))
     shipped.push_back(e.type + " " + e.extension + " " + e.library);
-  settings::FirstRegistryEntry(index, shipped);
-  DriverEntry e;
-  while (settings::NextRegistryEntry(index, e.type, e.extension, e.library)) entries_.push_back(e);
+  for (settings::RegistryEntryWords& w : settings::ReadRegistry(shipped))
+    entries_.push_back({std::move(w.type), std::move(w.ext), std::move(w.driver)});
 }
 
 void DriverRegistry::Save() const {

@@ -26,7 +26,8 @@ struct DriverEntry {
 
 class DriverRegistry {
  public:
-  // Reads DLL1, DLL2, ... until one is missing; when DLL1 is missing the
+  // Reads DLL1, DLL2, ... until one is missing, from one read of the
+  // settings file; when DLL1 is missing the
   // default entry XBASE .DBF QXB.DLL is written first, followed by the
   // other drivers that ship beside the program (ShippedDrivers), and read.
   void Load();

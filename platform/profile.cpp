@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -429,7 +430,11 @@ Read ReadBytes(const std::string& path, std::string& out) {
 }
 #endif
 
+// How many times a profile file has been read (ProfileFileReads).
+std::atomic<std::size_t> g_reads{0};
+
 Read Load(const std::string& path, Document& doc) {
+  g_reads.fetch_add(1, std::memory_order_relaxed);
   std::string bytes;
   const Read r = ReadBytes(path, bytes);
   doc = r == Read::Ok ? Decode(bytes) : Document{};
@@ -577,12 +582,21 @@ bool Storable(const char* section, const char* key, const char* value) {
 
 }  // namespace
 
-std::size_t ProfileGetString(const char* section, const char* key, const char* def,
-                             char* buf, std::size_t n, const std::string& file) {
+struct ProfileSnapshot::Contents {
+  Document doc;
+};
+
+ProfileSnapshot::ProfileSnapshot(const std::string& file) {
+  auto contents = std::make_shared<Contents>();
+  Load(NativeName(file), contents->doc);
+  contents_ = std::move(contents);
+}
+
+std::size_t ProfileSnapshot::GetString(const char* section, const char* key, const char* def,
+                                       char* buf, std::size_t n) const {
   if (!buf || n == 0) return 0;
   std::string_view fallback = def ? def : "";
-  Document doc;
-  Load(NativeName(file), doc);
+  const Document& doc = contents_->doc;
 
   if (!section) {
     std::string list;
@@ -629,12 +643,26 @@ std::size_t ProfileGetString(const char* section, const char* key, const char* d
   return CopyValue(fallback, buf, n);
 }
 
+std::string ProfileSnapshot::String(const char* section, const char* key, const char* def,
+                                    std::size_t n) const {
+  if (n == 0) return {};
+  std::string buf(n, '\0');
+  buf.resize(GetString(section, key, def, buf.data(), n));
+  return buf;
+}
+
+std::size_t ProfileGetString(const char* section, const char* key, const char* def,
+                             char* buf, std::size_t n, const std::string& file) {
+  if (!buf || n == 0) return 0;
+  return ProfileSnapshot(file).GetString(section, key, def, buf, n);
+}
+
+std::size_t ProfileFileReads() { return g_reads.load(std::memory_order_relaxed); }
+
 std::string ProfileString(const char* section, const char* key, const char* def,
                           const std::string& file, std::size_t n) {
   if (n == 0) return {};
-  std::string buf(n, '\0');
-  buf.resize(ProfileGetString(section, key, def, buf.data(), n, file));
-  return buf;
+  return ProfileSnapshot(file).String(section, key, def, n);
 }
 
 // An empty value is the default. Otherwise: blanks, an optional sign, then

@@ -6,13 +6,15 @@
 // `file` is a path (relative names are taken from the current directory;
 // `\` and `/` are both separators). A null `section`, `key` or `value` has
 // the meaning it has for the Windows functions (lists, section deletion,
-// key deletion). The file is read again on every call: nothing is cached.
+// key deletion). The file is read again on every call: nothing is cached,
+// except by a ProfileSnapshot, which reads it once for several look-ups.
 //
 // Files with a UTF-8 or UTF-16 byte-order mark are read and kept in their
 // encoding; the strings passed in and handed back are always bytes of the
 // ANSI code page 1252.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace tq::platform {
@@ -28,6 +30,28 @@ std::size_t ProfileGetString(const char* section, const char* key, const char* d
 // A list comes back with the NUL after each name (the final NUL is left out).
 std::string ProfileString(const char* section, const char* key, const char* def,
                           const std::string& file, std::size_t n = 4096);
+
+// A profile file read once: its look-ups answer what ProfileGetString and
+// ProfileString would have answered at the moment it was read, for callers
+// that take several keys of one file at a time (a file that does not exist
+// or cannot be read has no keys). Copies share the contents.
+class ProfileSnapshot {
+ public:
+  explicit ProfileSnapshot(const std::string& file);
+  std::size_t GetString(const char* section, const char* key, const char* def, char* buf,
+                        std::size_t n) const;
+  std::string String(const char* section, const char* key, const char* def,
+                     std::size_t n = 4096) const;
+
+ private:
+  struct Contents;
+  std::shared_ptr<const Contents> contents_;
+};
+
+// How many times this layer has read a profile file since the program
+// started, writes included (a write reads the file first). Tests count the
+// reads that an operation makes with it.
+std::size_t ProfileFileReads();
 
 // Like GetPrivateProfileIntA. A null section or key answers the default.
 std::uint32_t ProfileGetInt(const char* section, const char* key, int def, const std::string& file);

@@ -85,6 +85,17 @@ TEST_F(RegistryTest, SaveRewritesTheSectionWithoutGapsAndLoadReadsItBack) {
   EXPECT_EQ(LoadDriverRegistry().Entries(), (std::vector<DriverEntry>{kNative, kXbase}));
 }
 
+// The whole registry comes from one read of the settings file, however many
+// entries it has; words are split at any blanks.
+TEST_F(RegistryTest, LoadReadsTheSettingsFileOnce) {
+  Write({kNative, kXbase, {"PARA", ".PDB", "PDX.DLL"}});
+  platform::ProfileWriteString("FileAccessDLLs", "DLL2", "  XBASE\t.DBF   QXB.DLL", ini_);
+  const std::size_t before = platform::ProfileFileReads();
+  const std::vector<DriverEntry> entries = LoadDriverRegistry().Entries();
+  EXPECT_EQ(platform::ProfileFileReads() - before, 1u);
+  EXPECT_EQ(entries, (std::vector<DriverEntry>{kNative, kXbase, {"PARA", ".PDB", "PDX.DLL"}}));
+}
+
 TEST_F(RegistryTest, LookUpFindsTheFirstEntryTheNameEndsWith) {
   DriverRegistry r;
   r.SetEntries({kXbase, kNative, {"OLDBASE", ".DBF", "OLD.DLL"}});

@@ -57,6 +57,26 @@ TEST_F(PanelTest, InitialiseFillsFieldsCombosAndUsedLists) {
   EXPECT_EQ(p.Combo(kDataFilesCombo).text, "STOCK.DBF");
 }
 
+// A refresh looks up the data file extensions of every registry entry: the
+// settings file is read once for all of them, and the lists are those that
+// every entry gives.
+TEST_F(PanelTest, ARefreshReadsTheSettingsFileOnce) {
+  CopyAllFixtures();
+  test::WriteAll(dir_.file("PARTS.TQB"), "");
+  WriteDesktop({"Title=Shop", "Menu=APP.TQM"});
+  int index = 0;
+  settings::ClearRegistry(index);
+  settings::AddRegistryEntry(index, "XBASE", ".DBF", "QXB.DLL");
+  settings::AddRegistryEntry(index, "TQC3", ".TQB", "TQC3.DLL");
+  settings::AddRegistryEntry(index, "SQL", ".TQS", "TQSQL.DLL");
+  DesktopPanelModel& p = OpenPanel();
+  const std::size_t before = platform::ProfileFileReads();
+  p.RefreshUsedLists();
+  EXPECT_EQ(platform::ProfileFileReads() - before, 1u);
+  EXPECT_EQ(p.Combo(kDataFilesCombo).entries,
+            (Strings{"STOCK.DBF", "PARTS.TQB", "CUSTOMER.DBF", "ORDERS.DBF", "EXTRA.DBF", kBrowse}));
+}
+
 TEST_F(PanelTest, MenuThatCannotBeOpenedLeavesOnlyTheDirectory) {
   CopyFixtures({"EXTRA.TQW", "Default.tqm"});
   WriteDesktop({"Menu=GONE.TQM"});
