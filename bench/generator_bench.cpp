@@ -16,9 +16,18 @@
 // identifiers of one window step by 100) the windows are written anew and
 // three things are timed, each the best of --repeat runs (default 5): a
 // generation whose outputs were removed first, so that every file is
-// written; a generation with nothing changed, which writes nothing; and
-// `cp` of the same output files into another folder, the floor that
-// writing them costs.
+// written (the run must report that it wrote each of them); a generation
+// with nothing changed, which must write nothing; and `cp` of the same
+// output files into an emptied folder, so that it makes as many files as
+// the fresh generation does, from files that are warm in the cache as the
+// definition files are.
+//
+// What each figure holds: a generation is timed inside this process, from
+// the call to its return, files synced to the disk included (a generation
+// reports success only once its files are there); `cp` is timed around
+// std::system, so its figure holds the start of a shell and of cp, which
+// the "start ms" column shows alone (the same std::system of a program
+// that does nothing), and cp syncs nothing.
 //
 // The report gives, for each size, the time per item and the time each
 // added item costs over the size before; in a linear generator the latter
@@ -26,6 +35,7 @@
 // only a clean generation is timed.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -425,7 +435,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetEnv("TARQUIL_INI", (work / "Tarquil.Ini").string());
-  gen::ProgramSession().header_date = "01/01/24";
 
   CountingUI ui;
   SetUI(&ui);
@@ -435,17 +444,25 @@ int main(int argc, char** argv) {
   bool ok = WriteProject(kit, field_count);
   std::printf("Generator benchmark: %d windows over %d linked data files of %d fields, in %s\n",
               kWindows, kDataFiles, field_count, work.string().c_str());
-  std::printf("%10s %8s %10s %10s %10s %9s %12s %14s\n", "items/win", "items", "fresh ms",
-              "same ms", "cp ms", "fresh/cp", "us per item", "us per added");
+  std::printf("%10s %8s %10s %10s %8s %9s %9s %12s %14s\n", "items/win", "items", "fresh ms",
+              "same ms", "cp ms", "start ms", "fresh/cp", "us per item", "us per added");
   std::vector<Result> results;
   std::vector<std::string> inputs, outputs;
   const fs::path copies = work / "copies";
   fs::create_directories(copies, ec);
-  const auto generate = [&] {
+  // A generation that must write `expected` files (any count when negative).
+  const auto generate = [&](long expected) {
     DesktopFile desktop;
     desktop.Open(kAppName, true);
     GenerateOptions options;
     options.source_dir = kit.string();
+    std::size_t written = 0;
+    options.files_written = &written;
+    // Each run as the first of its program (as tqgen runs), or the menu's
+    // pop-up numbers would go on from the run before and change N.h.
+    gen::GenerationSession session;
+    session.header_date = "01/01/24";
+    options.session = &session;
     const auto start = std::chrono::steady_clock::now();
     if (!Generate(kAppName, desktop, 0, options)) {
       Fail("Generate failed");
@@ -456,17 +473,30 @@ int main(int argc, char** argv) {
       Fail("the generation showed messages");
       return -1.0;
     }
+    if (expected >= 0 && static_cast<long>(written) != expected) {
+      Fail("the generation wrote " + std::to_string(written) + " files, not " +
+           std::to_string(expected));
+      return -1.0;
+    }
     return took;
+  };
+  const auto timed_system = [&](const std::string& command) {
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) {
+      Fail(command + " failed");
+      return -1.0;
+    }
+    return Seconds(start);
   };
   for (int size : sizes) {
     if (!ok) break;
     for (int w = 0; w < kWindows && ok; ++w) ok = WriteWindow(w, size, field_count);
     if (!ok) break;
-    double best = 1e30, same = 1e30, copy = 1e30;
+    double best = 1e30, same = 1e30, copy = 1e30, start = 1e30;
     if (inputs.empty()) inputs = FolderFiles();   // the project, before anything is generated
     for (int r = 0; r < repeat && ok; ++r) {
       for (const std::string& f : outputs) fs::remove(f, ec);
-      const double fresh = generate();
+      const double fresh = generate(outputs.empty() ? -1 : static_cast<long>(outputs.size()));
       ok = fresh >= 0;
       best = std::min(best, fresh);
       if (ok && outputs.empty()) {
@@ -476,7 +506,7 @@ int main(int argc, char** argv) {
       }
     }
     for (int r = 0; r < repeat && ok; ++r) {
-      const double unchanged = generate();
+      const double unchanged = generate(0);
       ok = unchanged >= 0;
       same = std::min(same, unchanged);
     }
@@ -484,9 +514,14 @@ int main(int argc, char** argv) {
     for (const std::string& f : outputs) cp += " '" + f + "'";
     cp += " '" + copies.string() + "/'";
     for (int r = 0; r < repeat && ok; ++r) {
-      const auto start = std::chrono::steady_clock::now();
-      if (std::system(cp.c_str()) != 0) ok = Fail("cp failed");
-      copy = std::min(copy, Seconds(start));
+      fs::remove_all(copies, ec);
+      fs::create_directories(copies, ec);
+      const double took = timed_system(cp);
+      ok = took >= 0;
+      copy = std::min(copy, took);
+      const double nothing = timed_system("true");
+      ok = ok && nothing >= 0;
+      start = std::min(start, nothing);
     }
     if (!ok) break;
     Result res{size, static_cast<long>(size) * kWindows, best};
@@ -497,10 +532,17 @@ int main(int argc, char** argv) {
                     (res.seconds - prev.seconds) * 1e6 /
                         static_cast<double>(res.total_items - prev.total_items));
     }
-    std::printf("%10d %8ld %10.1f %10.1f %10.1f %9.1f %12.2f %14s\n", res.items_per_window,
-                res.total_items, res.seconds * 1e3, same * 1e3, copy * 1e3, res.seconds / copy,
+    std::printf("%10d %8ld %10.1f %10.1f %8.1f %9.1f %9.1f %12.2f %14s\n", res.items_per_window,
+                res.total_items, res.seconds * 1e3, same * 1e3, copy * 1e3, start * 1e3,
+                res.seconds / copy,
                 res.seconds * 1e6 / static_cast<double>(res.total_items), marginal);
     results.push_back(res);
+  }
+  if (ok) {
+    std::uintmax_t bytes = 0;
+    for (const std::string& f : outputs) bytes += fs::file_size(f, ec);
+    std::printf("each generation and each cp: %zu files, %ju bytes at the largest size\n",
+                outputs.size(), bytes);
   }
   platform::SetCurrentDirectory(old_dir);
   SetUI(nullptr);

@@ -11,23 +11,6 @@ std::string FolderOf(std::string_view path) {
   return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
 }
 
-bool ReplaceFileBytes(const std::string& target, std::string_view bytes) {
-  std::string temp;
-  if (target.empty() || !platform::MakeTempName(FolderOf(target) + "CPXXXXXX", temp)) return false;
-  platform::File out;
-  bool ok = out.Create(temp);
-  if (ok && !bytes.empty())
-    ok = out.Write(bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
-  out.Close();
-  ok = ok && platform::ReplaceFile(temp, target);
-  if (!ok) {
-    const int reason = errno;
-    platform::RemoveFile(temp);
-    errno = reason;
-  }
-  return ok;
-}
-
 ReplacingLineWriter::~ReplacingLineWriter() { Discard(); }
 
 void ReplacingLineWriter::Discard() {

@@ -32,11 +32,6 @@ class ReplacingLineWriter {
   std::string temp_;
 };
 
-// Puts `bytes` in the place of `target`'s content through a temporary file
-// beside it that takes the target's name in one step. False when that
-// fails (errno tells why); the target is then untouched.
-bool ReplaceFileBytes(const std::string& target, std::string_view bytes);
-
 // The folder part of a name (up to and including its last `\`, `/` or
 // drive colon); empty for a bare name.
 std::string FolderOf(std::string_view path);

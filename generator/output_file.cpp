@@ -4,14 +4,41 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "common/messages.h"
-#include "common/replacing_writer.h"
 #include "common/string_numbers.h"
+#include "common/text_rules.h"
 #include "generator/code_text.h"
 #include "platform/fs.h"
 
 namespace tq::gen {
+
+namespace {
+
+// The folders in the current folder, in upper case.
+std::set<std::string> FolderNamesHere() {
+  std::set<std::string> folders;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(platform::CurrentDirectory(), ec), end;
+       !ec && it != end; it.increment(ec))
+    if (it->is_directory(ec)) folders.insert(textrules::UpperCase(it->path().filename().string()));
+  return folders;
+}
+
+}  // namespace
+
+bool OutputSet::IsFolder(const std::string& name) {
+  // A name in the current folder is looked up in one listing of its
+  // folders, taken once: most outputs do not exist yet, and looking for
+  // each without regard to case would read the whole folder every time.
+  // A folder that appears later is found by the commit.
+  if (name.find_first_of("\\/:") != std::string::npos) return platform::DirectoryExists(name);
+  if (!folders_) folders_ = FolderNamesHere();
+  return folders_->count(textrules::UpperCase(name)) > 0;
+}
 
 std::string* OutputSet::Create(const std::string& name) {
   // The text is kept until the commit, but a name that can never become a
@@ -20,7 +47,7 @@ std::string* OutputSet::Create(const std::string& name) {
     errno = EINVAL;
     return nullptr;
   }
-  if (platform::DirectoryExists(name)) {
+  if (IsFolder(name)) {
     errno = EISDIR;
     return nullptr;
   }
@@ -48,18 +75,17 @@ const std::string* OutputSet::Find(const std::string& name) const {
 
 bool OutputSet::Commit(Owner owner) {
   written_ = 0;
-  bool ok = true;
-  for (const auto& [name, text] : files_) {
-    std::string old;
-    if (platform::ReadFileBytes(name, old) && old == text) continue;
-    if (ReplaceFileBytes(name, text)) {
-      ++written_;
-      continue;
-    }
+  std::vector<platform::FileUpdate> updates;
+  updates.reserve(files_.size());
+  for (const auto& [name, text] : files_) updates.push_back({name, text});
+  const bool ok = platform::UpdateFiles(updates);
+  for (const platform::FileUpdate& u : updates) {
+    if (u.written) ++written_;
+    if (u.error == 0) continue;
+    errno = u.error;
     const int code = LastOpenError();
-    MessageWarning(kStrUnableToCreateFile, name.c_str(), owner);
+    MessageWarning(kStrUnableToCreateFile, u.name.c_str(), owner);
     ShowOpenError(code, owner);
-    ok = false;
   }
   return ok;
 }

@@ -13,6 +13,8 @@
 //   out.Print("#define $id$\t\t$n$\n", {Emitter::Identifier("id", id), Emitter::Number("n", 101)});
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -43,8 +45,10 @@ class OutputSet {
   std::size_t Written() const { return written_; }
 
  private:
+  bool IsFolder(const std::string& name);
   std::map<std::string, std::string> files_;   // nodes stay put: writers keep pointers
   std::size_t written_ = 0;
+  std::optional<std::set<std::string>> folders_;   // the current folder's folders, upper case
 };
 
 // A writer onto one file of a set. Print writes a pattern through the

@@ -42,6 +42,15 @@ bool ReadFileBytes(const std::string& name, std::string& out) {
   out.clear();
   File f;
   if (!f.Open(name, File::ReadOnly)) return false;
+  // One read of the size the file has, then blocks for whatever it may
+  // have grown by since.
+  const std::int64_t size = f.Seek(0, 2);
+  if (size > 0) {
+    if (f.Seek(0, 0) != 0) return false;
+    out.resize(static_cast<std::size_t>(size));
+    const long n = f.Read(out.data(), out.size());
+    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
   char block[4096];
   long n;
   while ((n = f.Read(block, sizeof block)) > 0) out.append(block, static_cast<std::size_t>(n));

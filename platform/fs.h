@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // <windows.h> maps these names onto its own ANSI/wide functions; code that
 // includes it should do so before this header, whose names then stay ours.
@@ -81,6 +83,8 @@ class File {
   long ReadAt(std::int64_t offset, void* buf, std::size_t n);
   long WriteAt(std::int64_t offset, const void* buf, std::size_t n);
   bool Truncate(std::int64_t size);
+  // Waits until what has been written reaches the disk.
+  bool Flush();
   void Close();
 
   // A lock on one byte of the open file (which may lie beyond its end),
@@ -151,6 +155,22 @@ class RangeLock {
 // The whole content of a file into `out`; false (and `out` empty) when it
 // cannot be opened.
 bool ReadFileBytes(const std::string& name, std::string& out);
+
+// New content for one file of a group that UpdateFiles puts in place.
+struct FileUpdate {
+  std::string name;         // the file, as the program names it
+  std::string_view bytes;   // its new content; must stay valid during the call
+  bool written = false;     // set by UpdateFiles: the file now holds `bytes` (it did not before)
+  int error = 0;            // set by UpdateFiles: the errno of a failure, 0 when none
+};
+
+// Gives every file of `files` its new content, skipping each that holds
+// those bytes already (it is not touched at all). A changed file is written
+// to a temporary file beside it that takes its name in one step, so a
+// failure leaves the old content whole. Before it answers, every file
+// written and its name have reached the disk. A file that fails does not
+// stop the others. True when none failed.
+bool UpdateFiles(std::vector<FileUpdate>& files);
 
 // Copies `from` onto `to` (created or truncated) in blocks of `block` bytes.
 // Answers false when either file cannot be opened or a transfer fails, and

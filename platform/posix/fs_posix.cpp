@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <random>
 #include <cstdio>
 #include <chrono>
 #include <thread>
@@ -264,6 +266,8 @@ void MappedView::Unmap() {
   size_ = 0;
 }
 
+bool File::Flush() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
 void File::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -312,6 +316,170 @@ void RangeLock::Unlock() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));   // the lock goes with it
   handle_ = -1;
   held_ = false;
+}
+
+// --- UpdateFiles ----------------------------------------------------------
+
+namespace {
+
+// The entries of one folder, read once for all the files of a group that
+// lie in it: a name that does not exist yet would otherwise cost a reading
+// of the whole folder each time it is looked up without regard to case.
+struct FolderEntries {
+  std::string dir;                   // native form with its separator; empty: the current folder
+  std::vector<std::string> names;    // in byte order
+  bool renamed = false;              // a file of the group took its name here
+};
+
+FolderEntries ListFolder(const std::string& dir) {
+  FolderEntries f;
+  f.dir = dir;
+  if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
+    while (const dirent* e = ::readdir(d)) f.names.emplace_back(e->d_name);
+    ::closedir(d);
+  }
+  std::sort(f.names.begin(), f.names.end());
+  return f;
+}
+
+// The entry a name stands for, as NativePath finds it: the exact name, else
+// the first in byte order that differs only in case, else the name itself
+// (a file still to be made).
+std::string EntryFor(const FolderEntries& f, const std::string& name) {
+  if (std::binary_search(f.names.begin(), f.names.end(), name)) return name;
+  for (const std::string& entry : f.names)
+    if (SameIgnoringCase(entry, name)) return entry;
+  return name;
+}
+
+// Whether the file at `path` (native) holds exactly `bytes`. Sizes are
+// compared first, so a file of another size is not read at all; one of the
+// same size is compared where it lies in the system's file cache.
+bool HoldsBytes(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<std::uint64_t>(st.st_size) == bytes.size();
+  if (same && !bytes.empty()) {
+    void* view = ::mmap(nullptr, bytes.size(), PROT_READ, MAP_SHARED, fd, 0);
+    if (view == MAP_FAILED) {
+      std::string old(bytes.size(), '\0');
+      char* p = old.data();
+      same = Transfer(bytes.size(), [&](std::size_t done, std::size_t left) {
+               return ::read(fd, p + done, left);
+             }) == static_cast<long>(bytes.size()) &&
+             old == bytes;
+    } else {
+      same = std::memcmp(view, bytes.data(), bytes.size()) == 0;
+      ::munmap(view, bytes.size());
+    }
+  }
+  ::close(fd);
+  return same;
+}
+
+// Makes a new temporary file "CP" + six letters or digits in `dir` (native)
+// and answers its descriptor, or -1 with errno. The name is taken exactly
+// as made: nothing else will ever look it up.
+int CreateTemporary(const std::string& dir, std::string& path) {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::uint64_t v = random();
+    path = dir + "CP";
+    for (int k = 0; k < 6; ++k, v /= 36) path += kChars[v % 36];
+    int fd;
+    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
+bool UpdateFiles(std::vector<FileUpdate>& files) {
+  // Durability at the cost of as few waits for the disk as it allows: all
+  // temporary files are written first (each file's write to the disk is
+  // started at once, so that the disk works while the next is written),
+  // then each is synced, which mostly finds its data on the disk already;
+  // only then do they take their names, and each folder is synced once for
+  // all of its renames. A file is thus never renamed before its content is
+  // on the disk, and the group is on the disk, names and all, when this
+  // returns. (One sync of the whole file system would be fewer calls, but
+  // it would also wait for everything else that is being written to it.)
+  struct Pending {
+    FileUpdate* file;
+    std::size_t folder;
+    std::string target, temp;
+  };
+  std::vector<FolderEntries> folders;
+  std::vector<Pending> pending;
+  for (FileUpdate& f : files) {
+    f.written = false;
+    f.error = 0;
+    std::string path = f.name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::size_t slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.empty() || base == "." || base == "..") {
+      f.error = EISDIR;
+      continue;
+    }
+    const std::string dir = slash == std::string::npos ? std::string() : NativePath(path.substr(0, slash + 1));
+    std::size_t at = 0;
+    while (at < folders.size() && folders[at].dir != dir) ++at;
+    if (at == folders.size()) folders.push_back(ListFolder(dir));
+    Pending p{&f, at, dir + EntryFor(folders[at], base), std::string()};
+    if (HoldsBytes(p.target, f.bytes)) continue;
+    const int fd = CreateTemporary(dir, p.temp);
+    if (fd < 0) {
+      f.error = errno;
+      continue;
+    }
+    const char* data = f.bytes.data();
+    const long moved = Transfer(f.bytes.size(), [&](std::size_t done, std::size_t left) {
+      return ::write(fd, data + done, left);
+    });
+    if (moved != static_cast<long>(f.bytes.size())) {
+      f.error = moved < 0 ? errno : EIO;
+      ::close(fd);
+      ::unlink(p.temp.c_str());
+      continue;
+    }
+#ifdef __linux__
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    ::close(fd);
+    pending.push_back(std::move(p));
+  }
+  for (Pending& p : pending) {
+    const int fd = ::open(p.temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) p.file->error = errno;
+    if (fd >= 0) ::close(fd);
+  }
+  for (Pending& p : pending) {
+    if (p.file->error == 0 && ::rename(p.temp.c_str(), p.target.c_str()) != 0) p.file->error = errno;
+    if (p.file->error != 0) {
+      ::unlink(p.temp.c_str());
+      continue;
+    }
+    p.file->written = true;
+    folders[p.folder].renamed = true;
+  }
+  for (const FolderEntries& f : folders) {
+    if (!f.renamed) continue;
+    const int dfd = ::open(f.dir.empty() ? "." : f.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      ::fsync(dfd);
+      ::close(dfd);
+    }
+  }
+  bool ok = true;
+  for (const FileUpdate& f : files) ok = ok && f.error == 0;
+  return ok;
 }
 
 }  // namespace tq::platform

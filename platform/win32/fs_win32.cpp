@@ -205,6 +205,8 @@ void MappedView::Unmap() {
   mapping_ = 0;
 }
 
+bool File::Flush() { return fd_ >= 0 && ::_commit(fd_) == 0; }
+
 void File::Close() {
   if (fd_ >= 0) ::_close(fd_);
   fd_ = -1;
@@ -267,6 +269,74 @@ void RangeLock::Unlock() {
   if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));   // the lock goes with it
   handle_ = -1;
   held_ = false;
+}
+
+// --- UpdateFiles ----------------------------------------------------------
+
+namespace {
+
+// The errno that stands for the reason a move failed.
+int ErrnoOfMove(DWORD e) {
+  switch (e) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    default: return EACCES;
+  }
+}
+
+}  // namespace
+
+bool UpdateFiles(std::vector<FileUpdate>& files) {
+  // All temporary files are written and flushed to the disk first, then
+  // each takes its name in a move that is itself written through, so no
+  // file is renamed before its content is on the disk.
+  struct Pending {
+    FileUpdate* file;
+    std::string temp;
+  };
+  std::vector<Pending> pending;
+  std::string old;
+  for (FileUpdate& f : files) {
+    f.written = false;
+    f.error = 0;
+    // Sizes first: a file of another size is not read at all.
+    if (FileSize(f.name) == static_cast<std::int64_t>(f.bytes.size()) && ReadFileBytes(f.name, old) &&
+        old == f.bytes)
+      continue;
+    const std::size_t cut = f.name.find_last_of("\\/:");
+    const std::string folder = cut == std::string::npos ? std::string() : f.name.substr(0, cut + 1);
+    Pending p{&f, std::string()};
+    errno = 0;
+    if (!MakeTempName(folder + "CPXXXXXX", p.temp)) {
+      f.error = errno ? errno : EACCES;
+      continue;
+    }
+    File out;
+    if (!out.Create(p.temp) ||
+        out.Write(f.bytes.data(), f.bytes.size()) != static_cast<long>(f.bytes.size()) ||
+        !out.Flush()) {
+      f.error = errno ? errno : EIO;
+      out.Close();
+      RemoveFile(p.temp);
+      continue;
+    }
+    pending.push_back(std::move(p));
+  }
+  for (Pending& p : pending) {
+    if (!::MoveFileExA(NativePath(p.temp).c_str(), NativePath(p.file->name).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      p.file->error = ErrnoOfMove(::GetLastError());
+      RemoveFile(p.temp);
+      continue;
+    }
+    p.file->written = true;
+  }
+  bool ok = true;
+  for (const FileUpdate& f : files) ok = ok && f.error == 0;
+  return ok;
 }
 
 }  // namespace tq::platform

@@ -174,6 +174,50 @@ TEST(ReplaceFile, NewContentTakesTheOldName) {
   EXPECT_FALSE(fs::exists("tmp"));
 }
 
+TEST(UpdateFiles, WritesOnlyWhatDiffersAndFindsFilesInAnyCase) {
+  TempDir t;
+  fs::create_directory("sub");
+  WriteAll("same.h", "12345");
+  WriteAll("size.h", "12345");     // the same size, other bytes
+  WriteAll("Lower.h", "old");      // named in other letter case below
+  WriteAll("sub/deep.h", "old");
+  fs::create_directory("folder.h");
+  const auto same_time = fs::last_write_time("same.h");
+
+  std::vector<FileUpdate> files = {{"same.h", "12345"},  {"size.h", "12346"},
+                                   {"LOWER.H", "new"},   {"new.h", ""},
+                                   {"SUB\\DEEP.H", "new"}, {"folder.h", "x"}};
+  EXPECT_FALSE(UpdateFiles(files)) << "the folder in the way fails";
+  const struct {
+    bool written;
+    bool failed;
+  } expected[] = {{false, false}, {true, false}, {true, false},
+                  {true, false},  {true, false}, {false, true}};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i].name);
+    EXPECT_EQ(files[i].written, expected[i].written);
+    EXPECT_EQ(files[i].error != 0, expected[i].failed);
+  }
+  EXPECT_EQ(fs::last_write_time("same.h"), same_time) << "an unchanged file is not touched";
+  EXPECT_EQ(ReadAll("size.h"), "12346");
+  EXPECT_EQ(ReadAll("Lower.h"), "new");
+  EXPECT_EQ(ReadAll("new.h"), "");
+  EXPECT_EQ(ReadAll("sub/deep.h"), "new");
+  EXPECT_TRUE(fs::is_directory("folder.h"));
+  // No second file in other case, no temporary file left.
+  EXPECT_EQ(Entries().size(), 6u);
+  EXPECT_EQ(Entries("sub").size(), 1u);
+#ifndef _WIN32
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Lower.h", "folder.h", "new.h", "same.h", "size.h",
+                                                 "sub"}));
+#endif
+
+  // Nothing differs any more: nothing is written.
+  files.pop_back();
+  EXPECT_TRUE(UpdateFiles(files));
+  for (const FileUpdate& f : files) EXPECT_FALSE(f.written) << f.name;
+}
+
 TEST(FileHandle, ReadWriteSeekTruncate) {
   TempDir t;
   File f;
