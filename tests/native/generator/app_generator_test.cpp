@@ -200,6 +200,39 @@ TEST_F(GenerateTest, SecurityIsUsedWhenTheMenuOrTheWindowsSetALevel) {
   }
 }
 
+// The same through the real passes: a menu item's level and either level of
+// a window item each turn security on.
+TEST_F(GenerateTest, SecurityLevelsOfMenuItemsAndWindowItemsTurnSecurityOn) {
+  const struct {
+    const char* menu_level;
+    const char* item_levels;
+    const char* expected;
+  } cases[] = {
+      {"LEVEL0", "0,0", "FALSE"},
+      {"LEVEL3", "0,0", "TRUE"},
+      {"LEVEL0", "2,0", "TRUE"},
+      {"LEVEL0", "0,4", "TRUE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.menu_level << " " << c.item_levels);
+    WriteAll("SAMPLE.TQM", std::string("&Open,00\r\nWINDOW,W.TQW\r\n") + c.menu_level +
+                               ",ITEM_DISABLED\r\nNoHelp\r\n\r\n\r\n");
+    WriteAll("W.TQW", std::string("W,Caption\r\nWINDOW\r\n"
+                                  "Font:13,0,0,0,0,0,0,0,0,0,0,0,0,System\r\n"
+                                  "Color:0,16777215,3,16777215,0,\r\nSecurity:0,0\r\n"
+                                  "WS_POPUP | WS_CAPTION\r\n0, 100, 300, 200\r\n\r\n"
+                                  "NOTHING,Text\r\nNOTHING,\r\nPicture:\r\n"
+                                  "Font:13,0,0,0,0,0,0,0,0,0,0,0,0,System\r\n"
+                                  "Color:0,16777215,0,16777215,0,\r\nSecurity:") +
+                          c.item_levels + "\r\nWS_CHILD | WS_VISIBLE | 0\r\n10,10,100,20\r\n\r\n");
+    ASSERT_TRUE(Run(StandardPasses()));
+    EXPECT_NE(ReadAll("SAMPLEDD.cpp").find("void InitDLG_W("), std::string::npos);
+    const std::string line = std::string("\r\nstatic BOOL bUseSecurity = ") + c.expected + ";\r\n";
+    EXPECT_NE(ReadAll("SAMPLE.cpp").find(line), std::string::npos);
+  }
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
 TEST_F(GenerateTest, AFailingPassEndsTheRunAndWritesNothing) {
   for (const bool menu_fails : {true, false}) {
     SCOPED_TRACE(menu_fails ? "menu pass fails" : "window pass fails");
