@@ -70,6 +70,10 @@ const std::string kHostile =
 // The short one, for menu item texts, labels and font names (24
 // characters, no comma).
 const std::string kShort = "\"\\ */ ?\?= $c$ %n \xE9\x80 && \\";
+// A field's picture: the definition file ends it at its first blank.
+const std::string kPicture = "12X\"\\*/?\?=$c$%n%s\xE9\\";
+// A field another one adjusts: the definition file keeps it in upper case.
+const std::string kAdjustField = "\"\\ */ ?\?= $C$ %N \xE9\x80 && \\^";
 
 const std::string kTitle = kHostile;
 const std::string kCaption = kHostile;
@@ -80,6 +84,8 @@ constexpr char kDataFile[] = "H%S$#'&(.DBF";
 constexpr char kIcon[] = "I$#%'&(!.ICO";
 constexpr char kBitmap[] = "1$#%'&(!.BMP";   // a resource name cannot start with a digit
 constexpr char kInclude[] = "SH$#%'&(.H";
+constexpr char kWindow[] = "W$#%'&(!.TQW";
+const std::string kWindowCaption = kHostile + "W";
 
 // One field of the hostile data file, as the field dialog would store it,
 // with the picture of its definition given apart (a picture the dialog would
@@ -94,6 +100,7 @@ struct HostileField {
   std::vector<std::string> validations;
   std::string help;
   std::vector<std::string> selections;
+  std::string adjust_field;
 };
 
 // A plain default that holds the formula marker in its middle: still a
@@ -104,13 +111,13 @@ std::vector<HostileField> Fields() {
   return {
       {"int", tq::kTypeChar, "10X", "300X", "int", "NY", {"Value > 0  --  Say \"no\" \\"},
        "Help \"me\" \\", {"A \"quoted\" one", "back\\slash\\"}},
-      {"return", tq::kTypeChar, "12X", "12X", "return", "Previous Record",
+      {"return", tq::kTypeChar, "12X", kPicture, "return", "Previous Record",
        {"Not Empty  --  Needs ?\?= \"x\" \\"}, "*/ ends ?\?/", {}},
       {"delete", tq::kTypeNumeric, "6#", "300#", "delete", "Previous Record",
-       {"Value > 0  --  m", "Value > 0  --  n"}, "h", {}},
+       {"Value > 0  --  m", "Value > 0  --  n"}, "h", {}, kAdjustField},
       {"note", tq::kTypeChar, "120X", "120X", kShort, kPlainDefault,
-       {"Not Empty  --  " + kHostile}, kHostile, {kHostile, kShort}},
-      {"flag", tq::kTypeBoolean, "X", "X", kShort, "", {}, kHostile, {}},
+       {"Not Empty  --  " + kHostile}, kHostile + "#", {kHostile, kShort}},
+      {"flag", tq::kTypeBoolean, "X", "X", kShort, "", {}, kHostile + "&", {}},
   };
 }
 
@@ -154,6 +161,14 @@ bool MakeDataFile() {
     def.validations = f.validations;
     def.helpText = f.help;
     def.selections = f.selections;
+    if (!f.adjust_field.empty()) {
+      // The file and field a new record adds its value to: a text of the
+      // Adjust line, which takes no comma.
+      def.adjustFile = kDataFile;
+      def.adjustField = f.adjust_field;
+      def.onAppend = "+";
+      def.onDelete = "-";
+    }
     if (!tq::AuxFile::WriteFieldDefinition(kDataFile, def, false)) return false;
   }
   return true;
@@ -230,7 +245,24 @@ bool MakeWindow() {
   Button(w, "OK", tq::kKwDoOk, "", {260, y, 100, 34});
   y = static_cast<std::int16_t>(y + 40);
   Button(w, kHostile, tq::kKwExe, kBreakOut, {10, y, 580, 34});
-  return w.Save("CLASS.TQW");
+  y = static_cast<std::int16_t>(y + 40);
+  Button(w, "open", tq::kKwWindow, kWindow, {10, y, 100, 34});
+  // An icon and a bitmap of file names that make no resource names as
+  // they stand.
+  tq::WindowItem& icon = w.Append(tq::ItemKind::Icon);
+  icon.text = kIcon;
+  icon.rect = {120, y, 40, 40};
+  tq::WindowItem& bitmap = w.Append(tq::ItemKind::Bitmap);
+  bitmap.text = kBitmap;
+  bitmap.rect = {170, y, 100, 40};
+  if (!w.Save("CLASS.TQW")) return false;
+
+  // The window the button opens.
+  tq::WindowDefinition other;
+  other.caption = kWindowCaption;
+  other.rect = {60, 60, 400, 200};
+  Text(other, kShort, {10, 10, 300, 26});
+  return other.Save(kWindow);
 }
 
 tq::MenuItemDefinition Item(const std::string& text, int action, const std::string& parameter,
@@ -427,7 +459,8 @@ fs::path* KitHostile::project_ = nullptr;
 // program's data (messages, defaults, parameters, font and bitmap names).
 TEST_F(KitHostile, CompiledTextsAreTheTypedOnes) {
   const std::vector<std::string> strings = StringTable(Exe().string());
-  for (const std::string& help : {kHostile, kHostile + "?", kHostile + "!", std::string("t?\?/"),
+  for (const std::string& help : {kHostile, kHostile + "?", kHostile + "!", kHostile + "#",
+                                  kHostile + "&", std::string("t?\?/"),
                                   std::string("Help \"me\" \\"), std::string("*/ ends ?\?/")})
     EXPECT_TRUE(Holds(strings, help)) << "no status line [" << help << "]";
 
@@ -444,8 +477,8 @@ TEST_F(KitHostile, CompiledTextsAreTheTypedOnes) {
     EXPECT_TRUE(Holds(menu, text)) << "no menu item [" << text << "]";
 
   const std::string exe = tq::test::ReadAll(Exe().string());
-  for (const std::string& text : {kHostile, kPlainDefault, kBreakOut, kShort,
-                                  std::string("notepad \"a b.txt\" \\")})
+  for (const std::string& text : {kHostile, kPlainDefault, kBreakOut, kShort, kAdjustField,
+                                  kPicture, std::string("notepad \"a b.txt\" \\")})
     EXPECT_NE(exe.find(text + '\0'), std::string::npos) << "no text [" << text << "] in the program";
 }
 
@@ -480,6 +513,19 @@ TEST_F(KitHostile, BuildsAndShowsItsTextsAsTyped) {
       EXPECT_TRUE(Holds(controls, text)) << "no control shows [" << text << "]";
     EXPECT_EQ(std::count(controls.begin(), controls.end(), kHostile), 3)
         << "the text, the combo box's row and the button show the long text";
+
+    // The button opens the window of the hostile file name.
+    HWND open = FindWindowExA(window, nullptr, nullptr, "open");
+    ASSERT_NE(open, nullptr);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(open), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(open));
+    HWND other = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
+      other = client ? FindWindowExA(client, nullptr, "Database", kWindowCaption.c_str()) : nullptr;
+      return other != nullptr;
+    })) << "no window [" << kWindowCaption << "]";
+    if (other) EXPECT_TRUE(Holds(ControlTexts(other), kShort));
   }
 
   PostMessageA(frame, WM_CLOSE, 0, 0);
