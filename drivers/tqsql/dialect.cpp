@@ -98,6 +98,20 @@ std::string Dialect::PairAfter(const char* a, const char* b, const char* op,
   return "(" + x + " " + strict + " ? OR (" + x + " = ? AND " + y + " " + o + " ?))";
 }
 
+const char* Dialect::NumberListCondition() const {
+  return server_ == kPostgreSql ? " = ANY (CAST(? AS integer[]))" : "";
+}
+
+std::string Dialect::NumberListText(const std::int32_t* numbers, std::size_t count) {
+  std::string text = "{";
+  text.reserve(count * 8 + 2);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i) text += ',';
+    text += std::to_string(numbers[i]);
+  }
+  return text + "}";
+}
+
 const char* Dialect::TrySessionLock() const {
   return server_ == kPostgreSql ? "SELECT pg_try_advisory_lock(?, ?)" : "";
 }

@@ -10,6 +10,7 @@
 // other server, written in plain SQL:2008 and asking the catalog where the
 // others have a clause.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace tq::drv::sql {
@@ -80,6 +81,14 @@ class Dialect {
   // A query of one integer parameter answering how many session locks of
   // that first number the server's sessions hold. Empty when it cannot say.
   const char* CountSessionLocks() const;
+
+  // The condition "the column before it is one of a list of numbers" of
+  // one parameter, and that parameter's text for `numbers`: the records of
+  // a page of an index walk come in one query of one parameter, however
+  // many they are. Empty where the server has no such list: the numbers
+  // are then named one by one.
+  const char* NumberListCondition() const;
+  static std::string NumberListText(const std::int32_t* numbers, std::size_t count);
 
   // A truth value as the server's text of it.
   static bool IsTrue(const std::string& text);

@@ -105,10 +105,11 @@ std::u16string Widen(const std::string& text) {
   return out;
 }
 
-std::string Narrow(const std::u16string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char16_t c : text) {
+void NarrowInto(const char16_t* text, std::size_t length, std::string& out) {
+  out.clear();
+  out.reserve(length);
+  for (std::size_t at = 0; at < length; ++at) {
+    const char16_t c = text[at];
     if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
       out += static_cast<char>(c);
       continue;
@@ -119,6 +120,11 @@ std::string Narrow(const std::u16string& text) {
     }
     out += b;
   }
+}
+
+std::string Narrow(const std::u16string& text) {
+  std::string out;
+  NarrowInto(text.data(), text.size(), out);
   return out;
 }
 
@@ -613,3 +619,102 @@ std::int64_t Statement::RowsChanged() {
 }
 
 }  // namespace tq::drv::sql
+
+namespace tq::drv::sql {
+
+bool Statement::BindBlock(const std::vector<BlockColumn>& columns, std::size_t rows) {
+  if (!handle_ || rows < 1) return Check(SQL_ERROR);
+  SQLFreeStmt(handle_, SQL_UNBIND);
+  bound_.assign(columns.size(), Bound{});
+  block_rows_ = rows;
+  if (!Check(SQLSetStmtAttrW(handle_, SQL_ATTR_ROW_BIND_TYPE,
+                             reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0)) ||
+      !Check(SQLSetStmtAttrW(handle_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows),
+                             0)) ||
+      !Check(SQLSetStmtAttrW(handle_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0))) {
+    return false;
+  }
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    Bound& b = bound_[i];
+    b.column = columns[i];
+    SQLSMALLINT c_type = SQL_C_SBIGINT;
+    if (b.column.kind == BlockColumn::kInt) {
+      b.stride = sizeof(SQLBIGINT);
+    } else if (b.column.kind == BlockColumn::kText) {
+      b.stride = (b.column.width + 1) * sizeof(SQLWCHAR);   // and the terminating zero
+      c_type = SQL_C_WCHAR;
+    } else {
+      b.stride = std::max<std::size_t>(b.column.width, 1);
+      c_type = SQL_C_BINARY;
+    }
+    b.data.assign(b.stride * rows, '\0');
+    b.lengths.assign(sizeof(SQLLEN) * rows, '\0');
+    if (!Check(SQLBindCol(handle_, static_cast<SQLUSMALLINT>(i + 1), c_type, b.data.data(),
+                          static_cast<SQLLEN>(b.stride),
+                          reinterpret_cast<SQLLEN*>(b.lengths.data())))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+long Statement::FetchBlock() {
+  if (!handle_ || bound_.empty()) return -1;
+  fetched_ = 0;
+  const SQLRETURN rc = SQLFetch(handle_);
+  if (rc == SQL_NO_DATA) return 0;
+  if (!Check(rc)) return -1;
+  SQLULEN rows = 0;
+  std::memcpy(&rows, &fetched_, sizeof rows);
+  return static_cast<long>(std::min<SQLULEN>(rows, block_rows_));
+}
+
+namespace {
+
+SQLLEN LengthAt(const std::vector<char>& lengths, std::size_t row) {
+  SQLLEN n = 0;
+  std::memcpy(&n, lengths.data() + row * sizeof(SQLLEN), sizeof n);
+  return n;
+}
+
+}  // namespace
+
+bool Statement::BlockNull(int column, std::size_t row) const {
+  return LengthAt(bound_[static_cast<std::size_t>(column - 1)].lengths, row) == SQL_NULL_DATA;
+}
+
+std::int64_t Statement::BlockInt(int column, std::size_t row) const {
+  const Bound& b = bound_[static_cast<std::size_t>(column - 1)];
+  if (LengthAt(b.lengths, row) == SQL_NULL_DATA) return 0;
+  SQLBIGINT v = 0;
+  std::memcpy(&v, b.data.data() + row * b.stride, sizeof v);
+  return v;
+}
+
+void Statement::BlockText(int column, std::size_t row, std::string& value) const {
+  value.clear();
+  const Bound& b = bound_[static_cast<std::size_t>(column - 1)];
+  const SQLLEN length = LengthAt(b.lengths, row);
+  if (length == SQL_NULL_DATA) return;
+  std::size_t chars = length == SQL_NO_TOTAL || length < 0
+                          ? b.column.width
+                          : std::min(static_cast<std::size_t>(length) / sizeof(SQLWCHAR),
+                                     b.column.width);
+  // The buffer holds SQLWCHARs, which are UTF-16 units.
+  static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
+  NarrowInto(reinterpret_cast<const char16_t*>(b.data.data() + row * b.stride), chars, value);
+}
+
+void Statement::BlockBytes(int column, std::size_t row, std::string& value) const {
+  value.clear();
+  const Bound& b = bound_[static_cast<std::size_t>(column - 1)];
+  const SQLLEN length = LengthAt(b.lengths, row);
+  if (length == SQL_NULL_DATA) return;
+  const std::size_t n = length == SQL_NO_TOTAL || length < 0
+                            ? b.stride
+                            : std::min(static_cast<std::size_t>(length), b.stride);
+  value.assign(b.data.data() + row * b.stride, n);
+}
+
+}  // namespace tq::drv::sql
+

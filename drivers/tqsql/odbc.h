@@ -58,7 +58,30 @@ class Statement {
   const std::string& state() const { return state_; }
   const std::string& message() const { return message_; }
 
+  // Results read a block of rows at a time into buffers bound once (one
+  // call per block instead of one per value). BindBlock gives each
+  // column's kind and width (characters of text, bytes of bytes; a longer
+  // value is cut there) and the rows of a block; it holds for every
+  // Execute after. FetchBlock gives the rows of the next block: 0 at the
+  // end, -1 on an error. The Block calls read a value of that block.
+  struct BlockColumn {
+    enum Kind { kInt, kText, kBytes } kind;
+    std::size_t width;
+  };
+  bool BindBlock(const std::vector<BlockColumn>& columns, std::size_t rows);
+  long FetchBlock();
+  bool BlockNull(int column, std::size_t row) const;
+  std::int64_t BlockInt(int column, std::size_t row) const;
+  void BlockText(int column, std::size_t row, std::string& value) const;
+  void BlockBytes(int column, std::size_t row, std::string& value) const;
+
  private:
+  struct Bound {
+    BlockColumn column;
+    std::size_t stride = 0;   // bytes of one row's value
+    std::vector<char> data;
+    std::vector<char> lengths;   // an SQLLEN per row
+  };
   struct Parameter {
     int kind = 0;   // 0 text, 1 integer, 2 bytes
     std::vector<std::u16string> text;
@@ -74,6 +97,9 @@ class Statement {
   std::vector<Parameter> params_;
   std::size_t rows_ = 1;
   std::string state_, message_;
+  std::vector<Bound> bound_;
+  std::size_t block_rows_ = 0;
+  unsigned long long fetched_ = 0;   // holds the SQLULEN of the rows of the last block
 };
 
 class Connection {
@@ -138,6 +164,7 @@ SqlKind KindOf(int data_type, const std::string& type_name);
 // unchanged. Characters outside the code page read as '?'.
 std::u16string Widen(const std::string& text);
 std::string Narrow(const std::u16string& text);
+void NarrowInto(const char16_t* text, std::size_t length, std::string& out);
 
 // The program's password prompt for the connections made from now on.
 void InstallPasswordPrompt(TqPasswordPromptFn prompt);

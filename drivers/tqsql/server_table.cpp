@@ -200,9 +200,15 @@ bool Conflict(const Connection& db, const Statement& s) {
 
 constexpr std::size_t kBatchRows = 1000;   // appends sent together
 constexpr std::size_t kMostParameters = 30000;   // in one statement (servers have a limit)
-constexpr std::size_t kExpectedRows = 100;  // records of an index walk read together
-constexpr std::size_t kAheadBytes = 4u << 20;  // a read-ahead of a scan holds at most this
-constexpr std::uint32_t kAheadRows = 1000;     // and at most so many records
+// A read-ahead holds at most kAheadBytes and kAheadRows records. A scan
+// reads kScanRows[0] records ahead at first and more as it goes on, so a
+// short look costs little and a long walk few queries.
+constexpr std::size_t kAheadBytes = 4u << 20;
+constexpr std::uint32_t kAheadRows = 10000;
+constexpr std::uint32_t kScanRows[] = {100, 1000, 10000};
+constexpr std::size_t kBlockBytes = 256u << 10;   // the buffers of a block of fetched rows
+constexpr std::size_t kListedRows = 100;   // numbers named one by one in a query
+constexpr std::size_t kOtherTextWidth = 64;       // text of a number, date, time or truth value
 
 }  // namespace
 
@@ -296,7 +302,7 @@ std::int32_t ServerTable::Open(TqFile* file, bool fresh, ServerTable*& out) {
 std::int32_t ServerTable::LoadLayout() {
   columns_.clear();
   select_.reset();
-  cache_.clear();
+  page_.Clear();
   if (!EnsureLayoutTable(*db_)) return TQ_ERR_READ_FAULT;
   Statement s(*db_);
   if (!s.Prepare("SELECT name, type, width, decimals, indexed, picture FROM tq_layout "
@@ -406,18 +412,36 @@ std::int32_t ServerTable::Prepare() {
     s = std::make_unique<Statement>(*db_);
     return s->Prepare(sql);
   };
-  std::string some = "?";
-  for (std::size_t i = 1; i < kExpectedRows; ++i) some += ", ?";
   const std::string row = "SELECT tq_recno, tq_deleted" + names + " FROM " + table;
+  // The records of a walk's page: by a list of numbers in one parameter,
+  // or where the server has none, kListedRows numbers one by one.
+  std::string listed = db_->dialect().NumberListCondition();
+  if (listed.empty()) {
+    listed = " IN (?";
+    for (std::size_t i = 1; i < kListedRows; ++i) listed += ", ?";
+    listed += ")";
+  }
   bool ok = make(select_, row + " WHERE tq_recno = ?") &&
             make(range_, row + " WHERE tq_recno BETWEEN ? AND ?") &&
-            make(some_, row + " WHERE tq_recno IN (" + some + ")") &&
+            make(some_, row + " WHERE tq_recno" + listed) &&
             make(insert_, "INSERT INTO " + table + " (tq_recno, tq_deleted" + names +
                               ") VALUES (?, ?" + casts + ")") &&
             make(update_, "UPDATE " + table + " SET tq_deleted = ?" + sets +
                               " WHERE tq_recno = ?") &&
             make(flag_, "UPDATE " + table + " SET tq_deleted = ? WHERE tq_recno = ?") &&
             make(count_, "SELECT MAX(tq_recno) FROM " + table);
+  // The reads of records fetch blocks of rows into bound buffers.
+  std::vector<Statement::BlockColumn> block = {{Statement::BlockColumn::kInt, 0},
+                                               {Statement::BlockColumn::kInt, 0}};
+  std::size_t row_bytes = 2 * sizeof(std::int64_t);
+  for (const Column& c : columns_) {
+    const std::size_t width = c.type == TQ_FT_CHAR ? c.width : kOtherTextWidth;
+    block.push_back({Statement::BlockColumn::kText, width});
+    row_bytes += (width + 1) * sizeof(char16_t);
+  }
+  const std::size_t block_rows = std::clamp<std::size_t>(kBlockBytes / row_bytes, 16, 1000);
+  ok = ok && select_->BindBlock(block, 1) && range_->BindBlock(block, block_rows) &&
+       some_->BindBlock(block, block_rows);
   if (!ok) {
     select_.reset();
     return TQ_ERR_BAD_FORMAT;   // the table is not there or not of this layout
@@ -442,18 +466,35 @@ std::int32_t ServerTable::Count(std::uint32_t& count) {
   return TQ_OK;
 }
 
+const char* ServerTable::Page::Find(std::uint32_t number, std::size_t length) const {
+  auto found = std::lower_bound(at.begin(), at.end(), std::make_pair(number, std::uint32_t{0}));
+  if (found == at.end() || found->first != number || found->second == UINT32_MAX) return nullptr;
+  return rows.data() + static_cast<std::size_t>(found->second) * length;
+}
+
+void ServerTable::Page::Drop(std::uint32_t number) {
+  auto found = std::lower_bound(at.begin(), at.end(), std::make_pair(number, std::uint32_t{0}));
+  if (found != at.end() && found->first == number) found->second = UINT32_MAX;
+}
+
+void ServerTable::Page::Clear() {
+  rows.clear();
+  at.clear();
+}
+
 std::int32_t ServerTable::Read(std::uint32_t number, char* buffer) {
   std::int32_t rc = Flush();
   if (rc != TQ_OK) return rc;
-  auto found = cache_.find(number);
-  if (found == cache_.end() || std::chrono::steady_clock::now() - found->second.at > kFreshFor) {
+  const auto length = static_cast<std::size_t>(record_length_);
+  const char* found = page_.Find(number, length);
+  if (!found || std::chrono::steady_clock::now() - page_.fetched > kFreshFor) {
     rc = ReadAhead(number);
     if (rc != TQ_OK) return rc;
-    found = cache_.find(number);
+    found = page_.Find(number, length);
   }
   last_read_ = number;
-  if (found == cache_.end()) return TQ_NO_RECORD;
-  std::memcpy(buffer, found->second.record.data(), found->second.record.size());
+  if (!found) return TQ_NO_RECORD;
+  std::memcpy(buffer, found, length);
   buffer[record_length_] = '\0';
   return TQ_OK;
 }
@@ -465,26 +506,32 @@ void ServerTable::Expect(const std::vector<std::int32_t>& numbers) { expected_ =
 // else the next records in the direction the reads go (a scan), else
 // `number` alone.
 std::int32_t ServerTable::ReadAhead(std::uint32_t number) {
-  cache_.clear();
+  page_.Clear();
   Statement* s = select_.get();
   const auto at = std::find(expected_.begin(), expected_.end(), static_cast<std::int32_t>(number));
-  const std::uint32_t rows = static_cast<std::uint32_t>(std::clamp<std::size_t>(
+  const std::uint32_t most = static_cast<std::uint32_t>(std::clamp<std::size_t>(
       kAheadBytes / static_cast<std::size_t>(record_length_ + 1), 16, kAheadRows));
+  const bool up = last_read_ != 0 && number == last_read_ + 1;
+  const bool down = last_read_ != 0 && number + 1 == last_read_;
+  scan_run_ = up || down ? std::min(scan_run_ + 1, 2) : -1;
+  const std::uint32_t rows = std::min(most, kScanRows[std::max(scan_run_, 0)]);
   if (at != expected_.end()) {
     s = some_.get();
     const std::size_t first = static_cast<std::size_t>(at - expected_.begin());
-    for (std::size_t i = 0; i < kExpectedRows; ++i) {
-      // Short lists repeat their last number.
-      const std::size_t from = std::min(first + i, expected_.size() - 1);
-      s->SetInt(static_cast<int>(i + 1), expected_[from]);
+    std::size_t n = std::min<std::size_t>(expected_.size() - first, most);
+    if (*db_->dialect().NumberListCondition()) {
+      s->SetText(1, Dialect::NumberListText(expected_.data() + first, n));
+    } else {
+      n = std::min(n, kListedRows);
+      for (std::size_t i = 0; i < kListedRows; ++i)   // a short list repeats its last
+        s->SetInt(static_cast<int>(i + 1), expected_[first + std::min(i, n - 1)]);
     }
-    expected_.erase(expected_.begin(), expected_.begin() + static_cast<std::ptrdiff_t>(
-                                           std::min(expected_.size(), first + kExpectedRows)));
-  } else if (last_read_ != 0 && number == last_read_ + 1) {
+    expected_.erase(expected_.begin(), expected_.begin() + static_cast<std::ptrdiff_t>(first + n));
+  } else if (up) {
     s = range_.get();
     s->SetInt(1, number);
     s->SetInt(2, static_cast<std::int64_t>(number) + rows - 1);
-  } else if (last_read_ != 0 && number + 1 == last_read_) {
+  } else if (down) {
     s = range_.get();
     s->SetInt(1, number > rows ? number - rows + 1 : 1);
     s->SetInt(2, number);
@@ -495,26 +542,36 @@ std::int32_t ServerTable::ReadAhead(std::uint32_t number) {
 }
 
 bool ServerTable::FetchAhead(Statement& s) {
+  page_.Clear();
   if (!s.Execute()) return false;
-  const auto now = std::chrono::steady_clock::now();
-  std::string record(static_cast<std::size_t>(record_length_), ' ');
-  bool ok = true;
-  while (ok && s.Fetch()) {
-    std::int64_t number = 0, deleted = 0;
-    bool null = false;
-    ok = s.GetInt(1, number, null) && s.GetInt(2, deleted, null);
-    record[0] = deleted ? '*' : ' ';
-    std::string text;
-    for (std::size_t i = 0; ok && i < columns_.size(); ++i) {
-      ok = s.GetText(static_cast<int>(i + 3), text, null);
-      if (ok) FromColumn(columns_[i], text, null, record.data() + columns_[i].offset);
+  page_.fetched = std::chrono::steady_clock::now();
+  const auto length = static_cast<std::size_t>(record_length_);
+  std::string text;
+  long rows = 0;
+  while ((rows = s.FetchBlock()) > 0) {
+    for (long r = 0; r < rows; ++r) {
+      const auto row = static_cast<std::size_t>(r);
+      const std::size_t slot = page_.at.size();
+      page_.rows.resize((slot + 1) * length, ' ');
+      char* record = page_.rows.data() + slot * length;
+      record[0] = s.BlockInt(2, row) ? '*' : ' ';
+      for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const int column = static_cast<int>(i + 3);
+        s.BlockText(column, row, text);
+        FromColumn(columns_[i], text, s.BlockNull(column, row), record + columns_[i].offset);
+      }
+      page_.at.emplace_back(static_cast<std::uint32_t>(s.BlockInt(1, row)),
+                            static_cast<std::uint32_t>(slot));
     }
-    if (ok) cache_[static_cast<std::uint32_t>(number)] = Ahead{record, now};
   }
-  ok = ok && s.state().empty();
+  const bool ok = rows == 0;
   s.CloseCursor();
-  if (!ok) cache_.clear();
-  return ok;
+  if (!ok) {
+    page_.Clear();
+    return false;
+  }
+  std::sort(page_.at.begin(), page_.at.end());
+  return true;
 }
 
 void ServerTable::BindFields(Statement& s, int first, const char* buffer, std::size_t row) {
@@ -532,7 +589,7 @@ void ServerTable::BindFields(Statement& s, int first, const char* buffer, std::s
 std::int32_t ServerTable::Write(std::uint32_t number, const char* buffer, bool append) {
   std::int32_t rc = Prepare();
   if (rc != TQ_OK) return rc;
-  cache_.erase(number);
+  page_.Drop(number);
   const int deleted = buffer[0] == '*' ? 1 : 0;
   if (append && batch_) {
     held_.emplace_back(number, std::string(buffer, static_cast<std::size_t>(record_length_)));
@@ -558,7 +615,7 @@ std::int32_t ServerTable::Write(std::uint32_t number, const char* buffer, bool a
 std::int32_t ServerTable::SetFlag(std::uint32_t number, char flag) {
   std::int32_t rc = Flush();
   if (rc != TQ_OK) return rc;
-  cache_.erase(number);
+  page_.Drop(number);
   flag_->SetInt(1, flag == '*' ? 1 : 0);
   flag_->SetInt(2, number);
   if (flag_->Execute()) return TQ_OK;
@@ -640,7 +697,7 @@ std::int32_t ServerTable::EndBatch() {
 
 std::int32_t ServerTable::LockRecord(std::uint32_t number, bool lock) {
   // The program reads a record again once it holds its lock: from the server.
-  cache_.erase(number);
+  page_.Drop(number);
   if (no_record_locks_) return TQ_OK;
   std::unique_ptr<Statement>& s = lock ? lock_ : unlock_;
   if (!s) {
@@ -688,7 +745,7 @@ void ServerTable::Forget() {
   update_.reset();
   flag_.reset();
   count_.reset();
-  cache_.clear();
+  page_.Clear();
   expected_.clear();
   columns_.clear();
 }

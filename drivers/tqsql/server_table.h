@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "drivers/common/field_list.h"
@@ -25,6 +24,11 @@ namespace tq::drv::sql {
 
 class ServerTable {
  public:
+  // Records and index entries read ahead are kept this long at most, so
+  // that what another user changed meanwhile shows soon (a record about to
+  // be changed is read again under its lock: LockRecord drops it).
+  static constexpr std::chrono::milliseconds kFreshFor{1000};
+
   // The table of a data file's descriptor, its layout read from the server
   // (`fresh`: read again even when it is known). TQ_ERR_BAD_FORMAT when the
   // file is no descriptor or the table has no layout, TQ_ERR_READ_FAULT when
@@ -87,19 +91,21 @@ class ServerTable {
   // it gives as the records read ahead.
   bool FetchAhead(Statement& s);
   std::int32_t ReadAhead(std::uint32_t number);
-  void StoreRow(Statement& s, char* buffer, bool& ok);
 
-  // Records read ahead: kept this long at most, so that what another user
-  // changed meanwhile shows soon (a record about to be changed is read
-  // again under its lock: LockRecord drops it here).
-  static constexpr std::chrono::milliseconds kFreshFor{1000};
-  struct Ahead {
-    std::string record;
-    std::chrono::steady_clock::time_point at;
+  // The records of the last read-ahead query, all read at one time.
+  struct Page {
+    std::string rows;   // the records, record length bytes each
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> at;   // number, row; by number
+    std::chrono::steady_clock::time_point fetched;
+    // The record `number` (null: not in the page), `length` bytes.
+    const char* Find(std::uint32_t number, std::size_t length) const;
+    void Drop(std::uint32_t number);
+    void Clear();
   };
-  std::unordered_map<std::uint32_t, Ahead> cache_;
+  Page page_;
   std::vector<std::int32_t> expected_;
   std::uint32_t last_read_ = 0;
+  int scan_run_ = 0;   // read-aheads of a scan in a row: each reads more
 
   int batch_ = 0;
   bool batch_failed_ = false;

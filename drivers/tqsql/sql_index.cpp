@@ -9,6 +9,9 @@
 // tq_keystate, changed in the same transaction as the keys; no row is "not
 // known to match", as after a change that came without a declaration.
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <utility>
 #include <climits>
 #include <memory>
 #include <cstring>
@@ -29,7 +32,11 @@ using namespace tq::drv::sql;
 
 namespace {
 
-constexpr std::size_t kReadAhead = 100;
+// A walk reads kPageRows[0] entries at first, and more with each page it
+// goes on in the same direction: a look at a few entries costs little, a
+// walk of the whole index few queries.
+constexpr std::size_t kPageRows[] = {100, 1000, 10000};
+constexpr std::size_t kBlockRows = 1000;   // entries fetched by one call
 constexpr std::size_t kLoadRows = 1000;
 
 struct Entry {
@@ -84,6 +91,15 @@ struct TqIndex {
   Entry current;
   std::vector<Entry> ahead;   // the entries after (or before) the current one, nearest last
   bool ahead_forward = true;
+  // Pages the walk read in a row in one direction, less one; -1 when what
+  // was read ahead went (a change, a seek): the next page starts small.
+  int run = 0;
+  std::chrono::steady_clock::time_point page_at;   // when `ahead` was read
+
+  void DropAhead() {
+    ahead.clear();
+    run = -1;
+  }
 
   bool collecting = false;
   std::vector<Entry> pending;
@@ -188,37 +204,61 @@ struct TqIndex {
     return false;
   }
 
-  // Gives up to `limit` entries in `order`: the first ones, or with `op`
-  // those whose (s, r) comes after (`op` ">", ">=" or "<") those of `from`.
-  bool Query(const char* op, const std::string& order, const Entry* from, std::size_t limit,
-             std::vector<Entry>& out) {
+  // The queries of a walk, prepared once for each kind and page size.
+  enum Walk { kFirst, kLast, kAfter, kBefore, kAtOrAfter };
+  struct WalkQuery {
+    std::unique_ptr<Statement> statement;
+    bool first_twice = false;   // the dialect's condition names the key twice
+  };
+  std::map<std::pair<int, std::size_t>, WalkQuery> walks;
+
+  // Up to `limit` entries of a walk of `how`, from `from` for the kinds
+  // that start at an entry.
+  bool Query(Walk how, const Entry* from, std::size_t limit, std::vector<Entry>& out) {
     out.clear();
-    Statement q(*db);
-    const Dialect& dialect = db->dialect();
-    bool twice = false;
-    const std::string where = from ? " WHERE " + dialect.PairAfter("s", "r", op, twice) : "";
-    if (!q.Prepare(dialect.FirstRows("SELECT s, r, k FROM " + table + where + " ORDER BY " + order,
-                                     limit))) {
-      return Fail();
-    }
-    if (from) {
-      int p = 1;
-      q.SetBytes(p++, from->s);
-      if (twice) q.SetBytes(p++, from->s);
-      q.SetInt(p, from->r);
-    }
-    if (!q.Execute()) return Fail();
-    while (q.Fetch()) {
-      Entry e;
-      std::int64_t r = 0;
-      bool null = false;
-      if (!q.GetBytes(1, e.s, null) || !q.GetInt(2, r, null) || !q.GetBytes(3, e.k, null)) {
+    WalkQuery& w = walks[{how, limit}];
+    if (!w.statement) {
+      static const char* const kOp[] = {"", "", ">", "<", ">="};
+      const Dialect& dialect = db->dialect();
+      const std::string where =
+          how == kFirst || how == kLast
+              ? ""
+              : " WHERE " + dialect.PairAfter("s", "r", kOp[how], w.first_twice);
+      const bool backward = how == kLast || how == kBefore;
+      auto made = std::make_unique<Statement>(*db);
+      // The entry's sortable form is the key's (Sortable), so only the key
+      // and the record number travel.
+      if (!made->Prepare(dialect.FirstRows("SELECT r, k FROM " + table + where + " ORDER BY " +
+                                               (backward ? "s DESC, r DESC" : "s, r"),
+                                           limit)) ||
+          !made->BindBlock({{Statement::BlockColumn::kInt, 0},
+                            {Statement::BlockColumn::kBytes, static_cast<std::size_t>(length)}},
+                           std::min(limit, kBlockRows))) {
         return Fail();
       }
-      e.r = static_cast<std::int32_t>(r);
-      out.push_back(std::move(e));
+      w.statement = std::move(made);
     }
-    return q.state().empty() || Fail();
+    Statement* q = w.statement.get();
+    if (from) {
+      int p = 1;
+      q->SetBytes(p++, from->s);
+      if (w.first_twice) q->SetBytes(p++, from->s);
+      q->SetInt(p, from->r);
+    }
+    if (!q->Execute()) return Fail();
+    out.reserve(limit);
+    long rows = 0;
+    while ((rows = q->FetchBlock()) > 0) {
+      for (long i = 0; i < rows; ++i) {
+        Entry e;
+        e.r = static_cast<std::int32_t>(q->BlockInt(1, static_cast<std::size_t>(i)));
+        q->BlockBytes(2, static_cast<std::size_t>(i), e.k);
+        e.s = Sortable(e.k);
+        out.push_back(std::move(e));
+      }
+    }
+    q->CloseCursor();
+    return rows == 0 || Fail();
   }
 
   // Makes the first of `found` current (the rest read ahead); none: the
@@ -232,8 +272,10 @@ struct TqIndex {
     }
     current = found.front();
     cursor = Cursor::At;
-    ahead.assign(found.rbegin(), found.rend() - 1);
+    ahead.assign(std::make_move_iterator(found.rbegin()),
+                 std::make_move_iterator(found.rend() - 1));
     ahead_forward = forward;
+    page_at = std::chrono::steady_clock::now();
     if (data_table) {
       // A browse reads the records of these entries next: in one query.
       std::vector<std::int32_t> numbers;
@@ -255,9 +297,9 @@ struct TqIndex {
 
   bool Edge(bool first, char* key, std::int32_t* record) {
     if (!Ready()) return false;
+    run = 0;
     std::vector<Entry> found;
-    if (!Query(nullptr, first ? "s, r" : "s DESC, r DESC", nullptr, kReadAhead, found))
-      return false;
+    if (!Query(first ? kFirst : kLast, nullptr, kPageRows[0], found)) return false;
     return Take(found, first, key, record);
   }
 
@@ -267,25 +309,26 @@ struct TqIndex {
     if (cursor == Cursor::None || cursor == behind) return Edge(forward, key, record);
     if (record) *record = 0;
     if (cursor == beyond || !Ready()) return false;
-    if (ahead_forward == forward && !ahead.empty()) {
-      current = ahead.back();
+    if (ahead_forward == forward && !ahead.empty() &&
+        std::chrono::steady_clock::now() - page_at <= ServerTable::kFreshFor) {
+      current = std::move(ahead.back());
       ahead.pop_back();
       Deliver(key, record);
       return true;
     }
+    // The next page: larger when the walk goes on as it went.
+    const bool on = ahead_forward == forward && ahead.empty() && run >= 0;
+    run = on ? std::min<int>(run + 1, static_cast<int>(std::size(kPageRows)) - 1) : 0;
     std::vector<Entry> found;
-    if (!Query(forward ? ">" : "<", forward ? "s, r" : "s DESC, r DESC", &current, kReadAhead,
-               found)) {
-      return false;
-    }
+    if (!Query(forward ? kAfter : kBefore, &current, kPageRows[run], found)) return false;
     return Take(found, forward, key, record);
   }
 
   // The first entry at or after `target`, current.
   bool Seek(const Entry& target, Entry& found) {
     std::vector<Entry> one;
-    if (!Query(">=", "s, r", &target, 1, one)) return false;
-    ahead.clear();
+    if (!Query(kAtOrAfter, &target, 1, one)) return false;
+    DropAhead();
     if (one.empty()) {
       cursor = Cursor::AfterLast;
       return false;
@@ -443,7 +486,7 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL AddKey(TqIndex* index, const char* key,
     index->pending.push_back(std::move(e));
     return TQ_OK;
   }
-  index->ahead.clear();
+  index->DropAhead();
   return index->Change([&]() -> std::int32_t {
     if (!index->dupes) {
       // Another entry of the key (the same entry again changes nothing).
@@ -474,7 +517,7 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL RemoveKey(TqIndex* index, const char* ke
                                                   int32_t record_number) {
   if (!index || !key) return TQ_ERR_BAD_POINTER;
   if (!index->Ready()) return index->error ? index->error : TQ_ERR_INDEX_READ;
-  index->ahead.clear();
+  index->DropAhead();
   const std::string k = index->Stored(key);
   return index->Change([&]() -> std::int32_t {
     Statement* remove = index->Prepared(
@@ -538,7 +581,7 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ClearKeyFile(TqIndex* index) {
   if (!index->open) return index->error ? index->error : TQ_ERR_INDEX_READ;
   index->pending.clear();
   index->collecting = false;
-  index->ahead.clear();
+  index->DropAhead();
   index->cursor = TqIndex::Cursor::None;
   index->declared_set = false;
   Connection& db = *index->db;

@@ -164,6 +164,62 @@ TEST_P(IndexConformance, NumericKeysOrderByValue) {
   EXPECT_EQ(Forward(*dates).front().second, 2);
 }
 
+// Numbers over many pages of a walk, both ways: each page starts after the
+// last entry of the one before, in the order of values, not of bytes.
+TEST_P(IndexConformance, NumericKeysKeepTheirOrderAcrossManyPages) {
+  auto index = Make("AMOUNT.IDX", 10, TQ_KEY_NUMERIC, true);
+  index->SetKeyDupes(true);
+  std::mt19937 random(5);
+  std::vector<std::pair<long, std::int32_t>> expected;   // cents, record
+  std::map<std::int32_t, std::string> key_of;
+  for (std::int32_t r = 1; r <= 3000; ++r) {
+    const long cents = static_cast<long>(random() % 2000001) - 1000000;
+    char key[16];
+    std::snprintf(key, sizeof key, "%10.2f", static_cast<double>(cents) / 100);
+    ASSERT_EQ(index->AddKey(key, r), 0);
+    expected.emplace_back(cents, r);
+    key_of[r] = key;
+  }
+  std::sort(expected.begin(), expected.end());
+  std::vector<Entry> forward;
+  for (const auto& [cents, r] : expected) forward.emplace_back(key_of[r], r);
+  EXPECT_EQ(Forward(*index), forward);
+  EXPECT_EQ(Backward(*index), std::vector<Entry>(forward.rbegin(), forward.rend()));
+}
+
+// A change of this program's during a walk shows in the rest of it, however
+// far the walk has read ahead; so does a turn of the walk's direction.
+TEST_P(IndexConformance, ChangesAndTurnsDuringAWalkShowInIt) {
+  auto index = Make("NAMES.IDX", 8, TQ_KEY_STRING, true);
+  index->SetKeyDupes(true);
+  for (std::int32_t r = 1; r <= 2500; ++r) {
+    char key[16];
+    std::snprintf(key, sizeof key, "K%05d", r * 10);
+    ASSERT_EQ(index->AddKey(key, r), 0);
+  }
+  char key[TQ_MAX_KEY_LENGTH + 1];
+  std::int32_t record = 0;
+  ASSERT_TRUE(index->FirstKey(key, record));
+  for (int i = 1; i < 1500; ++i) ASSERT_TRUE(index->NextKey(key, record));
+  ASSERT_EQ(record, 1500);   // K15000, well into the walk
+  ASSERT_EQ(index->AddKey("K15005", 9001), 0);     // just ahead
+  ASSERT_EQ(index->RemoveKey("K15010", 1501), 0);  // the next one
+  ASSERT_TRUE(index->NextKey(key, record));
+  EXPECT_EQ(record, 9001);
+  ASSERT_TRUE(index->NextKey(key, record));
+  EXPECT_EQ(record, 1502);
+  // Back the way it came, then on again.
+  ASSERT_TRUE(index->PreviousKey(key, record));
+  EXPECT_EQ(record, 9001);
+  ASSERT_TRUE(index->PreviousKey(key, record));
+  EXPECT_EQ(record, 1500);
+  ASSERT_TRUE(index->NextKey(key, record));
+  EXPECT_EQ(record, 9001);
+  int rest = 0;
+  while (index->NextKey(key, record)) ++rest;
+  EXPECT_EQ(rest, 2500 - 1501);
+}
+
 TEST_P(IndexConformance, DuplicatesOnlyWhenAsked) {
   auto index = Make("CODE.IDX", 6, TQ_KEY_STRING, true);
   ASSERT_EQ(index->AddKey("AB", 1), 0);
