@@ -493,6 +493,7 @@ std::int32_t ServerTable::Read(std::uint32_t number, char* buffer) {
     found = page_.Find(number, length);
   }
   last_read_ = number;
+  served_ = found && page_.at.size() > 1 ? number : 0;
   if (!found) return TQ_NO_RECORD;
   std::memcpy(buffer, found, length);
   buffer[record_length_] = '\0';
@@ -543,6 +544,7 @@ std::int32_t ServerTable::ReadAhead(std::uint32_t number) {
 
 bool ServerTable::FetchAhead(Statement& s) {
   page_.Clear();
+  memos_.clear();
   if (!s.Execute()) return false;
   page_.fetched = std::chrono::steady_clock::now();
   const auto length = static_cast<std::size_t>(record_length_);
@@ -571,6 +573,89 @@ bool ServerTable::FetchAhead(Statement& s) {
     return false;
   }
   std::sort(page_.at.begin(), page_.at.end());
+  return page_.at.size() < 2 || FetchMemos();
+}
+
+void ServerTable::SetMemoTable(const std::string& memo_table) {
+  if (memo_table == memo_table_) return;
+  memo_table_ = memo_table;
+  memo_texts_.reset();
+  memos_.clear();
+}
+
+namespace {
+
+std::map<std::pair<const Connection*, std::string>, ServerTable*>& MemoOwners() {
+  static std::map<std::pair<const Connection*, std::string>, ServerTable*> owners;
+  return owners;
+}
+
+}  // namespace
+
+ServerTable* ServerTable::OfMemoTable(const Connection& db, const std::string& memo_table) {
+  auto found = MemoOwners().find({&db, memo_table});
+  return found == MemoOwners().end() ? nullptr : found->second;
+}
+
+// The memos the page's records refer to, in one query. A single record
+// read alone leaves its memos to ReadMemo.
+bool ServerTable::FetchMemos() {
+  memos_.clear();
+  if (memo_table_.empty()) return true;
+  std::vector<const Column*> memo_columns;
+  for (const Column& c : columns_) {
+    if (c.type == TQ_FT_MEMO) memo_columns.push_back(&c);
+  }
+  // (Without a list of numbers in one parameter, each memo comes alone.)
+  if (memo_columns.empty() || !*db_->dialect().NumberListCondition()) return true;
+  MemoOwners()[{db_.get(), memo_table_}] = this;
+  std::vector<std::int32_t> ids;
+  const auto length = static_cast<std::size_t>(record_length_);
+  for (std::size_t row = 0; row < page_.at.size(); ++row) {
+    for (const Column* c : memo_columns) {
+      std::uint32_t id = 0;
+      if (ParseMemoReference(page_.rows.data() + row * length + c->offset, c->width, id) && id)
+        ids.push_back(static_cast<std::int32_t>(id));
+    }
+  }
+  if (ids.empty()) return true;
+  if (!memo_texts_) {
+    memo_texts_ = std::make_unique<Statement>(*db_);
+    if (!memo_texts_->Prepare("SELECT id, body FROM " + QuoteName(memo_table_) + " WHERE id" +
+                              db_->dialect().NumberListCondition())) {
+      memo_texts_.reset();
+      return true;   // no such table: ReadMemo tells
+    }
+  }
+  memo_texts_->SetText(1, Dialect::NumberListText(ids.data(), ids.size()));
+  if (!memo_texts_->Execute()) return true;
+  std::string text;
+  bool ok = true;
+  while (ok && memo_texts_->Fetch()) {
+    std::int64_t id = 0;
+    bool null = false;
+    ok = memo_texts_->GetInt(1, id, null) && memo_texts_->GetText(2, text, null);
+    if (ok) memos_[static_cast<std::uint32_t>(id)] = std::move(text);
+  }
+  if (!ok || !memo_texts_->state().empty()) memos_.clear();
+  memo_texts_->CloseCursor();
+  return true;
+}
+
+bool ServerTable::MemoOfLastRecord(std::uint32_t id, std::string& text) const {
+  if (served_ == 0 || id == 0) return false;
+  const char* record = page_.Find(served_, static_cast<std::size_t>(record_length_));
+  if (!record || std::chrono::steady_clock::now() - page_.fetched > kFreshFor) return false;
+  bool refers = false;
+  for (const Column& c : columns_) {
+    std::uint32_t in = 0;
+    if (c.type == TQ_FT_MEMO && ParseMemoReference(record + c.offset, c.width, in) && in == id)
+      refers = true;
+  }
+  if (!refers) return false;
+  auto found = memos_.find(id);
+  if (found == memos_.end()) return false;
+  text = found->second;
   return true;
 }
 
@@ -748,6 +833,9 @@ void ServerTable::Forget() {
   page_.Clear();
   expected_.clear();
   columns_.clear();
+  memo_texts_.reset();
+  memos_.clear();
+  served_ = 0;
 }
 
 bool DropTables(Connection& db, const std::vector<std::string>& tables) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "drivers/common/field_list.h"
@@ -53,6 +54,17 @@ class ServerTable {
   std::int32_t Read(std::uint32_t number, char* buffer);
   // The record numbers an index walk of this table gives next, in order.
   void Expect(const std::vector<std::int32_t>& numbers);
+  // The memo table of this table's memo fields (unquoted), so that the
+  // memos of the records read ahead come with them, one query per page.
+  void SetMemoTable(const std::string& memo_table);
+  // The table whose memo table is `memo_table` on `db` (null: none known).
+  static ServerTable* OfMemoTable(const Connection& db, const std::string& memo_table);
+  // The text of memo `id` when the record read last came from a page read
+  // ahead and refers to it: read with the record, at the same time.
+  bool MemoOfLastRecord(std::uint32_t id, std::string& text) const;
+  // Forgets the memo texts read ahead (this program changed a memo).
+  void ForgetMemos() { memos_.clear(); }
+
   // Forgets what is known of the table (its layout, its statements, the
   // records read ahead): the next use reads it from the server again.
   void Forget();
@@ -103,6 +115,13 @@ class ServerTable {
     void Clear();
   };
   Page page_;
+  // The memo texts of the page's records by memo number, and the record
+  // the last Read gave from the page (0: the last one did not come from it).
+  std::string memo_table_;
+  std::unique_ptr<Statement> memo_texts_;
+  std::unordered_map<std::uint32_t, std::string> memos_;
+  std::uint32_t served_ = 0;
+  bool FetchMemos();
   std::vector<std::int32_t> expected_;
   std::uint32_t last_read_ = 0;
   int scan_run_ = 0;   // read-aheads of a scan in a row: each reads more

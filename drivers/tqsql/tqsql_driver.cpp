@@ -335,7 +335,10 @@ TQ_FILE_EXTENSION_POINTS(TQ_CHECK_ENTRY)
 
 namespace {
 
-std::int32_t MemoTable(TqFile* memo, std::shared_ptr<Connection>& db, std::string& table) {
+// The connection and the quoted name of a memo file's table (`name`: the
+// name as it is).
+std::int32_t MemoTable(TqFile* memo, std::shared_ptr<Connection>& db, std::string& table,
+                       std::string* name = nullptr) {
   std::string text;
   Descriptor d;
   if (!ReadDescriptorFile(memo, text) || !ParseDescriptor(text, "MEMO", d)) {
@@ -345,21 +348,36 @@ std::int32_t MemoTable(TqFile* memo, std::shared_ptr<Connection>& db, std::strin
   db = Connection::Get(d.connect, failure);
   if (!db) return failure;
   table = QuoteName(d.table);
+  if (name) *name = d.table;
   return TQ_OK;
+}
+
+// The data table whose memos the memo table holds, told to the memo reads
+// after this program changed one: what was read ahead goes.
+void MemosChanged(const Connection& db, const std::string& name) {
+  if (ServerTable* owner = ServerTable::OfMemoTable(db, name)) owner->ForgetMemos();
 }
 
 }  // namespace
 
+// The memo file of a data file beside it (CUST.TQM of CUST.TQS): the data
+// table learns its memo table, so that records read ahead bring their memos.
 TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL MemoFileReadHeader(TqFile* memo,
-                                                           const char* /*memo_file_name*/) {
+                                                           const char* memo_file_name) {
   std::shared_ptr<Connection> db;
-  std::string table;
-  std::int32_t rc = MemoTable(memo, db, table);
+  std::string table, name;
+  std::int32_t rc = MemoTable(memo, db, table, &name);
   if (rc != TQ_OK) return rc;
   Statement probe(*db);
-  return probe.Prepare("SELECT id FROM " + table + " WHERE id = 0") && probe.Execute()
-             ? TQ_OK
-             : TQ_ERR_BAD_MEMO_FORMAT;
+  if (!probe.Prepare("SELECT id FROM " + table + " WHERE id = 0") || !probe.Execute())
+    return TQ_ERR_BAD_MEMO_FORMAT;
+  Descriptor data;
+  ServerTable* owner = nullptr;
+  if (memo_file_name && DataDescriptorAt(ReplaceExtension(memo_file_name, ".TQS", ".tqs"), data) &&
+      ServerTable::Of(data, owner) == TQ_OK && &owner->db() == db.get()) {
+    owner->SetMemoTable(name);
+  }
+  return TQ_OK;
 }
 
 // An empty memo file gets the memo table of its data file (made anew: the
@@ -407,17 +425,20 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ReadMemo(TqFile* memo, char* buffer,
   if (!ParseMemoReference(reference, width, id)) return TQ_ERR_BAD_MEMO_POINTER;
   if (id == 0) return TQ_OK;
   std::shared_ptr<Connection> db;
-  std::string table;
-  std::int32_t rc = MemoTable(memo, db, table);
+  std::string table, name;
+  std::int32_t rc = MemoTable(memo, db, table, &name);
   if (rc != TQ_OK) return rc;
-  Statement s(*db);
-  if (!s.Prepare("SELECT body FROM " + table + " WHERE id = ?")) return TQ_ERR_READ_FAULT;
-  s.SetInt(1, id);
-  if (!s.Execute()) return TQ_ERR_READ_FAULT;
-  if (!s.Fetch()) return s.state().empty() ? TQ_ERR_BAD_MEMO_POINTER : TQ_ERR_READ_FAULT;
   std::string body;
-  bool null = false;
-  if (!s.GetText(1, body, null)) return TQ_ERR_READ_FAULT;
+  const ServerTable* owner = ServerTable::OfMemoTable(*db, name);
+  if (!owner || !owner->MemoOfLastRecord(id, body)) {
+    Statement s(*db);
+    if (!s.Prepare("SELECT body FROM " + table + " WHERE id = ?")) return TQ_ERR_READ_FAULT;
+    s.SetInt(1, id);
+    if (!s.Execute()) return TQ_ERR_READ_FAULT;
+    if (!s.Fetch()) return s.state().empty() ? TQ_ERR_BAD_MEMO_POINTER : TQ_ERR_READ_FAULT;
+    bool null = false;
+    if (!s.GetText(1, body, null)) return TQ_ERR_READ_FAULT;
+  }
   if (body.size() > TQ_MEMO_BUFFER_SIZE - 1) body.resize(TQ_MEMO_BUFFER_SIZE - 1);
   std::memcpy(buffer, body.c_str(), body.size() + 1);
   return TQ_OK;
@@ -427,9 +448,10 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL WriteMemo(TqFile* memo, const char* text
                                                   int32_t width) {
   if (!text || !reference || width < 1) return TQ_ERR_BAD_POINTER;
   std::shared_ptr<Connection> db;
-  std::string table;
-  std::int32_t rc = MemoTable(memo, db, table);
+  std::string table, name;
+  std::int32_t rc = MemoTable(memo, db, table, &name);
   if (rc != TQ_OK) return rc;
+  MemosChanged(*db, name);
   if (!*text) {
     std::memset(reference, ' ', static_cast<std::size_t>(width));
     return TQ_OK;
@@ -465,8 +487,9 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL RemoveMemo(TqFile* memo, char* reference
   std::uint32_t id = 0;
   if (ParseMemoReference(reference, width, id) && id != 0) {
     std::shared_ptr<Connection> db;
-    std::string table;
-    if (MemoTable(memo, db, table) == TQ_OK) {
+    std::string table, name;
+    if (MemoTable(memo, db, table, &name) == TQ_OK) {
+      MemosChanged(*db, name);
       Statement s(*db);
       if (s.Prepare("DELETE FROM " + table + " WHERE id = ?")) {
         s.SetInt(1, id);

@@ -331,6 +331,50 @@ TEST_F(SqlDriver, RecordsReadAheadNeverHideAChange) {
   EXPECT_EQ(df.Driver().LockRecord(mine.get(), 12, false), 0);
 }
 
+// The memos of records read ahead come with them, right for every record of
+// every page; another program's change of a memo shows as a change of a
+// record does, once the record is locked to be changed.
+TEST_F(SqlDriver, MemosComeWithTheRecordsReadAheadAndNeverHideAChange) {
+  const int records = 1300;   // pages of 100 and 1,000 entries, and more
+  std::vector<std::vector<std::string>> rows;
+  auto note = [](int i) { return i % 7 == 0 ? std::string() : "note of " + std::to_string(i); };
+  for (int i = 1; i <= records; ++i) rows.push_back({"N" + std::to_string(10000 - i), note(i)});
+  Make("TQSQL.DLL", "CUST.TQS",
+       {Field("NAME", TQ_FT_CHAR, 10, 0, true), Field("NOTE", TQ_FT_MEMO, 10)}, rows);
+  OtherProgram("CUST.TQS", "OTHER.TQS");
+  OtherProgram("CUST.TQM", "OTHER.TQM");
+
+  DataFile df("TQSQL.DLL", "CUST.TQS", true);
+  ASSERT_TRUE(df.Usable());
+  df.SetOrder(DataFile::kIndexOrder, df.IndexOf("NAME"));
+  int seen = 0;
+  for (bool more = df.First(); more; more = df.Next(), ++seen) {
+    ASSERT_EQ(df.Value(1), note(df.CurrentRecord())) << df.CurrentRecord();
+  }
+  EXPECT_EQ(seen, records);
+
+  // A scan reads 12 on ahead with their memos; the other program changes
+  // the memo of 12 meanwhile.
+  ASSERT_TRUE(df.ReadRecord(10));
+  ASSERT_TRUE(df.ReadRecord(11));
+  {
+    DataFile other("TQSQL.DLL", "OTHER.TQS", false);
+    DataRecord before, after;
+    ASSERT_TRUE(other.Read(12, before));
+    after = before;
+    ASSERT_TRUE(other.SetValue(after, 1, "changed by the other"));
+    ASSERT_TRUE(other.Rewrite(before, after));
+  }
+  DriverFile mine;
+  ASSERT_TRUE(mine.Open("CUST.TQS", platform::File::ReadWrite));
+  ASSERT_EQ(df.Driver().LockRecord(mine.get(), 12, true), 0);
+  ASSERT_TRUE(df.ReadRecord(12));
+  EXPECT_EQ(df.Value(1), "changed by the other");
+  EXPECT_EQ(df.Driver().LockRecord(mine.get(), 12, false), 0);
+  ASSERT_TRUE(df.ReadRecord(13));
+  EXPECT_EQ(df.Value(1), note(13));
+}
+
 // A table made and filled by plain SQL, with no layout of the driver's:
 // its columns give the fields (types, widths, decimals), those no field can
 // stand for are left as they are, and the rows get record numbers, the ones
