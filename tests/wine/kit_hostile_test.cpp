@@ -3,8 +3,9 @@
 // name, title, icon, bitmap and include file; the settings' user and
 // company; the menu's item texts, status lines and parameters; the window's
 // caption, texts, pictures, font, bitmap, button captions and parameters
-// and a formula's quoted text; the data file's name, labels, help lines,
-// defaults, validation messages and selections. A window named CLASS and
+// and a formula's quoted text; the data file's name (in the link file too),
+// labels, help lines, defaults, validation messages, selections and the
+// field it adjusts. A window named CLASS and
 // fields, texts and menu items named int, return and delete stand beside
 // them, and pictures that do not expand.
 //
@@ -305,6 +306,10 @@ bool MakeDesktop() {
   fs::copy_file("LOGO.BMP", kBitmap, ec);
   fs::copy_file("SHOP.H", kInclude, ec);
   if (ec) return false;
+  // The hostile data file is a customer's child in the link file.
+  const std::string links = tq::test::ReadAll(std::string(kApp) + ".lnk");
+  tq::test::WriteAll(std::string(kApp) + ".lnk",
+                     links + "CUSTOMER.DBF CUSTNO " + kDataFile + " int LT_ONEMANY\r\n");
   tq::DesktopFile desktop;
   desktop.Open(kApp, true);
   desktop.SetTitle(kTitle);
