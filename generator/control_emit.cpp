@@ -114,27 +114,26 @@ GenControl::~GenControl() = default;
 
 void GenControl::SetName(int item_index) {
   item_index_ = item_index;
-  name_ = "\tfieldinfo" + std::to_string(item_index);
+  SetVariable("\tfieldinfo" + std::to_string(item_index));
   declared_ = false;
 }
 
+void GenControl::SetVariable(std::string name) { name_ = gen::RawCode(std::move(name)); }
+
 void GenControl::MarkDeclared() {
-  if (!declared_) name_ += "->";
+  if (!declared_) name_.text_ += "->";
   declared_ = true;
 }
 
 void GenControl::Emit(std::string& out, std::string_view pattern,
                       std::initializer_list<Hole> holes) const {
-  // The variable is the control's own name, made from its number.
-  const gen::RawCode variable(name_);
   Hole all[8];
   std::size_t n = 0;
   for (const Hole& h : holes)
     if (n < 7) all[n++] = h;
-  all[n++] = E::Code("v", variable);
-  gen::Emitter e(out);
-  e.Print(pattern, std::span<const Hole>(all, n));
-  e.Print("\n");
+  all[n++] = E::Code("v", name_);
+  gen::Emitter(out).Print(pattern, std::span<const Hole>(all, n));
+  out.append(gen::kLineEnd);
 }
 
 void GenControl::Declare(std::string& out) {
@@ -292,7 +291,7 @@ void GenField::NoDefault(std::string& out) {
 
 void GenEditField::SetName(int item_index) {
   item_index_ = item_index;
-  name_ = "\tfield" + std::to_string(item_index);
+  SetVariable("\tfield" + std::to_string(item_index));
   declared_ = false;
 }
 

@@ -102,7 +102,7 @@ class GenControl {
   // one sets it.
   virtual void WindowBlock(std::string& out, bool& first_assigned);
 
-  const std::string& Name() const { return name_; }
+  const std::string& Name() const { return name_.Text(); }
 
   // What the item gives the control.
   std::string id_text;       // the identifier, or the resource name of icons and bitmaps
@@ -142,12 +142,15 @@ class GenControl {
   void Emit(std::string& out, std::string_view pattern,
             std::initializer_list<gen::Emitter::Hole> holes = {}) const;
   void MarkDeclared();
+  // Names the control's variable.
+  void SetVariable(std::string name);
   // "sPicture = new char[ n ];" and the expandpic call.
   void PictureLines(std::string& out) const;
   // " | WS_DISABLED ) & ~WS_TABSTOP" around a style when NoDefault applies.
   std::string DisabledWrap(const std::string& style) const;
 
-  std::string name_;
+  // The variable as code: the control's own word and number.
+  gen::RawCode name_ = gen::RawCode(std::string());
   int item_index_ = 0;
   bool declared_ = false;
 };

@@ -135,7 +135,7 @@ int DeclareFile(PassContext& ctx, gen::OutputFile& out, const std::string& file,
   record.link_field = link_field;
   const int number = ctx.state.declared.Count();
   record.number = static_cast<std::int16_t>(number);
-  (parent == kRootParent ? ctx.state.declared.roots : ctx.state.declared.children).push_back(std::move(record));
+  ctx.state.declared.Add(std::move(record), parent == kRootParent);
 
   WriteIndexDeclarations(ctx, out, file, number);
   return number;
@@ -169,8 +169,7 @@ bool DeclareDatabases(PassContext& ctx, std::int32_t max_records) {
   // A new declaration, with the undeclared files met so far kept: they fail
   // the run at its end.
   DeclaredFiles& declared = ctx.state.declared;
-  declared.roots.clear();
-  declared.children.clear();
+  declared.Clear();
   declared.root_written = false;
   declared.written = true;
   if (!WriteRecordLimits(ctx, max_records)) return false;

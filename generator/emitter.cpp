@@ -143,9 +143,16 @@ void Emitter::Print(std::string_view pattern, std::span<const Hole> holes) {
       out += '$';
       continue;
     }
+    // The last value of a name counts. Names are a few letters: they are
+    // compared here, not through a call per hole.
     const Hole* hole = nullptr;
-    for (const Hole& h : holes)
-      if (h.name == name) hole = &h;
+    for (std::size_t k = holes.size(); k-- > 0 && !hole;) {
+      const std::string_view h = holes[k].name;
+      if (h.size() != name.size() || h[0] != name[0]) continue;
+      std::size_t n = 1;
+      while (n < h.size() && h[n] == name[n]) ++n;
+      if (n == h.size()) hole = &holes[k];
+    }
     assert(hole && "emitter: a hole without a value");
     if (!hole) continue;
     if (hole->kind == Kind::Number) {

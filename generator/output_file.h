@@ -73,6 +73,9 @@ class OutputFile {
     text_->append(text);
     text_->append(kLineEnd);
   }
+  // The text written so far, for a writer that adds to it in place (the
+  // controls' code, which is long); null when the file is not open.
+  std::string* Text() { return text_; }
   // Ends the writing; the text stays in the set.
   bool Close() {
     text_ = nullptr;

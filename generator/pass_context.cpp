@@ -36,12 +36,24 @@ OutputNames FormOutputNames(const std::string& n) {
   return o;
 }
 
+void DeclaredFiles::Add(DeclaredFile record, bool root) {
+  std::vector<DeclaredFile>& list = root ? roots_ : children_;
+  // The first record of a name stands for it, a root before any child.
+  const auto [at, added] = by_name_.try_emplace(record.file, root, list.size());
+  if (!added && root && !at->second.first) at->second = {true, list.size()};
+  list.push_back(std::move(record));
+}
+
+void DeclaredFiles::Clear() {
+  roots_.clear();
+  children_.clear();
+  by_name_.clear();
+}
+
 const DeclaredFile* DeclaredFiles::Find(const std::string& file) const {
-  for (const DeclaredFile& d : roots)
-    if (d.file == file) return &d;
-  for (const DeclaredFile& d : children)
-    if (d.file == file) return &d;
-  return nullptr;
+  const auto it = by_name_.find(file);
+  if (it == by_name_.end()) return nullptr;
+  return &(it->second.first ? roots_ : children_)[it->second.second];
 }
 
 int WindowNumbers::Number(const std::string& window_file) {

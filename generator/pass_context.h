@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/ui.h"
@@ -62,8 +64,13 @@ struct DeclaredFile {
 // The data files the database pass declared in this run: the window pass,
 // the formulas and the frame find them here.
 struct DeclaredFiles {
-  std::vector<DeclaredFile> roots;
-  std::vector<DeclaredFile> children;
+  // Records a declared file among the roots or the children.
+  void Add(DeclaredFile record, bool root);
+  // Forgets the declared files.
+  void Clear();
+  const std::vector<DeclaredFile>& Roots() const { return roots_; }
+  const std::vector<DeclaredFile>& Children() const { return children_; }
+
   bool root_written = false;   // the first root file has been declared
   bool written = false;        // N.db of this run has been written
   // Data files that could not be declared (no driver entry): each is
@@ -71,9 +78,16 @@ struct DeclaredFiles {
   std::set<std::string> undeclared;
 
   // The number of declared data files (roots and children).
-  int Count() const { return static_cast<int>(roots.size() + children.size()); }
-  // The declared file of that name (roots first), or null.
+  int Count() const { return static_cast<int>(roots_.size() + children_.size()); }
+  // The declared file of that name (roots first), or null. Every field of
+  // every window asks, so the records are found by name in a table.
   const DeclaredFile* Find(const std::string& file) const;
+
+ private:
+  std::vector<DeclaredFile> roots_;
+  std::vector<DeclaredFile> children_;
+  // The name of each record: whether it is a root, and where it stands.
+  std::unordered_map<std::string, std::pair<bool, std::size_t>> by_name_;
 };
 
 // The numbers of the windows that menu items and push buttons open.

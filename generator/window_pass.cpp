@@ -362,9 +362,11 @@ class WindowPass {
       place.link_field = declared && !declared->link_field.empty() &&
                          EqualsNoCase(declared->link_field, field_name);
     }
-    std::string code;
+    // Written in place: the controls' code is the longest text of the run.
+    std::string unwritten;   // where the code goes when the file could not be opened
+    std::string& code = out.cpp.Text() ? *out.cpp.Text() : unwritten;
     EmitControl(*control, place, run_, code);
-    out.cpp.WriteLine(code);   // the control ends with an empty line
+    code.append(gen::kLineEnd);   // the control ends with an empty line
   }
 
   // The number of the file a record of this file belongs to: its parent's,

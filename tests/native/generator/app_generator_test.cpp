@@ -138,9 +138,9 @@ struct RecordedPasses {
       calls.push_back("windows");
       EXPECT_NE(g.outputs.Find(g.options.names.rc), nullptr) << "the window pass runs after the menu pass";
       g.state.caller_id_used = true;
-      g.state.declared.roots.push_back({"CUST.DBF", "ROOT", "LT_ROOT", "", 0});
-      g.state.declared.roots.push_back({"PARTS.DBF", "ROOT", "LT_NONE", "", 1});
-      g.state.declared.children.push_back({"ORDERS.DBF", "CUST.DBF", "LT_ONEMANY", "CUSTNO", 2});
+      g.state.declared.Add({"CUST.DBF", "ROOT", "LT_ROOT", "", 0}, true);
+      g.state.declared.Add({"PARTS.DBF", "ROOT", "LT_NONE", "", 1}, true);
+      g.state.declared.Add({"ORDERS.DBF", "CUST.DBF", "LT_ONEMANY", "CUSTNO", 2}, false);
       return windows_ok;
     };
     return p;

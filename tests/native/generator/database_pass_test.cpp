@@ -134,7 +134,7 @@ TEST_F(DatabasePassTest, SampleProjectDeclaresFilesInLinkOrderWithTheirIndexes) 
     EXPECT_EQ(d->link_field, e.link_field);
     EXPECT_EQ(d->link_type, e.type);
     EXPECT_EQ(d->number, e.number);
-    const auto& list = e.root ? gen.state.declared.roots : gen.state.declared.children;
+    const auto& list = e.root ? gen.state.declared.Roots() : gen.state.declared.Children();
     EXPECT_TRUE(std::any_of(list.begin(), list.end(),
                             [&](const DeclaredFile& f) { return f.file == e.file; }));
   }
