@@ -4,11 +4,14 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <unistd.h>
 #endif
 #include <sql.h>
 #include <sqlext.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -29,8 +32,67 @@ constexpr char16_t kHigh[32] = {
 
 const SQLWCHAR* W(const std::u16string& s) { return reinterpret_cast<const SQLWCHAR*>(s.c_str()); }
 
-// The state of the first diagnostic record of a handle.
-std::string StateOf(SQLSMALLINT type, SQLHANDLE handle, std::string* message = nullptr) {
+long ProcessId() {
+#if defined(_WIN32)
+  return static_cast<long>(GetCurrentProcessId());
+#else
+  return static_cast<long>(getpid());
+#endif
+}
+
+// The log of failures, for learning why a statement failed: with TQSQL_LOG
+// naming a file, each failure appends one line to it, with the time, the
+// process, what failed (the statement's text, or "commit" and the like)
+// and every diagnostic record (SQLSTATE, native code, message). Values go
+// to the server as parameters, never in a statement's text, so no record's
+// data reaches the log; connection texts are never written, and a message
+// of a failed connection has the password blanked out.
+void LogFailure(SQLSMALLINT type, SQLHANDLE handle, const std::string& what,
+                const std::string& secret = "") {
+  const char* name = std::getenv("TQSQL_LOG");
+  if (!name || !*name || what.empty()) return;
+  auto one_line = [](std::string text) {
+    for (char& c : text) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+  };
+  std::string line;
+  for (SQLSMALLINT record = 1; handle && record <= 8; ++record) {
+    SQLWCHAR state[6] = {};
+    SQLWCHAR text[1024] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, record, state, &native, text, 1024, &length)))
+      break;
+    std::u16string s, t;
+    for (int i = 0; i < 5 && state[i]; ++i) s += static_cast<char16_t>(state[i]);
+    for (int i = 0; i < length && i < 1023 && text[i]; ++i) t += static_cast<char16_t>(text[i]);
+    std::string message = Narrow(t);
+    for (std::size_t at; !secret.empty() && (at = message.find(secret)) != std::string::npos;)
+      message.replace(at, secret.size(), "***");
+    line += " [" + Narrow(s) + " " + std::to_string(native) + "] " + one_line(message);
+  }
+  if (line.empty()) line = " [no diagnostic record]";
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%lld.%03lld pid %ld", static_cast<long long>(ms / 1000),
+                static_cast<long long>(ms % 1000), ProcessId());
+  const std::string entry = std::string(stamp) + ": " + one_line(what) + " --" + line + "\n";
+  // One write of the whole line: the lines of several programs do not mix.
+  if (std::FILE* f = std::fopen(name, "ab")) {
+    std::fwrite(entry.data(), 1, entry.size(), f);
+    std::fclose(f);
+  }
+}
+
+// The state of the first diagnostic record of a handle; the failure of
+// `what` (when named) goes to the log.
+std::string StateOf(SQLSMALLINT type, SQLHANDLE handle, const std::string& what,
+                    std::string* message = nullptr) {
+  LogFailure(type, handle, what);
   SQLWCHAR state[6] = {};
   SQLWCHAR text[512] = {};
   SQLINTEGER native = 0;
@@ -242,7 +304,8 @@ bool Connection::Connect(const std::string& connect, const std::string& password
     std::fill(std::begin(out), std::end(out), static_cast<SQLWCHAR>(0));
     if (!SQL_SUCCEEDED(rc)) {
       message.clear();
-      state = StateOf(SQL_HANDLE_DBC, dbc_, &message);
+      LogFailure(SQL_HANDLE_DBC, dbc_, "connect", password);
+      state = StateOf(SQL_HANDLE_DBC, dbc_, "", &message);
       return false;
     }
     // The ODBC driver is known only once connected: a driver that wants
@@ -333,7 +396,7 @@ bool Connection::Execute(const std::string& sql) {
   SQLRETURN rc = SQLExecDirectW(h, const_cast<SQLWCHAR*>(W(wide)), SQL_NTS);
   bool ok = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
   message_.clear();
-  state_ = ok ? "" : StateOf(SQL_HANDLE_STMT, h, &message_);
+  state_ = ok ? "" : StateOf(SQL_HANDLE_STMT, h, sql, &message_);
   SQLFreeHandle(SQL_HANDLE_STMT, h);
   return ok;
 }
@@ -346,7 +409,7 @@ bool Connection::Begin() {
   if (!SQL_SUCCEEDED(SQLSetConnectAttrW(dbc_, SQL_ATTR_AUTOCOMMIT,
                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
     message_.clear();
-    state_ = StateOf(SQL_HANDLE_DBC, dbc_, &message_);
+    state_ = StateOf(SQL_HANDLE_DBC, dbc_, "begin", &message_);
     return false;
   }
   depth_ = 1;
@@ -358,7 +421,7 @@ bool Connection::EndTransaction(bool commit) {
   bool ok = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, commit ? SQL_COMMIT : SQL_ROLLBACK));
   if (!ok) {
     message_.clear();
-    state_ = StateOf(SQL_HANDLE_DBC, dbc_, &message_);
+    state_ = StateOf(SQL_HANDLE_DBC, dbc_, commit ? "commit" : "rollback", &message_);
   }
   if (!ok && commit) SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
   SQLSetConnectAttrW(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
@@ -402,12 +465,13 @@ bool Statement::Check(short rc) {
     return true;
   }
   message_.clear();
-  state_ = handle_ ? StateOf(SQL_HANDLE_STMT, handle_, &message_) : "HY001";
+  state_ = handle_ ? StateOf(SQL_HANDLE_STMT, handle_, sql_, &message_) : "HY001";
   connection_.set_state(state_, message_);
   return false;
 }
 
 bool Statement::Prepare(const std::string& sql) {
+  sql_ = sql;
   if (!handle_) return Check(SQL_ERROR);
   std::u16string wide = Widen(sql);
   return Check(SQLPrepareW(handle_, const_cast<SQLWCHAR*>(W(wide)), SQL_NTS));
@@ -593,6 +657,7 @@ std::u16string Pattern(SQLHDBC dbc, const std::string& name) {
 }  // namespace
 
 bool Statement::Columns(const std::string& table) {
+  sql_ = "the catalog's columns of " + table;
   if (!handle_) return Check(SQL_ERROR);
   SQLFreeStmt(handle_, SQL_CLOSE);
   std::u16string wide = Pattern(connection_.handle(), table);
@@ -601,6 +666,7 @@ bool Statement::Columns(const std::string& table) {
 }
 
 bool Statement::Tables(const std::string& table) {
+  sql_ = "the catalog's tables named " + table;
   if (!handle_) return Check(SQL_ERROR);
   SQLFreeStmt(handle_, SQL_CLOSE);
   std::u16string wide = Pattern(connection_.handle(), table);

@@ -100,6 +100,7 @@ class Statement {
   std::vector<Bound> bound_;
   std::size_t block_rows_ = 0;
   unsigned long long fetched_ = 0;   // holds the SQLULEN of the rows of the last block
+  std::string sql_;   // for the log of failures
 };
 
 class Connection {

@@ -13,6 +13,14 @@
 #define TQ_TESTS_HAVE_ODBC 1
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// The PostgreSQL ODBC driver loses a few hundred bytes of some statements
+// the server refuses (a missing table, a lock waited for in vain): that is
+// the driver's own, not a leak of the program's, and the tests of refused
+// statements would otherwise end in the leak checker's report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:psqlodbcw.so\n"; }
+#endif
+
 namespace tq::drivertest {
 
 #ifdef TQ_TESTS_HAVE_ODBC

@@ -145,6 +145,9 @@ TEST_F(SqlDriver, APasswordTheServerWantsComesFromTheProgramsPrompt) {
   if (!user_variable || !password_variable) GTEST_SKIP() << "the server has no user with a password";
   const std::string user = user_variable, password = password_variable;
   ScopedEnv no_password("TQSQL_PASSWORD", "");
+  // The log of failures is on: the refused connections are in it, the
+  // passwords not (it is one of the files looked at below).
+  ScopedEnv log("TQSQL_LOG", dir_.file("ODBC.LOG"));
   struct Case {
     const char* what;
     std::vector<std::string> answers;
@@ -191,6 +194,9 @@ TEST_F(SqlDriver, APasswordTheServerWantsComesFromTheProgramsPrompt) {
   std::string shown;
   for (const auto& m : ui_.messages) shown += m.message.caption + ": " + m.message.text + "\n";
   EXPECT_NE(shown.find("Access denied"), std::string::npos) << shown;
+  const std::string logged = test::ReadAll("ODBC.LOG");
+  EXPECT_NE(logged.find(": connect -- [08001 "), std::string::npos) << logged;
+  EXPECT_EQ(logged.find(connect_), std::string::npos) << "no connection text: " << logged;
   for (const std::string& secret : {password, std::string("wrong1"), std::string("wrong2")}) {
     for (const std::string& name : FileNames())
       EXPECT_EQ(test::ReadAll(name).find(secret), std::string::npos) << name;
@@ -373,6 +379,35 @@ TEST_F(SqlDriver, MemosComeWithTheRecordsReadAheadAndNeverHideAChange) {
   EXPECT_EQ(df.Driver().LockRecord(mine.get(), 12, false), 0);
   ASSERT_TRUE(df.ReadRecord(13));
   EXPECT_EQ(df.Value(1), note(13));
+}
+
+// With TQSQL_LOG set, a statement the server refuses is written to that
+// file with the server's SQLSTATE and message: here another program's
+// change that waited for a batch's lock in vain.
+TEST_F(SqlDriver, AFailedStatementIsLoggedWithTheServersReason) {
+  Make("TQSQL.DLL", "CUST.TQS", {Field("NAME", TQ_FT_CHAR, 10)}, {{"Ann"}});
+  OtherProgram("CUST.TQS", "OTHER.TQS");
+  ScopedEnv wait("TQSQL_LOCK_TIMEOUT", "200");   // for the other program's connection
+  ScopedEnv log("TQSQL_LOG", dir_.file("ODBC.LOG"));
+  DataFile loading("TQSQL.DLL", "CUST.TQS", false);
+  ASSERT_TRUE(loading.BeginBatch(true));
+  DriverFile theirs;
+  ASSERT_TRUE(theirs.Open("OTHER.TQS", platform::File::ReadWrite));
+  std::vector<char> buffer(64);
+  std::int32_t length = 0, count = 0, deleted = 0, number = 1;
+  void* header = nullptr;
+  ASSERT_EQ(loading.Driver().ReadRecord(theirs.get(), &number, buffer.data(), &length, &header,
+                                        &count, &deleted),
+            0);
+  EXPECT_EQ(loading.Driver().WriteRecord(theirs.get(), &number, buffer.data(), &length, &header,
+                                         &count, &deleted),
+            TQ_ERR_LOCKED);
+  std::free(header);
+  ASSERT_TRUE(loading.EndBatch());
+  const std::string logged = test::ReadAll("ODBC.LOG");
+  EXPECT_NE(logged.find("UPDATE \""), std::string::npos) << logged;
+  EXPECT_NE(logged.find("WHERE tq_recno = ? -- [55P03 "), std::string::npos) << logged;
+  EXPECT_NE(logged.find("lock timeout"), std::string::npos) << logged;
 }
 
 // A table made and filled by plain SQL, with no layout of the driver's:
