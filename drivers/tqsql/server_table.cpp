@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "drivers/common/bytes.h"
 #include "drivers/common/field_text.h"
@@ -224,13 +226,34 @@ std::string SqlType(const Column& c) {
   }
 }
 
-bool EnsureLayoutTable(Connection& db) {
-  return CreateTableIfMissing(
-      db, "tq_layout",
-      "(tbl varchar(128) NOT NULL, pos integer NOT NULL, "
-      "name varchar(32) NOT NULL, type integer NOT NULL, width integer NOT NULL, "
-      "decimals integer NOT NULL, indexed integer NOT NULL, picture varchar(254) NOT NULL, "
-      "PRIMARY KEY (tbl, pos))");
+bool EnsureCatalog(Connection& db) {
+  // Connections live as long as the process: the ones that found the
+  // tables made.
+  static std::set<const Connection*> ready;
+  if (ready.count(&db)) return true;
+  static const std::pair<const char*, const char*> kTables[] = {
+      {"tq_layout",
+       "(tbl varchar(128) NOT NULL, pos integer NOT NULL, "
+       "name varchar(32) NOT NULL, type integer NOT NULL, width integer NOT NULL, "
+       "decimals integer NOT NULL, indexed integer NOT NULL, picture varchar(254) NOT NULL, "
+       "PRIMARY KEY (tbl, pos))"},
+      {"tq_keystate", "(tbl varchar(128) NOT NULL PRIMARY KEY, records bigint NOT NULL)"},
+  };
+  for (const auto& [name, columns] : kTables) {
+    // Programs that start on a new database make the tables at the same
+    // moment: the server refuses all but one (the names are taken, or the
+    // wait for the first one's commit ran out), and those find them made,
+    // at once or after a few tries.
+    bool made = false;
+    for (int attempt = 0; attempt < 5 && !made; ++attempt) {
+      const int exists = TableExists(db, name);
+      if (exists < 0) return false;
+      made = exists > 0 || CreateTableIfMissing(db, name, columns);
+    }
+    if (!made) return false;
+  }
+  ready.insert(&db);
+  return true;
 }
 
 int TableExists(Connection& db, const std::string& name) {
@@ -303,7 +326,7 @@ std::int32_t ServerTable::LoadLayout() {
   columns_.clear();
   select_.reset();
   page_.Clear();
-  if (!EnsureLayoutTable(*db_)) return TQ_ERR_READ_FAULT;
+  if (!EnsureCatalog(*db_)) return TQ_ERR_READ_FAULT;
   Statement s(*db_);
   if (!s.Prepare("SELECT name, type, width, decimals, indexed, picture FROM tq_layout "
                  "WHERE tbl = ? ORDER BY pos")) {
@@ -838,24 +861,42 @@ void ServerTable::Forget() {
   served_ = 0;
 }
 
+bool InOwnTransaction(Connection& db, const std::function<bool()>& body) {
+  // Inside a caller's transaction a refusal undoes the caller's work too:
+  // the caller's to run again.
+  const int attempts = db.InTransaction() ? 1 : 3;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (!db.Begin()) return false;
+    if (body()) {
+      if (db.Commit()) return true;
+    } else {
+      db.Rollback();
+    }
+    // Class 40: the server gave the transaction up (a serialization failure,
+    // a deadlock); class 23: its rows met those another program's
+    // transaction wrote meanwhile. Anything else stays a failure.
+    const std::string& state = db.state();
+    if (state.rfind("40", 0) != 0 && state.rfind("23", 0) != 0) break;
+  }
+  return false;
+}
+
 bool DropTables(Connection& db, const std::vector<std::string>& tables) {
-  if (!EnsureLayoutTable(db) || !db.Begin()) return false;
-  Statement layout(db);
-  bool ok = layout.Prepare("DELETE FROM tq_layout WHERE tbl = ?");
-  for (const std::string& table : tables) {
-    layout.SetText(1, table);
-    ok = ok && DropTableIfThere(db, table) && layout.Execute();
-  }
-  if (!ok) {
-    db.Rollback();
-    return false;
-  }
-  return db.Commit();
+  if (!EnsureCatalog(db)) return false;
+  return InOwnTransaction(db, [&] {
+    Statement layout(db);
+    if (!layout.Prepare("DELETE FROM tq_layout WHERE tbl = ?")) return false;
+    for (const std::string& table : tables) {
+      layout.SetText(1, table);
+      if (!DropTableIfThere(db, table) || !layout.Execute()) return false;
+    }
+    return true;
+  });
 }
 
 std::int32_t ServerTable::Define(const std::vector<Column>& columns, bool keep_rows) {
   Connection& db = *db_;
-  if (!EnsureLayoutTable(db)) return TQ_ERR_WRITE_FAULT;
+  if (!EnsureCatalog(db)) return TQ_ERR_WRITE_FAULT;
   Forget();
   const std::string table = QuoteName(name_);
   if (!keep_rows) {
@@ -869,24 +910,27 @@ std::int32_t ServerTable::Define(const std::vector<Column>& columns, bool keep_r
       return TQ_ERR_INVALID_DATA;
     }
   }
-  bool ok = db.Begin();
-  if (ok && !keep_rows) {
-    std::string create = "CREATE TABLE " + table +
-                         " (tq_recno integer NOT NULL PRIMARY KEY, tq_deleted smallint NOT NULL";
-    for (const Column& c : columns) create += ", " + ColumnName(c) + " " + SqlType(c);
-    create += ")";
-    ok = DropTableIfThere(db, name_) && db.Execute(create);
-  }
-  if (ok) {
+  const bool ok = InOwnTransaction(db, [&] {
+    // Another program writing this table's header at the same moment waits
+    // for this one (the table's lock, or its drop, is taken first), and then
+    // finds the layout this one leaves.
+    if (keep_rows && !db.Execute(db.dialect().LockTableForWriting(table))) return false;
+    if (!keep_rows) {
+      std::string create = "CREATE TABLE " + table +
+                           " (tq_recno integer NOT NULL PRIMARY KEY, tq_deleted smallint NOT NULL";
+      for (const Column& c : columns) create += ", " + ColumnName(c) + " " + SqlType(c);
+      create += ")";
+      if (!DropTableIfThere(db, name_) || !db.Execute(create)) return false;
+    }
     Statement clear(db);
-    ok = clear.Prepare("DELETE FROM tq_layout WHERE tbl = ?");
+    if (!clear.Prepare("DELETE FROM tq_layout WHERE tbl = ?")) return false;
     clear.SetText(1, name_);
-    ok = ok && clear.Execute();
-  }
-  if (ok) {
+    if (!clear.Execute()) return false;
     Statement add(db);
-    ok = add.Prepare("INSERT INTO tq_layout (tbl, pos, name, type, width, decimals, indexed, "
-                     "picture) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!add.Prepare("INSERT INTO tq_layout (tbl, pos, name, type, width, decimals, indexed, "
+                     "picture) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) {
+      return false;
+    }
     add.SetRows(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const Column& c = columns[i];
@@ -899,13 +943,9 @@ std::int32_t ServerTable::Define(const std::vector<Column>& columns, bool keep_r
       add.SetInt(7, c.indexed ? 1 : 0, i);
       add.SetText(8, c.picture, i);
     }
-    ok = ok && add.Execute();
-  }
-  if (!ok) {
-    db.Rollback();
-    return TQ_ERR_WRITE_FAULT;
-  }
-  if (!db.Commit()) return TQ_ERR_WRITE_FAULT;
+    return add.Execute();
+  });
+  if (!ok) return db.LockConflict() ? TQ_ERR_LOCKED : TQ_ERR_WRITE_FAULT;
   columns_ = columns;
   record_length_ = LayOut(columns_);
   return TQ_OK;

@@ -12,6 +12,7 @@
 // what it showed. Statements are prepared once per table and connection.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -147,8 +148,10 @@ class ServerTable {
 
 // The SQL type of a field.
 std::string SqlType(const Column& c);
-// Makes the layout table when the database has none yet.
-bool EnsureLayoutTable(Connection& db);
+// Makes the driver's own tables, shared by the data files of the database,
+// when the database has none yet: tq_layout (the fields of each table) and
+// tq_keystate (the record count each index matches). Once per connection.
+bool EnsureCatalog(Connection& db);
 // Whether the database has a table of that name (0 no, 1 yes, -1 unknown),
 // from its catalog: a statement on a missing table is not tried.
 int TableExists(Connection& db, const std::string& name);
@@ -156,6 +159,10 @@ int TableExists(Connection& db, const std::string& name);
 // there; DROP TABLE name when it is there.
 bool CreateTableIfMissing(Connection& db, const std::string& name, const std::string& columns);
 bool DropTableIfThere(Connection& db, const std::string& name);
+// Runs `body` (true: done) in a transaction, committed when it is done and
+// run again from the start (a few times) when the server refused it for
+// meeting another program's transaction of the same moment.
+bool InOwnTransaction(Connection& db, const std::function<bool()>& body);
 // Drops the tables and their layouts, in one transaction.
 bool DropTables(Connection& db, const std::vector<std::string>& tables);
 // `wanted`, or when a table of that name exists already, the first of

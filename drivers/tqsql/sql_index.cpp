@@ -68,11 +68,6 @@ bool DataFileOf(const std::string& index_name, Descriptor& data, std::string& fi
   return false;
 }
 
-bool EnsureStateTable(Connection& db) {
-  return CreateTableIfMissing(db, "tq_keystate",
-                              "(tbl varchar(128) NOT NULL PRIMARY KEY, records bigint NOT NULL)");
-}
-
 }  // namespace
 
 struct TqIndex {
@@ -426,7 +421,7 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
     index->state_key = d.table;
     Connection& db = *index->db;
     const std::string bytes = db.dialect().BytesType();
-    if (!EnsureStateTable(db) || !index->WriteState(-1) || !DropTableIfThere(db, d.table) ||
+    if (!EnsureCatalog(db) || !index->WriteState(-1) || !DropTableIfThere(db, d.table) ||
         !db.Execute("CREATE TABLE " + index->table + " (s " + bytes + " NOT NULL, r integer " +
                     "NOT NULL, k " + bytes + " NOT NULL, PRIMARY KEY (s, r))") ||
         !WriteFileSafely(name, DescriptorText(d))) {
@@ -454,7 +449,7 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
     index->state_key = d.table;
     Statement probe(*index->db);
     if (!probe.Prepare("SELECT r FROM " + index->table + " WHERE r = 0") || !probe.Execute() ||
-        !EnsureStateTable(*index->db) || !index->ReadState(index->written)) {
+        !EnsureCatalog(*index->db) || !index->ReadState(index->written)) {
       index->error = TQ_ERR_INDEX_READ;
       return index;
     }

@@ -3,6 +3,12 @@
 // other processes while one of them loads records.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -203,6 +209,107 @@ TEST_F(SqlDriver, APasswordTheServerWantsComesFromTheProgramsPrompt) {
     EXPECT_EQ(shown.find(secret), std::string::npos) << shown;
   }
 }
+
+#ifndef _WIN32
+// Programs that change tables on one server at the same moment: on a new
+// database they all make the driver's own tables at once, then they write
+// the header of one table again and again. Every write succeeds, and the
+// headers read back as written.
+TEST_F(SqlDriver, ProgramsWritingHeadersAtOnceAllSucceed) {
+  // A new database: nothing of the driver's is in it yet.
+  const std::string database =
+      "tqfresh_" + std::to_string(std::hash<std::string>{}(dir_.path().string()) % 1000000007u);
+  ASSERT_TRUE(drivertest::RunServerSql("DROP DATABASE IF EXISTS " + database));
+  ASSERT_TRUE(drivertest::RunServerSql("CREATE DATABASE " + database));
+  SetEnv("TQSQL_CONNECT", connect_ + ";Database=" + database);
+  constexpr int kPrograms = 6, kRewrites = 10;
+  // Runs work(i) in kPrograms processes released together (their pipe
+  // closes); how many of them failed.
+  auto together = [](int programs, const std::function<bool(int)>& work) {
+    int go[2];
+    if (pipe(go) != 0) return programs;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < programs; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(go[1]);
+        char c;
+        while (read(go[0], &c, 1) > 0) {
+        }
+        _exit(work(i) ? 0 : 1);
+      }
+      pids.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    int failed = 0;
+    for (pid_t pid : pids) {
+      int status = 0;
+      if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        ++failed;
+    }
+    return failed;
+  };
+  const std::vector<FieldInfo> fields = {Field("NAME", TQ_FT_CHAR, 10), Field("QTY", TQ_FT_NUMERIC, 5)};
+  auto make = [&](const std::string& file) {
+    DataFile df("TQSQL.DLL", file, false);
+    for (const FieldInfo& f : fields)
+      if (!df.AppendField(f)) return false;
+    return df.WriteHeader();
+  };
+  // The fields as written, NAME's picture aside.
+  auto as_made = [&](const std::string& file, std::string& picture) {
+    DataFile df("TQSQL.DLL", file, false);
+    const std::vector<FieldInfo> got = df.Fields();
+    if (!df.Usable() || got.size() != fields.size()) return false;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      if (got[i].name != fields[i].name || got[i].type != fields[i].type ||
+          got[i].width != fields[i].width || (i > 0 && got[i].picture != fields[i].picture))
+        return false;
+    }
+    picture = got[0].picture;
+    return true;
+  };
+  // Each program makes a file of its own; the first one the shared one too.
+  EXPECT_EQ(together(kPrograms, [&](int i) {
+              const std::string file = "P" + std::to_string(i) + ".TQS";
+              std::string picture;
+              return make(file) && as_made(file, picture) && picture == fields[0].picture &&
+                     (i > 0 || make("SHARED.TQS"));
+            }),
+            0);
+  // Each program rewrites the shared header through a descriptor of its
+  // own (as on machines of their own), a picture of its own each time.
+  for (int i = 0; i < kPrograms; ++i)
+    test::WriteAll("S" + std::to_string(i) + ".TQS", test::ReadAll("SHARED.TQS"));
+  auto picture_of = [](int program, int round) {
+    return std::to_string(program + 1) + "X" + std::to_string(round) + "X";
+  };
+  EXPECT_EQ(together(kPrograms, [&](int i) {
+              for (int round = 0; round < kRewrites; ++round) {
+                DataFile df("TQSQL.DLL", "S" + std::to_string(i) + ".TQS", false);
+                FieldInfo name = df.Fields().empty() ? FieldInfo{} : df.Fields()[0];
+                name.picture = picture_of(i, round);
+                if (!df.Usable() || !df.ReplaceField(1, name) || !df.WriteHeader()) return false;
+              }
+              return true;
+            }),
+            0);
+  // Read back by a program of its own: this one keeps no connection to
+  // the database, which goes in the end.
+  EXPECT_EQ(together(1, [&](int) {
+              std::string picture;
+              if (!as_made("SHARED.TQS", picture)) return false;
+              for (int i = 0; i < kPrograms; ++i)
+                if (picture == picture_of(i, kRewrites - 1)) return true;
+              return false;   // a program's last picture is the one kept
+            }),
+            0);
+  // The sessions of the programs may not have ended on the server yet.
+  SetEnv("TQSQL_CONNECT", connect_);
+  EXPECT_TRUE(drivertest::RunServerSql("DROP DATABASE " + database + " WITH (FORCE)"));
+}
+#endif
 
 TEST_F(SqlDriver, FilesOfOneNameInTwoFoldersOrOfTwoKindsKeepTheirOwnTables) {
   const std::vector<FieldInfo> fields = {Field("NAME", TQ_FT_CHAR, 10)};
