@@ -213,7 +213,7 @@ void WriteWindowOpener(gen::RunDefinitions& definitions, WindowNumbers& numbers,
   }
   // The caption of line 1, the position and size of the header.
   const WindowFileRect& r = file->header.rect;
-  const std::string init = WindowInitialiserName(window_file);
+  const std::string init = WindowInitialiserName(numbers.Identifier(BareName(window_file)));
   const int number = numbers.Number(path);
   gen::Emitter e(out);
   e.Indent();

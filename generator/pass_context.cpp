@@ -65,6 +65,17 @@ int WindowNumbers::Number(const std::string& window_file) {
   return static_cast<int>(names_.size());
 }
 
+std::string WindowNumbers::Identifier(const std::string& name) {
+  const std::string key = gen::UpperText(name);
+  if (const auto it = identifiers_.find(key); it != identifiers_.end()) return it->second;
+  const std::string base = gen::IdentifierText(key);
+  std::string part = base;
+  for (int n = 2; taken_.count(part); ++n) part = base + "_" + std::to_string(n);
+  taken_.insert(part);
+  identifiers_.emplace(key, part);
+  return part;
+}
+
 RunOptions RunOptionsFor(const std::string& name, DesktopFile& desktop,
                          const gen::GenerationSession& session) {
   RunOptions o;

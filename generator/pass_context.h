@@ -11,6 +11,7 @@
 //                   user has cancelled
 // The run (AppGenerator) owns them all and hands a PassContext to each pass.
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -90,7 +91,8 @@ struct DeclaredFiles {
   std::unordered_map<std::string, std::pair<bool, std::size_t>> by_name_;
 };
 
-// The numbers of the windows that menu items and push buttons open.
+// The numbers of the windows that menu items and push buttons open, and
+// the identifiers their names make in generated code.
 class WindowNumbers {
  public:
   static constexpr std::size_t kMax = 49;
@@ -101,8 +103,18 @@ class WindowNumbers {
   // The names numbered so far, the first with number 1.
   const std::vector<std::string>& Names() const { return names_; }
 
+  // A window name (without directory or extension) as a part of the
+  // identifiers of its code: upper case, every character an identifier
+  // cannot hold made "_". Two names that would make the same part ("A-B"
+  // and "A_B") would give two windows the same functions, so a name met
+  // later gets "_2", "_3", ... after its part; a name met before (letter
+  // case aside) gets its part again.
+  std::string Identifier(const std::string& name);
+
  private:
   std::vector<std::string> names_;
+  std::map<std::string, std::string> identifiers_;   // upper-case name -> part
+  std::set<std::string> taken_;                      // the parts given
 };
 
 // What the desktop and the run fix for the whole run: set before the first

@@ -192,7 +192,8 @@ class WindowPass {
     gen::AppendOutput(out.stb, ctx_.outputs, names_.stb);
     gen::AppendOutput(out.in, ctx_.outputs, names_.in);
 
-    const std::string init = WindowInitialiserName(entry);
+    const std::string init =
+        WindowInitialiserName(ctx_.state.window_numbers.Identifier(BareName(entry)));
     gen::Emitter proto, head;
     proto.Print("void Init$init$(HWND Parent, WINDOWINFO *wiInfo);\n",
                 {gen::Emitter::Identifier("init", init)});
@@ -273,7 +274,8 @@ class WindowPass {
     }
 
     // 3. The identifier.
-    std::string id = ItemIdentifier(w.name, item.class_word, index);
+    std::string id =
+        ItemIdentifier(ctx_.state.window_numbers.Identifier(w.name), item.class_word, index);
     gen::Emitter define;
     define.Print("#define $id$\t\t$n$\n", {gen::Emitter::Identifier("id", id),
                                             gen::Emitter::Number("n", index + base_ + kItemIdentifierOffset)});

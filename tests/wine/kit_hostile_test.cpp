@@ -5,9 +5,10 @@
 // caption, texts, pictures, font, bitmap, button captions and parameters
 // and a formula's quoted text; the data file's name (in the link file too),
 // labels, help lines, defaults, validation messages, selections and the
-// field it adjusts. A window named CLASS and
-// fields, texts and menu items named int, return and delete stand beside
-// them, and pictures that do not expand.
+// field it adjusts; two windows whose names differ only in characters an
+// identifier cannot hold. A window named CLASS and fields, texts and menu
+// items named int, return and delete stand beside them, and pictures that
+// do not expand.
 //
 // The hostile texts hold double quotes, backslashes (one at the end too),
 // comment marks, trigraphs, an emitter hole, printf directives, bytes of
@@ -85,8 +86,11 @@ constexpr char kDataFile[] = "H%S$#'&(.DBF";
 constexpr char kIcon[] = "I$#%'&(!.ICO";
 constexpr char kBitmap[] = "1$#%'&(!.BMP";   // a resource name cannot start with a digit
 constexpr char kInclude[] = "SH$#%'&(.H";
+// Two windows whose names make the same identifier as they stand.
 constexpr char kWindow[] = "W$#%'&(!.TQW";
+constexpr char kTwinWindow[] = "W_______.TQW";
 const std::string kWindowCaption = kHostile + "W";
+const std::string kTwinCaption = kHostile + "V";
 
 // One field of the hostile data file, as the field dialog would store it,
 // with the picture of its definition given apart (a picture the dialog would
@@ -248,6 +252,7 @@ bool MakeWindow() {
   Button(w, kHostile, tq::kKwExe, kBreakOut, {10, y, 580, 34});
   y = static_cast<std::int16_t>(y + 40);
   Button(w, "open", tq::kKwWindow, kWindow, {10, y, 100, 34});
+  Button(w, "open twin", tq::kKwWindow, kTwinWindow, {280, y, 100, 34});
   // An icon and a bitmap of file names that make no resource names as
   // they stand.
   tq::WindowItem& icon = w.Append(tq::ItemKind::Icon);
@@ -258,12 +263,17 @@ bool MakeWindow() {
   bitmap.rect = {170, y, 100, 40};
   if (!w.Save("CLASS.TQW")) return false;
 
-  // The window the button opens.
-  tq::WindowDefinition other;
-  other.caption = kWindowCaption;
-  other.rect = {60, 60, 400, 200};
-  Text(other, kShort, {10, 10, 300, 26});
-  return other.Save(kWindow);
+  // The windows the buttons open, each with a button function.
+  for (const auto& [file, caption] : {std::pair(kWindow, kWindowCaption),
+                                      std::pair(kTwinWindow, kTwinCaption)}) {
+    tq::WindowDefinition other;
+    other.caption = caption;
+    other.rect = {60, 60, 400, 200};
+    Text(other, kShort, {10, 10, 300, 26});
+    Button(other, "notepad", tq::kKwExe, "notepad", {10, 50, 100, 34});
+    if (!other.Save(file)) return false;
+  }
+  return true;
 }
 
 tq::MenuItemDefinition Item(const std::string& text, int action, const std::string& parameter,
@@ -519,18 +529,21 @@ TEST_F(KitHostile, BuildsAndShowsItsTextsAsTyped) {
     EXPECT_EQ(std::count(controls.begin(), controls.end(), kHostile), 3)
         << "the text, the combo box's row and the button show the long text";
 
-    // The button opens the window of the hostile file name.
-    HWND open = FindWindowExA(window, nullptr, nullptr, "open");
-    ASSERT_NE(open, nullptr);
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(open), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(open));
-    HWND other = nullptr;
-    EXPECT_TRUE(WaitFor([&] {
-      HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
-      other = client ? FindWindowExA(client, nullptr, "Database", kWindowCaption.c_str()) : nullptr;
-      return other != nullptr;
-    })) << "no window [" << kWindowCaption << "]";
-    if (other) EXPECT_TRUE(Holds(ControlTexts(other), kShort));
+    // The buttons open the windows of the hostile file names.
+    for (const auto& [button, caption] : {std::pair("open", kWindowCaption),
+                                          std::pair("open twin", kTwinCaption)}) {
+      HWND open = FindWindowExA(window, nullptr, nullptr, button);
+      ASSERT_NE(open, nullptr) << button;
+      PostMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(open), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(open));
+      HWND other = nullptr;
+      EXPECT_TRUE(WaitFor([&] {
+        HWND client = FindWindowExA(frame, nullptr, "MDICLIENT", nullptr);
+        other = client ? FindWindowExA(client, nullptr, "Database", caption.c_str()) : nullptr;
+        return other != nullptr;
+      })) << "no window [" << caption << "]";
+      if (other) EXPECT_TRUE(Holds(ControlTexts(other), kShort));
+    }
   }
 
   PostMessageA(frame, WM_CLOSE, 0, 0);

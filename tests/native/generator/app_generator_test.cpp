@@ -364,6 +364,18 @@ TEST_F(GenerateTest, WindowNumbersAreGivenOncePerNameUpTo49) {
   EXPECT_EQ(g.Number("ORDERS.TQW"), 2);
 }
 
+TEST_F(GenerateTest, WindowNamesThatMakeTheSameIdentifierGetOnesOfTheirOwn) {
+  WindowNumbers g;
+  EXPECT_EQ(g.Identifier("cust"), "CUST");
+  EXPECT_EQ(g.Identifier("A-B"), "A_B");
+  EXPECT_EQ(g.Identifier("A_B"), "A_B_2");
+  EXPECT_EQ(g.Identifier("A$B"), "A_B_3");
+  EXPECT_EQ(g.Identifier("A_B_2"), "A_B_2_2") << "a part given before is not given again";
+  EXPECT_EQ(g.Identifier("a_b"), "A_B_2") << "the same name in other letters";
+  EXPECT_EQ(g.Identifier("A-B"), "A_B");
+  EXPECT_EQ(g.Identifier("CUST"), "CUST");
+}
+
 TEST_F(GenerateTest, AFileWithoutADriverIsReportedOnceInFrontOfTheMeterAndFailsTheRun) {
   ui_.meter_window = 0x4D45;
   GenerationPasses passes;
