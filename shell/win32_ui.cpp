@@ -14,6 +14,7 @@
 #include "shell/core/frame_rules.h"
 #include "shell/meter_dialog.h"
 #include "winui/dialog_view.h"
+#include "winui/message_box.h"
 #include "winui/win32_owner.h"
 #include "winui/win32_text.h"
 
@@ -111,7 +112,7 @@ int Win32UI::Show(const tq::MessageRequest& m) {
   UINT style = BoxStyle(m.kind);
   if (!(style & MB_SYSTEMMODAL) && !m.owner) style |= MB_TASKMODAL;
   const char* caption = m.caption.empty() ? tq::kAppCaption : m.caption.c_str();
-  return MessageBoxA(tq::win32::WindowOf(m.owner), m.text.c_str(), caption, style);
+  return tq::win32::ShowMessageBox(tq::win32::WindowOf(m.owner), m.text.c_str(), caption, style);
 }
 
 bool Win32UI::FileDialog(const tq::FileDialogRequest& r, std::string& name) {
