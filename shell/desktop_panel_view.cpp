@@ -288,17 +288,25 @@ class PanelView : public DesktopPanel,
     if (restore_focus_) RestoreFocus();
     switch (move) {
       case FocusMove::StayOnField:
-        if (field) SetFocus(GetDlgItem(dlg_, field));
+        if (field) Focus(GetDlgItem(dlg_, field));
         break;
       case FocusMove::NextControl: PostMessageA(dlg_, WM_NEXTDLGCTL, 0, FALSE); break;
-      case FocusMove::IconButton: SetFocus(GetDlgItem(dlg_, kIconButton)); break;
+      case FocusMove::IconButton: Focus(GetDlgItem(dlg_, kIconButton)); break;
       case FocusMove::None: break;
     }
   }
 
   void RestoreFocus() {
     restore_focus_ = false;
-    if (active_ && focus_ && IsWindow(focus_) && GetFocus() != focus_) SetFocus(focus_);
+    if (active_ && focus_ && IsWindow(focus_) && GetFocus() != focus_) Focus(focus_);
+  }
+
+  // Gives a control the focus the way the dialog manager does, so that the
+  // push button drawn as the default one follows the focus (a plain
+  // SetFocus left the last pressed step button drawn as the default while
+  // another control had the focus).
+  void Focus(HWND control) {
+    if (control) SendMessageA(dlg_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
   }
 
   // The control with the focus; the edit field of a combo counts as the combo.
@@ -356,7 +364,7 @@ class PanelView : public DesktopPanel,
         return true;
       case KeyAction::kPressButton: {
         HWND button = GetDlgItem(dlg_, a.button);
-        SetFocus(button);
+        Focus(button);
         PostMessageA(dlg_, WM_COMMAND, MAKEWPARAM(a.button, BN_CLICKED),
                      reinterpret_cast<LPARAM>(button));
         return true;

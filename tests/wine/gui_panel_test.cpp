@@ -136,6 +136,28 @@ TEST_F(GuiPanel, TheHookMovesTheFocusAndAltUAndAltMOpenTheMenuDesigner) {
   EXPECT_EQ(End(), 0u);
 }
 
+// Alt with a letter focuses its step button, which is then drawn as the
+// default button; the button that had the focus before no longer is.
+TEST_F(GuiPanel, TheButtonDrawnAsTheDefaultFollowsTheFocus) {
+  constexpr int kReportsButton = 2550, kFiltersButton = 2560;
+  SetUpProject("Other");
+  Script("file \nfile \n");  // both steps browse first; both are cancelled
+  OpenPanel();
+  const auto drawn_as_default = [&](int id) {
+    return (GetWindowLongA(GetDlgItem(panel_, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  Keys('P', true);
+  ASSERT_TRUE(WaitLog("file open Select Report", 5000)) << Log();
+  EXPECT_TRUE(WaitFor([&] { return Focus() == GetDlgItem(panel_, kReportsButton); }));
+  EXPECT_TRUE(drawn_as_default(kReportsButton));
+  Keys('L', true);
+  ASSERT_TRUE(WaitLog("file open Select Filter", 5000)) << Log();
+  EXPECT_TRUE(WaitFor([&] { return Focus() == GetDlgItem(panel_, kFiltersButton); }));
+  EXPECT_TRUE(drawn_as_default(kFiltersButton));
+  EXPECT_FALSE(drawn_as_default(kReportsButton));
+  EXPECT_EQ(End(), 0u) << Log();
+}
+
 TEST_F(GuiPanel, AFieldShowsItsStatusTextWhileItHasTheFocus) {
   SetUpProject("Other");
   OpenPanel();
