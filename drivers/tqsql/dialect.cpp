@@ -112,6 +112,64 @@ std::string Dialect::NumberListText(const std::int32_t* numbers, std::size_t cou
   return text + "}";
 }
 
+bool Dialect::DeclaredColumn(const std::string& type_name, SqlKind& kind, std::int64_t& size,
+                             std::int64_t& digits) const {
+  if (server_ != kSqlite) return false;
+  // NAME, NAME(n) or NAME(n,m), blanks allowed around the numbers.
+  const std::string t = platform::UpperCase(type_name);
+  const std::size_t open = t.find('(');
+  const std::string name(platform::TrimEnds(t.substr(0, open), " ", " "));
+  std::int64_t numbers[2] = {-1, -1};
+  if (open != std::string::npos) {
+    const std::size_t close = t.find(')', open);
+    if (close == std::string::npos) return false;
+    int at = 0;
+    std::int64_t n = -1;
+    for (std::size_t i = open + 1; i < close; ++i) {
+      const char c = t[i];
+      if (c >= '0' && c <= '9') {
+        n = (n < 0 ? 0 : n * 10) + (c - '0');
+        if (n > 100000) return false;
+      } else if (c == ',' && at == 0) {
+        numbers[at++] = n;
+        n = -1;
+      } else if (c != ' ') {
+        return false;
+      }
+    }
+    numbers[at] = n;
+    if (numbers[0] < 0) return false;
+  }
+  digits = 0;
+  if (name == "VARCHAR" || name == "CHAR" || name == "CHARACTER" || name == "NVARCHAR" ||
+      name == "NCHAR" || name == "CHARACTER VARYING" || name == "TEXT") {
+    kind = numbers[0] < 0 ? SqlKind::LongText : SqlKind::Text;
+    size = numbers[0];
+  } else if (name == "NUMERIC" || name == "DECIMAL") {
+    if (numbers[0] < 0) return false;
+    kind = SqlKind::Exact;
+    size = numbers[0];
+    digits = numbers[1] < 0 ? 0 : numbers[1];
+  } else if (name == "INTEGER" || name == "INT" || name == "SMALLINT" || name == "BIGINT") {
+    // The digits each holds, as other servers report them.
+    kind = SqlKind::Integer;
+    size = name == "SMALLINT" ? 5 : name == "BIGINT" ? 19 : 10;
+  } else if (name == "BOOLEAN" || name == "BOOL") {
+    kind = SqlKind::Boolean;
+    size = 1;
+  } else if (name == "DATE") {
+    kind = SqlKind::Date;
+    size = 10;
+  } else if (name == "TIME") {
+    kind = SqlKind::Time;
+    size = 8;
+  } else {
+    kind = SqlKind::Other;
+    size = 0;
+  }
+  return true;
+}
+
 const char* Dialect::TrySessionLock() const {
   return server_ == kPostgreSql ? "SELECT pg_try_advisory_lock(?, ?)" : "";
 }
@@ -138,6 +196,13 @@ bool Dialect::LockConflict(const std::string& state, const std::string& message)
   if (state == "55P03" || state == "40001" || state == "40P01" || state == "HYT00") return true;
   return server_ == kSqlite && (Contains(message, "database is locked") ||
                                 Contains(message, "database table is locked"));
+}
+
+bool Dialect::Duplicate(const std::string& state, const std::string& message) const {
+  // Class 23, integrity constraint violation; SQLite's driver gives its
+  // own text under the general state.
+  if (state.rfind("23", 0) == 0) return true;
+  return server_ == kSqlite && Contains(message, "constraint failed");
 }
 
 bool Dialect::PasswordRefused(const std::string& state, const std::string& message) {

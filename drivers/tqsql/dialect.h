@@ -15,6 +15,9 @@
 
 namespace tq::drv::sql {
 
+// The kinds of SQL column types the driver maps to fields.
+enum class SqlKind { Text, LongText, Exact, Integer, Float, Boolean, Date, Time, Other };
+
 class Dialect {
  public:
   enum class Server { PostgreSql, Sqlite, Standard };
@@ -66,6 +69,14 @@ class Dialect {
   // to bind the first value twice.
   std::string PairAfter(const char* a, const char* b, const char* op, bool& first_twice) const;
 
+  // A column of another tool's table by its declared type (the catalog's
+  // TYPE_NAME, "numeric(7,2)" say): its kind, size (characters or digits)
+  // and decimals, where the catalog's other answers are not to be trusted
+  // (SQLite's driver reports a numeric column as floating point, an
+  // integer as nine digits). False: the catalog's answers hold.
+  bool DeclaredColumn(const std::string& type_name, SqlKind& kind, std::int64_t& size,
+                      std::int64_t& digits) const;
+
   // Whether CREATE TABLE IF NOT EXISTS and DROP TABLE IF EXISTS are known;
   // without them the driver asks the catalog first.
   bool IfExists() const { return server_ != Server::Standard; }
@@ -90,12 +101,21 @@ class Dialect {
   const char* NumberListCondition() const;
   static std::string NumberListText(const std::int32_t* numbers, std::size_t count);
 
+  // Whether the database is a file of this system that programs open
+  // themselves (SQLite's): the locks of a session are then bytes of a file
+  // beside it, which the system drops when the program ends, however it
+  // ends, so that records and the user limit are guarded as on a server.
+  bool LocksBesideTheFile() const { return server_ == Server::Sqlite; }
+
   // A truth value as the server's text of it.
   static bool IsTrue(const std::string& text);
 
   // A statement that gave up waiting for another user's lock, from its
   // SQLSTATE and message.
   bool LockConflict(const std::string& state, const std::string& message) const;
+
+  // A statement refused because a row of that key is there already.
+  bool Duplicate(const std::string& state, const std::string& message) const;
 
   // A connection refused because the server wants a password (none given,
   // or a wrong one), from the failure's SQLSTATE and message.

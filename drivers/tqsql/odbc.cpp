@@ -447,6 +447,59 @@ bool Connection::Rollback() {
   return EndTransaction(false);
 }
 
+namespace {
+
+// The byte of a lock: the group in the high half (kept positive), the item
+// in the low one.
+std::int64_t LockByteOf(std::uint32_t group, std::uint32_t item) {
+  return static_cast<std::int64_t>(group & 0x7FFFFFFFu) << 32 | item;
+}
+
+}  // namespace
+
+int Connection::OpenLockFile() {
+  if (lock_file_.IsOpen()) return 1;
+  if (!dialect_->LocksBesideTheFile()) return -1;
+  // The database's file as the driver names it; an in-memory database is
+  // this session's alone and needs no locks.
+  const std::string database = InfoText(dbc_, SQL_DATABASE_NAME);
+  if (database.empty() || database == ":memory:") return -1;
+  const std::string name = database + ".tqlocks";
+  // A lock file that cannot be made (a folder without the right to write)
+  // refuses every lock rather than leave records unguarded.
+  return lock_file_.Open(name, platform::File::ReadWrite) || lock_file_.CreateNew(name) ||
+                 lock_file_.Open(name, platform::File::ReadWrite)
+             ? 1
+             : 0;
+}
+
+int Connection::TakeFileLock(std::uint32_t group, std::uint32_t item) {
+  const int file = OpenLockFile();
+  if (file <= 0) return file;
+  const std::int64_t at = LockByteOf(group, item);
+  if (file_locks_.count(at)) return 1;
+  if (!lock_file_.LockByte(at, true, 0)) return 0;
+  file_locks_.insert(at);
+  return 1;
+}
+
+bool Connection::DropFileLock(std::uint32_t group, std::uint32_t item) {
+  const std::int64_t at = LockByteOf(group, item);
+  if (!lock_file_.IsOpen() || !file_locks_.erase(at)) return false;
+  lock_file_.UnlockByte(at);
+  return true;
+}
+
+int Connection::FileLockHeld(std::uint32_t group, std::uint32_t item) {
+  if (OpenLockFile() <= 0) return -1;
+  const std::int64_t at = LockByteOf(group, item);
+  if (file_locks_.count(at)) return 1;
+  // Free when this session can take it; given back at once.
+  if (!lock_file_.LockByte(at, true, 0)) return 1;
+  lock_file_.UnlockByte(at);
+  return 0;
+}
+
 // ---- Statement -----------------------------------------------------------------
 
 Statement::Statement(Connection& connection) : connection_(connection) {

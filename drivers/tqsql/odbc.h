@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dataaccess/driver_abi.h"
 #include "drivers/tqsql/dialect.h"
+#include "platform/fs.h"
 
 namespace tq::drv::sql {
 
@@ -127,6 +129,18 @@ class Connection {
   void* handle() { return dbc_; }
   // The SQL of the server this connection reached.
   const Dialect& dialect() const { return *dialect_; }
+  // Locks of this session where the server has none of its own but its
+  // database is a file (the dialect's LocksBesideTheFile): one byte of the
+  // file DATABASE.tqlocks beside it for each lock, named by two numbers
+  // as the server's session locks are. Take answers 1 (taken, or held
+  // already), 0 when another session holds it, -1 when there are no such
+  // locks here (the database is the session's own, in memory), and 0 too
+  // when the lock file cannot be made; Drop false when this session does
+  // not hold it; Held tells whether any session holds it (-1 unknown).
+  int TakeFileLock(std::uint32_t group, std::uint32_t item);
+  bool DropFileLock(std::uint32_t group, std::uint32_t item);
+  int FileLockHeld(std::uint32_t group, std::uint32_t item);
+
   // The user places this session holds, by application.
   std::map<std::string, int>& user_slots() { return user_slots_; }
   // The SQLSTATE of the last failure and its message.
@@ -153,11 +167,13 @@ class Connection {
   bool failed_ = false;   // an inner Rollback happened
   std::map<std::string, int> user_slots_;
   std::string state_, message_;
+  // 1 open, 0 cannot be opened, -1 none needed.
+  int OpenLockFile();
+  platform::File lock_file_;
+  std::set<std::int64_t> file_locks_;   // the bytes this session holds
 };
 
-// The kinds of SQL column types the driver maps to fields, from a
-// catalog's DATA_TYPE and TYPE_NAME.
-enum class SqlKind { Text, LongText, Exact, Integer, Float, Boolean, Date, Time, Other };
+// The kind of a SQL column type from a catalog's DATA_TYPE and TYPE_NAME.
 SqlKind KindOf(int data_type, const std::string& type_name);
 
 // Text in the program's code page (Windows-1252) and UTF-16, both ways; the

@@ -197,7 +197,8 @@ bool FieldOfColumn(const std::string& name, SqlKind kind, std::int64_t size, std
 
 // Another user took the record number first, or holds the row or table.
 bool Conflict(const Connection& db, const Statement& s) {
-  return s.state().rfind("23", 0) == 0 || db.dialect().LockConflict(s.state(), s.message());
+  return db.dialect().Duplicate(s.state(), s.message()) ||
+         db.dialect().LockConflict(s.state(), s.message());
 }
 
 constexpr std::size_t kBatchRows = 1000;   // appends sent together
@@ -389,7 +390,9 @@ std::int32_t ServerTable::LoadForeignLayout(std::vector<Column>& columns) {
       has_mark = true;
     } else {
       Column c;
-      if (FieldOfColumn(name, KindOf(static_cast<int>(data_type), type_name), size, digits, c))
+      SqlKind kind = KindOf(static_cast<int>(data_type), type_name);
+      db_->dialect().DeclaredColumn(type_name, kind, size, digits);
+      if (FieldOfColumn(name, kind, size, digits, c))
         columns.push_back(std::move(c));
     }
   }
@@ -806,6 +809,15 @@ std::int32_t ServerTable::EndBatch() {
 std::int32_t ServerTable::LockRecord(std::uint32_t number, bool lock) {
   // The program reads a record again once it holds its lock: from the server.
   page_.Drop(number);
+  // The table by a number of its name, the record by its number.
+  const auto table = static_cast<std::int32_t>(Crc32(name_.data(), name_.size()));
+  if (db_->dialect().LocksBesideTheFile()) {
+    if (!lock) return db_->DropFileLock(static_cast<std::uint32_t>(table), number) ? TQ_OK
+                                                                                  : TQ_ERR_UNLOCK;
+    const int taken = db_->TakeFileLock(static_cast<std::uint32_t>(table), number);
+    if (taken >= 0) return taken ? TQ_OK : TQ_ERR_LOCKED;
+    no_record_locks_ = true;   // a database of the session's own
+  }
   if (no_record_locks_) return TQ_OK;
   std::unique_ptr<Statement>& s = lock ? lock_ : unlock_;
   if (!s) {
@@ -818,8 +830,6 @@ std::int32_t ServerTable::LockRecord(std::uint32_t number, bool lock) {
       return TQ_OK;
     }
   }
-  // The table by a number of its name, the record by its number.
-  const auto table = static_cast<std::int32_t>(Crc32(name_.data(), name_.size()));
   s->SetInt(1, table);
   s->SetInt(2, number);
   std::string got;

@@ -502,7 +502,8 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL AddKey(TqIndex* index, const char* key,
     add->SetBytes(1, e.s);
     add->SetInt(2, e.r);
     add->SetBytes(3, e.k);
-    if (add->Execute() || add->state().rfind("23", 0) == 0) return TQ_OK;   // the entry is there
+    if (add->Execute() || index->db->dialect().Duplicate(add->state(), add->message()))
+      return TQ_OK;   // the entry is there
     index->Fail();
     return TQ_ERR_INDEX_READ;
   });

@@ -281,6 +281,12 @@ std::int32_t UserPlaces(TqFile* file, const char* application, std::shared_ptr<C
   return TQ_OK;
 }
 
+// Places as locks beside a database file: apart from the record numbers
+// (which stay below 2^31) by the high bit; as many as a list of users
+// counts.
+constexpr std::int32_t kMostPlaces = 32767;
+std::uint32_t PlaceItem(std::int32_t place) { return 0x80000000u | static_cast<std::uint32_t>(place); }
+
 }  // namespace
 
 TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL TakeUserSlot(TqFile* file, int32_t users,
@@ -291,10 +297,22 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL TakeUserSlot(TqFile* file, int32_t users
   std::int32_t group = 0;
   const std::int32_t rc = UserPlaces(file, application, db, group);
   if (rc != TQ_OK) return rc;
+  if (db->user_slots().count(application)) return TQ_OK;
+  if (db->dialect().LocksBesideTheFile()) {
+    for (std::int32_t place = 1; place <= users; ++place) {
+      const int taken = db->TakeFileLock(static_cast<std::uint32_t>(group), PlaceItem(place));
+      if (taken < 0) return TQ_OK;   // a database of this session's own
+      if (taken > 0) {
+        db->user_slots()[application] = place;
+        return TQ_OK;
+      }
+    }
+    return TQ_ERR_LOCKED;
+  }
   // A server without session locks leaves the limit to the program's list
   // of users in the project's folder.
   const char* try_lock = db->dialect().TrySessionLock();
-  if (!*try_lock || db->user_slots().count(application)) return TQ_OK;
+  if (!*try_lock) return TQ_OK;
   Statement take(*db);
   if (!take.Prepare(try_lock)) return TQ_ERR_READ_FAULT;
   for (std::int32_t place = 1; place <= users; ++place) {
@@ -318,6 +336,15 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL CountUserSlots(TqFile* file, const char*
   std::shared_ptr<Connection> db;
   std::int32_t group = 0;
   if (UserPlaces(file, application, db, group) != TQ_OK) return -1;
+  if (db->dialect().LocksBesideTheFile()) {
+    std::int32_t held = 0;
+    for (std::int32_t place = 1; place <= kMostPlaces; ++place) {
+      const int h = db->FileLockHeld(static_cast<std::uint32_t>(group), PlaceItem(place));
+      if (h < 0) return -1;
+      held += h;
+    }
+    return held;
+  }
   const char* count_locks = db->dialect().CountSessionLocks();
   if (!*count_locks) return -1;
   Statement count(*db);
@@ -476,7 +503,7 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL WriteMemo(TqFile* memo, const char* text
                  ? TQ_OK
                  : TQ_ERR_BAD_MEMO_POINTER;
     }
-    if (add.state().rfind("23", 0) != 0) return TQ_ERR_WRITE_FAULT;
+    if (!db->dialect().Duplicate(add.state(), add.message())) return TQ_ERR_WRITE_FAULT;
   }
   return TQ_ERR_LOCKED;
 }

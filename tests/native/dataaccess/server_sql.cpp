@@ -31,8 +31,9 @@ std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.e
 
 SQLWCHAR* W(std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(s.data()); }
 
-// Runs `sql`; `rows` (when given) counts the rows of its result.
-bool Run(const std::string& sql, long* rows) {
+// Runs `sql` on a connection of its own; with `table`, asks the catalog
+// instead (SQLTables, which every server answers) whether it has that table.
+bool Run(const std::string& sql, const std::string* table, bool* found) {
   const char* connect = std::getenv("TQSQL_CONNECT");
   if (!connect) return false;
   SQLHENV env = nullptr;
@@ -47,15 +48,27 @@ bool Run(const std::string& sql, long* rows) {
   ok = ok && SQL_SUCCEEDED(SQLDriverConnectW(dbc, nullptr, W(text), SQL_NTS, nullptr, 0, nullptr,
                                              SQL_DRIVER_NOPROMPT));
   ok = ok && SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt));
-  if (ok) {
+  if (ok && table) {
+    // The names the tests make have no wildcard but '_', which the
+    // catalog may take as one: the rows are compared by name.
+    std::u16string name = Wide(*table);
+    ok = SQL_SUCCEEDED(SQLTablesW(stmt, nullptr, 0, nullptr, 0, W(name), SQL_NTS, nullptr, 0));
+    EXPECT_TRUE(ok) << "tables named " << *table;
+    *found = false;
+    while (ok && SQL_SUCCEEDED(SQLFetch(stmt))) {
+      SQLWCHAR got[256] = {};
+      SQLLEN length = 0;
+      if (!SQL_SUCCEEDED(SQLGetData(stmt, 3, SQL_C_WCHAR, got, sizeof got, &length))) continue;
+      std::u16string n;
+      for (int i = 0; i < 255 && got[i]; ++i) n += static_cast<char16_t>(got[i]);
+      if (n == name) *found = true;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  } else if (ok) {
     std::u16string statement = Wide(sql);
     const SQLRETURN rc = SQLExecDirectW(stmt, W(statement), SQL_NTS);
     ok = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
     EXPECT_TRUE(ok) << sql;
-    if (ok && rows) {
-      *rows = 0;
-      while (SQL_SUCCEEDED(SQLFetch(stmt))) ++*rows;
-    }
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
   }
   if (dbc) {
@@ -68,15 +81,11 @@ bool Run(const std::string& sql, long* rows) {
 
 }  // namespace
 
-bool RunServerSql(const std::string& sql) { return Run(sql, nullptr); }
+bool RunServerSql(const std::string& sql) { return Run(sql, nullptr, nullptr); }
 
 bool ServerHasTable(const std::string& table) {
-  long rows = 0;
-  for (char c : table) {
-    if (c == '\'') return false;   // no such name is made by the tests
-  }
-  return Run("SELECT 1 FROM information_schema.tables WHERE table_name = '" + table + "'", &rows) &&
-         rows > 0;
+  bool found = false;
+  return Run("", &table, &found) && found;
 }
 #else
 bool RunServerSql(const std::string&) { return false; }
