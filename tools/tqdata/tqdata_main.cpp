@@ -648,7 +648,7 @@ class QuietTerminal {
     terminal_ = console_ && GetConsoleMode(console_, &saved_) != 0;
     if (terminal_) SetConsoleMode(console_, saved_ & ~kConsoleEcho);
 #else
-    terminal_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0;
+    terminal_ = InputIsTerminal() && tcgetattr(STDIN_FILENO, &saved_) == 0;
     if (terminal_) {
       termios quiet = saved_;
       quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
@@ -671,6 +671,17 @@ class QuietTerminal {
   }
   QuietTerminal(const QuietTerminal&) = delete;
   QuietTerminal& operator=(const QuietTerminal&) = delete;
+
+  // Whether standard input is a terminal (a console on Windows).
+  static bool InputIsTerminal() {
+#ifdef _WIN32
+    void* console = reinterpret_cast<void*>(_get_osfhandle(_fileno(stdin)));
+    unsigned long mode = 0;
+    return console && GetConsoleMode(console, &mode) != 0;
+#else
+    return isatty(STDIN_FILENO) != 0;
+#endif
+  }
 
  private:
   bool terminal_ = false;
@@ -695,6 +706,26 @@ bool ReadSecretLine(const std::string& prompt, std::string& line) {
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return any;
+}
+
+// The password of a database server that wants one the data source and
+// the environment do not give: asked at the terminal, not shown as it is
+// typed, and kept by the driver in memory only; three times at most in a
+// run (a file the program opens again after a refusal asks no more).
+// Without a terminal nothing is asked, and the server's refusal stands
+// ("Access denied").
+std::int32_t TQ_DRIVER_CALL AskServerPassword(const char* connection, std::int32_t refused,
+                                              char* password, std::int32_t size) {
+  static int asked = 0;
+  if (!QuietTerminal::InputIsTerminal() || asked >= 3) return 0;
+  ++asked;
+  // The connection text names the server and the user (never a password).
+  const std::string server = connection ? connection : "";
+  return tq::FileAccessDriver::AnswerPasswordPrompt(
+      [&server](const std::string& prompt, std::string& typed) {
+        return ReadSecretLine("tqdata: " + server + " - " + prompt + " ", typed);
+      },
+      refused, password, size);
 }
 
 // tqdata password INIFILE LEVEL: the level's key in the [Security] section
@@ -769,6 +800,7 @@ int main(int argc, char** argv) {
   if (args.empty()) return Usage();
   ToolUI ui;
   tq::SetUI(&ui);
+  tq::FileAccessDriver::SetPasswordPrompt(&AskServerPassword);
   const std::string command = args[0];
   args.erase(args.begin());
   int rc;
@@ -788,6 +820,7 @@ int main(int argc, char** argv) {
     rc = Password(args);
   else
     rc = Usage();
+  tq::FileAccessDriver::SetPasswordPrompt(nullptr);
   tq::SetUI(nullptr);
   return rc;
 }
