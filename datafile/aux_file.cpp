@@ -23,20 +23,38 @@ std::size_t NamePartStart(std::string_view path) {
 
 enum class Loaded { Ok, NoFile, Unreadable };
 
-Loaded ReadAux(const std::string& auxPath, AuxDocument& doc) {
+Loaded ReadAuxBytes(const std::string& auxPath, std::string& bytes) {
+  bytes.clear();
   if (auxPath.empty() || !platform::FileExists(auxPath)) return Loaded::NoFile;
   platform::File f;
   if (!f.Open(auxPath, platform::File::ReadOnly)) return Loaded::Unreadable;
-  std::string bytes;
-  std::vector<char> buf(1 << 16);
+  // The whole file in one read where its size says how much that is.
+  const std::int64_t size = f.Seek(0, 2);
+  if (f.Seek(0, 0) != 0) return Loaded::Unreadable;
+  std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) + 1 : std::size_t{1} << 16);
   for (;;) {
     const long n = f.Read(buf.data(), buf.size());
     if (n < 0) return Loaded::Unreadable;
     if (n == 0) break;
     bytes.append(buf.data(), static_cast<std::size_t>(n));
   }
-  doc = AuxDocument::Parse(bytes);
   return Loaded::Ok;
+}
+
+Loaded ReadAux(const std::string& auxPath, AuxDocument& doc) {
+  std::string bytes;
+  const Loaded loaded = ReadAuxBytes(auxPath, bytes);
+  if (loaded == Loaded::Ok) doc = AuxDocument::Parse(bytes);
+  return loaded;
+}
+
+Lookup LookupOf(Loaded loaded) {
+  switch (loaded) {
+    case Loaded::Ok: return Lookup::Found;
+    case Loaded::NoFile: return Lookup::NoFile;
+    case Loaded::Unreadable: break;
+  }
+  return Lookup::Unreadable;
 }
 
 // Loads for a change: a missing file is an empty document, one that cannot
@@ -118,15 +136,11 @@ std::string AuxiliaryName(std::string_view dataPath) {
 }
 
 Lookup LoadDocument(std::string_view dataPath, AuxDocument& doc) {
-  switch (ReadAux(AuxiliaryName(dataPath), doc)) {
-    case Loaded::Ok:
-      return Lookup::Found;
-    case Loaded::NoFile:
-      return Lookup::NoFile;
-    case Loaded::Unreadable:
-      break;
-  }
-  return Lookup::Unreadable;
+  return LookupOf(ReadAux(AuxiliaryName(dataPath), doc));
+}
+
+Lookup LoadBytes(std::string_view dataPath, std::string& bytes) {
+  return LookupOf(ReadAuxBytes(AuxiliaryName(dataPath), bytes));
 }
 
 Lookup LookUpFieldDefinition(std::string_view dataPath, std::string_view name,
@@ -306,32 +320,33 @@ bool IndexOptions(std::string_view dataPath, std::string_view name, IndexOptionT
 
 namespace {
 
-bool IndexedAndUnique(const AuxBlock& block) {
-  const IndexOptionTexts o = ParseIndexOptions(block);
+bool IndexedAndUnique(const IndexOptionTexts& o) {
   return StartsWithNoCase(o.indexed, "Yes") && StartsWithNoCase(o.unique, "Unique");
 }
+
+bool IndexedAndUnique(const AuxBlock& block) { return IndexedAndUnique(ParseIndexOptions(block)); }
 
 }  // namespace
 
 bool IsIndexedAndUnique(std::string_view dataPath, std::string_view name, Owner owner) {
-  AuxDocument doc;
-  if (!LoadExisting(AuxiliaryName(dataPath), doc, owner)) return false;
-  return IsIndexedAndUnique(dataPath, Lookup::Found, doc, name, owner);
+  std::string bytes;
+  const Lookup loaded = LoadBytes(dataPath, bytes);
+  return IsIndexedAndUnique(dataPath, loaded, AuxView::Parse(bytes), name, owner);
 }
 
-bool IsIndexedAndUnique(std::string_view dataPath, Lookup loaded, const AuxDocument& doc,
+bool IsIndexedAndUnique(std::string_view dataPath, Lookup loaded, const AuxView& view,
                         std::string_view name, Owner owner) {
   if (loaded != Lookup::Found) {
     const std::string aux = AuxiliaryName(dataPath);
     if (!aux.empty()) DatafileWarning(kStrUnableToOpenFile, aux.c_str(), owner);
     return false;
   }
-  const int i = doc.FindBlock(name);
+  const int i = view.FindBlock(name);
   if (i < 0) {
     DatafileWarning(kStrCannotFindField, std::string(name).c_str(), owner);
     return false;
   }
-  return IndexedAndUnique(doc.Blocks()[static_cast<std::size_t>(i)]);
+  return IndexedAndUnique(ParseIndexOptions(view.Block(static_cast<std::size_t>(i))));
 }
 
 bool AnyFieldIndexedAndUnique(std::string_view dataPath) {

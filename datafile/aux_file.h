@@ -36,6 +36,9 @@ enum class Lookup { Found, NoFile, Unreadable, NoBlock };
 
 // Loads the auxiliary file of a data file as a document, quietly.
 Lookup LoadDocument(std::string_view dataPath, AuxDocument& doc);
+// Reads the bytes of the auxiliary file of a data file, quietly (to be
+// looked at through an AuxView).
+Lookup LoadBytes(std::string_view dataPath, std::string& bytes);
 // The field's definition as stored, changing nothing (the generator's way in).
 Lookup LookUpFieldDefinition(std::string_view dataPath, std::string_view name,
                              FieldDefinition& out);
@@ -87,9 +90,9 @@ bool IndexOptions(std::string_view dataPath, std::string_view name, IndexOptionT
                   Owner owner = 0);
 // True when the field's Index line says "Yes" and "Unique".
 bool IsIndexedAndUnique(std::string_view dataPath, std::string_view name, Owner owner = 0);
-// The same question with the messages it shows, asked of a document read
-// already: `loaded` is how LoadDocument answered for the data file.
-bool IsIndexedAndUnique(std::string_view dataPath, Lookup loaded, const AuxDocument& doc,
+// The same question with the messages it shows, asked of a file read
+// already: `loaded` is how LoadBytes answered for the data file.
+bool IsIndexedAndUnique(std::string_view dataPath, Lookup loaded, const AuxView& view,
                         std::string_view name, Owner owner = 0);
 // True when some block of the file is indexed and unique (quiet; false
 // without a file): what the wireless rule needs.

@@ -59,10 +59,9 @@ constexpr std::string_view kPrimary = "Primary";
 // Validate; validation entries up to the Adjust line; the fixed lines after
 // it, and whatever stands before Selections (skipped); selection entries up
 // to the empty line.
-template <typename Fixed, typename Validation, typename Selection>
-void WalkBlock(const AuxBlock& block, Fixed onFixed, Validation onValidation,
+template <typename Lines, typename Fixed, typename Validation, typename Selection>
+void WalkBlock(const Lines& lines, Fixed onFixed, Validation onValidation,
                Selection onSelection) {
-  const auto& lines = block.Lines();
   std::size_t i = 1;
   auto text = [&](std::size_t k) { return LineText(lines[k]); };
   for (; i < lines.size() && !text(i).empty(); ++i) {
@@ -175,38 +174,80 @@ AuxBlock AuxBlock::FromTexts(const std::vector<std::string>& texts) {
   return b;
 }
 
+namespace {
+
+// A block's name: the text between its first line's first colon and the
+// next comma.
+std::string_view NameOfBlock(std::string_view first_line) {
+  const std::string_view rest = AfterColon(LineText(first_line));
+  return rest.substr(0, rest.find(','));
+}
+
+}  // namespace
+
 std::string_view AuxBlock::Name() const {
   if (lines_.empty()) return {};
-  const std::string_view rest = AfterColon(LineText(lines_.front()));
-  return rest.substr(0, rest.find(','));
+  return NameOfBlock(lines_.front());
 }
 
 bool AuxBlock::Closed() const { return !lines_.empty() && LineText(lines_.back()).empty(); }
 
-AuxDocument AuxDocument::Parse(std::string_view bytes) {
-  std::vector<std::string> lines;
+AuxView AuxView::Parse(std::string_view bytes) {
+  AuxView view;
+  std::vector<std::string_view>& lines = view.lines_;
+  lines.reserve(bytes.size() / 16 + 1);
   while (!bytes.empty()) {
     const std::size_t lf = bytes.find('\n');
     const std::size_t n = lf == std::string_view::npos ? bytes.size() : lf + 1;
-    lines.emplace_back(bytes.substr(0, n));
+    lines.push_back(bytes.substr(0, n));
     bytes.remove_prefix(n);
   }
-  AuxDocument doc;
   std::size_t i = 0;
   if (!lines.empty() && StartsWith(LineText(lines[0]), kPrimary)) {
-    doc.has_primary_ = true;
-    doc.primary_ = std::move(lines[0]);
-    i = 1;
+    view.has_primary_ = true;
+    view.primary_ = lines[0];
+    lines.erase(lines.begin());
   }
   auto beginsBlock = [&](std::size_t k) {
     return StartsWith(LineText(lines[k]), kNames) && k + 1 < lines.size() &&
            StartsWith(LineText(lines[k + 1]), kTypes);
   };
+  // A block ends with its empty line, or where the next one begins.
   while (i < lines.size()) {
-    AuxBlock block;
+    view.starts_.push_back(i);
+    bool closed = false;
     do {
-      block.lines_.push_back(std::move(lines[i++]));
-    } while (!block.Closed() && i < lines.size() && !beginsBlock(i));
+      closed = LineText(lines[i++]).empty();
+    } while (!closed && i < lines.size() && !beginsBlock(i));
+  }
+  view.starts_.push_back(lines.size());
+  return view;
+}
+
+std::string_view AuxView::BlockName(std::size_t i) const {
+  const std::span<const std::string_view> lines = Block(i);
+  return lines.empty() ? std::string_view() : NameOfBlock(lines.front());
+}
+
+int AuxView::FindBlock(std::string_view name) const {
+  if (name.empty()) return -1;
+  for (std::size_t i = 0; i < BlockCount(); ++i)
+    if (textrules::EqualsNoCase(BlockName(i), name)) return static_cast<int>(i);
+  return -1;
+}
+
+AuxDocument AuxDocument::Parse(std::string_view bytes) {
+  const AuxView view = AuxView::Parse(bytes);
+  AuxDocument doc;
+  if (view.HasPrimaryLine()) {
+    doc.has_primary_ = true;
+    doc.primary_ = std::string(view.primary_);
+  }
+  doc.blocks_.reserve(view.BlockCount());
+  for (std::size_t b = 0; b < view.BlockCount(); ++b) {
+    AuxBlock block;
+    const std::span<const std::string_view> lines = view.Block(b);
+    block.lines_.assign(lines.begin(), lines.end());
     doc.blocks_.push_back(std::move(block));
   }
   return doc;
@@ -248,24 +289,28 @@ void AuxDocument::RemoveBlock(std::size_t index) {
   if (index < blocks_.size()) blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-FieldDefinition ParseFieldDefinition(const AuxBlock& block) {
+namespace {
+
+template <typename Lines>
+FieldDefinition FieldDefinitionOf(const Lines& lines) {
   FieldDefinition d;
-  if (block.Lines().empty()) return d;
-  const auto names = Fields(AfterColon(LineText(block.Lines().front())), 2);
+  if (lines.empty()) return d;
+  const auto names = Fields(AfterColon(LineText(lines.front())), 2);
   d.name = std::string(FieldAt(names, 0));
   d.label = std::string(FieldAt(names, 1));
   WalkBlock(
-      block, [&](std::string_view t) { ReadFixedLine(t, d); },
+      lines, [&](std::string_view t) { ReadFixedLine(t, d); },
       [&](std::string_view t) { d.validations.emplace_back(t); },
       [&](std::string_view t) { d.selections.emplace_back(t); });
   return d;
 }
 
-IndexOptionTexts ParseIndexOptions(const AuxBlock& block) {
+template <typename Lines>
+IndexOptionTexts IndexOptionsOf(const Lines& lines) {
   IndexOptionTexts o;
   bool seen = false;
   WalkBlock(
-      block,
+      lines,
       [&](std::string_view t) {
         if (seen || !StartsWith(t, kIndex)) return;
         seen = true;
@@ -277,6 +322,17 @@ IndexOptionTexts ParseIndexOptions(const AuxBlock& block) {
       },
       [](std::string_view) {}, [](std::string_view) {});
   return o;
+}
+
+}  // namespace
+
+FieldDefinition ParseFieldDefinition(const AuxBlock& block) { return FieldDefinitionOf(block.Lines()); }
+FieldDefinition ParseFieldDefinition(std::span<const std::string_view> lines) {
+  return FieldDefinitionOf(lines);
+}
+IndexOptionTexts ParseIndexOptions(const AuxBlock& block) { return IndexOptionsOf(block.Lines()); }
+IndexOptionTexts ParseIndexOptions(std::span<const std::string_view> lines) {
+  return IndexOptionsOf(lines);
 }
 
 std::vector<std::string> FieldDefinitionLines(const FieldDefinition& d) {

@@ -21,6 +21,7 @@
 //   Selections:
 //   (empty line)
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,10 +126,41 @@ class AuxDocument {
   std::vector<AuxBlock> blocks_;
 };
 
+// A look at the bytes of an auxiliary file that finds its primary line and
+// its blocks by the rules of AuxDocument::Parse without copying a line:
+// every line is a view of the bytes (its line end included), which must
+// outlive the view. A reader that only asks (the generator) pays for the
+// fields it reads, not for a copy of every line of every field.
+class AuxView {
+ public:
+  static AuxView Parse(std::string_view bytes);
+
+  bool HasPrimaryLine() const { return has_primary_; }
+  std::string_view PrimaryLine() const { return LineText(primary_); }
+  std::size_t BlockCount() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+  // The raw lines of block i.
+  std::span<const std::string_view> Block(std::size_t i) const {
+    return std::span<const std::string_view>(lines_).subspan(starts_[i], starts_[i + 1] - starts_[i]);
+  }
+  // The name of block i, as AuxBlock::Name gives it.
+  std::string_view BlockName(std::size_t i) const;
+  // The first block with the name, as AuxDocument::FindBlock finds it.
+  int FindBlock(std::string_view name) const;
+
+ private:
+  friend class AuxDocument;
+  bool has_primary_ = false;
+  std::string_view primary_;
+  std::vector<std::string_view> lines_;   // the lines of the blocks, in order
+  std::vector<std::size_t> starts_;       // the first line of each block, then the end
+};
+
 // Reading a block. Lines are recognised by their keyword where the grammar
 // has a fixed line; missing lines leave the member as it was.
 FieldDefinition ParseFieldDefinition(const AuxBlock& block);
+FieldDefinition ParseFieldDefinition(std::span<const std::string_view> lines);
 IndexOptionTexts ParseIndexOptions(const AuxBlock& block);
+IndexOptionTexts ParseIndexOptions(std::span<const std::string_view> lines);
 
 // Writing a block: the lines of a definition as the field dialog stores it,
 // and the default block of a field that has none yet. Lines are kept within

@@ -74,18 +74,18 @@ void WriteIndexDeclarations(PassContext& ctx, gen::OutputFile& out, const std::s
                             int n) {
   const gen::RunDefinitions::DataFileDefinitions& definitions = ctx.definitions.DataFile(file);
   if (definitions.result != AuxFile::Lookup::Found) return;
-  const AuxDocument& doc = definitions.doc;
+  const AuxView& doc = definitions.view;
   std::string text;
   gen::Emitter e(text);
   bool any_unique = false;
-  for (const AuxBlock& block : doc.Blocks()) {
-    const std::vector<std::string>& lines = block.Lines();
+  for (std::size_t b = 0; b < doc.BlockCount(); ++b) {
+    const std::span<const std::string_view> lines = doc.Block(b);
     if (lines.size() < 4) break;   // the block ends before its Index line
     if (!LineText(lines[0]).starts_with("Names:")) continue;
     const std::string_view index_line = LineText(lines[3]);
     const IndexLineParts index = SplitIndexLine(index_line);
     if (!index.indexed) continue;
-    const std::string field(block.Name());
+    const std::string field(doc.BlockName(b));
     if (index.unique) {
       e.Print("Databases[(unsigned short)$n$]->AssignUnique(\"$field$\", TRUE);\n",
               {gen::Emitter::Number("n", n), gen::Emitter::Literal("field", field)});

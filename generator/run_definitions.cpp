@@ -5,38 +5,46 @@
 
 namespace tq::gen {
 
-const RunDefinitions::DataFileDefinitions& RunDefinitions::DataFile(const std::string& data_file) {
+RunDefinitions::DataFileDefinitions& RunDefinitions::Load(const std::string& data_file) {
   const auto found = files_.find(data_file);
   if (found != files_.end()) return found->second;
   DataFileDefinitions& d = files_[data_file];
-  d.result = AuxFile::LoadDocument(data_file, d.doc);
+  d.result = AuxFile::LoadBytes(data_file, d.bytes);
   if (d.result == AuxFile::Lookup::Unreadable) d.open_error = LastOpenError();
-  // Names compare without regard to case; the first block of a name wins,
-  // as in a search of the document.
-  const auto& blocks = d.doc.Blocks();
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    const std::string_view name = blocks[i].Name();
-    if (!name.empty()) d.blocks.emplace(textrules::UpperCase(name), i);
-  }
+  d.view = AuxView::Parse(d.bytes);
   return d;
+}
+
+const RunDefinitions::DataFileDefinitions& RunDefinitions::DataFile(const std::string& data_file) {
+  return Load(data_file);
 }
 
 AuxFile::Lookup RunDefinitions::Field(const std::string& data_file, std::string_view field,
                                       FieldDefinition& out, int& open_error) {
-  const DataFileDefinitions& d = DataFile(data_file);
+  DataFileDefinitions& d = Load(data_file);
   open_error = d.open_error;
   if (d.result != AuxFile::Lookup::Found) return d.result;
   if (field.empty()) return AuxFile::Lookup::NoBlock;
+  if (!d.blocks_made) {
+    // Names compare without regard to case; the first block of a name
+    // wins, as in a search of the file.
+    d.blocks.reserve(d.view.BlockCount());
+    for (std::size_t i = 0; i < d.view.BlockCount(); ++i) {
+      const std::string_view name = d.view.BlockName(i);
+      if (!name.empty()) d.blocks.emplace(textrules::UpperCase(name), i);
+    }
+    d.blocks_made = true;
+  }
   const auto it = d.blocks.find(textrules::UpperCase(field));
   if (it == d.blocks.end()) return AuxFile::Lookup::NoBlock;
-  out = ParseFieldDefinition(d.doc.Blocks()[it->second]);
+  out = ParseFieldDefinition(d.view.Block(it->second));
   return AuxFile::Lookup::Found;
 }
 
 bool RunDefinitions::IndexedAndUnique(const std::string& data_file, std::string_view field,
                                       Owner owner) {
-  const DataFileDefinitions& d = DataFile(data_file);
-  return AuxFile::IsIndexedAndUnique(data_file, d.result, d.doc, field, owner);
+  const DataFileDefinitions& d = Load(data_file);
+  return AuxFile::IsIndexedAndUnique(data_file, d.result, d.view, field, owner);
 }
 
 const WindowFile* RunDefinitions::Window(const std::string& path, int& open_error) {

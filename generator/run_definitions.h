@@ -20,12 +20,21 @@ namespace tq::gen {
 
 class RunDefinitions {
  public:
-  // The field definitions of a data file.
+  // The field definitions of a data file: its bytes as read, and a view of
+  // its lines and blocks. A field is parsed only when it is asked for, so
+  // the fields a run does not use cost little more than their reading.
   struct DataFileDefinitions {
+    DataFileDefinitions() = default;
+    DataFileDefinitions(const DataFileDefinitions&) = delete;   // the view points into `bytes`
+    DataFileDefinitions& operator=(const DataFileDefinitions&) = delete;
+
     AuxFile::Lookup result = AuxFile::Lookup::NoFile;   // Found, NoFile or Unreadable
     int open_error = 0;                                 // the system error of an unreadable file
-    AuxDocument doc;
-    std::unordered_map<std::string, std::size_t> blocks;   // upper-case name: its first block
+    std::string bytes;
+    AuxView view;
+    // Upper-case name: its first block; made at the first field asked for.
+    std::unordered_map<std::string, std::size_t> blocks;
+    bool blocks_made = false;
   };
   const DataFileDefinitions& DataFile(const std::string& data_file);
 
@@ -47,7 +56,8 @@ class RunDefinitions {
     std::optional<WindowFile> file;
     int open_error = 0;
   };
-  std::map<std::string, DataFileDefinitions> files_;
+  DataFileDefinitions& Load(const std::string& data_file);
+  std::map<std::string, DataFileDefinitions> files_;   // nodes stay put: the views stay valid
   std::map<std::string, WindowEntry> windows_;
 };
 

@@ -264,6 +264,38 @@ TEST(AuxFormat, MalformedInputKeepsEveryBlock) {
   for (const AuxBlock& b : j.Blocks()) ParseFieldDefinition(b);
 }
 
+TEST(AuxFormat, AViewOfTheBytesSeesWhatTheDocumentHolds) {
+  // Well formed with a primary line, a block without its empty line, a last
+  // line without line feed: the view and the document agree on every block.
+  const std::string inputs[] = {
+      "Primary CUSTNO,1\r\n" + Crlf(FieldDefinitionLines(SampleDefinition())) +
+          Crlf({"Names:B,Bee", "Types:CHAR,2,0", "Index:Yes,Unique,2,None", ""}),
+      Crlf({"Names:A,A", "Types:CHAR,1,0", "Help:a", "Names:B,B", "Types:CHAR,2,0"}) + "Help:b",
+      ""};
+  for (const std::string& bytes : inputs) {
+    SCOPED_TRACE(bytes);
+    const AuxDocument doc = AuxDocument::Parse(bytes);
+    const AuxView view = AuxView::Parse(bytes);
+    EXPECT_EQ(view.HasPrimaryLine(), doc.HasPrimaryLine());
+    EXPECT_EQ(view.PrimaryLine(), doc.PrimaryLine());
+    ASSERT_EQ(view.BlockCount(), doc.Blocks().size());
+    for (std::size_t b = 0; b < view.BlockCount(); ++b) {
+      const AuxBlock& block = doc.Blocks()[b];
+      EXPECT_EQ(view.BlockName(b), block.Name());
+      EXPECT_EQ(view.FindBlock(block.Name()), doc.FindBlock(block.Name()));
+      const std::vector<std::string_view> lines(view.Block(b).begin(), view.Block(b).end());
+      EXPECT_EQ(lines, std::vector<std::string_view>(block.Lines().begin(), block.Lines().end()));
+      EXPECT_EQ(FieldDefinitionLines(ParseFieldDefinition(view.Block(b))),
+                FieldDefinitionLines(ParseFieldDefinition(block)));
+      EXPECT_EQ(ParseIndexOptions(view.Block(b)).unique, ParseIndexOptions(block).unique);
+    }
+  }
+  const AuxView view = AuxView::Parse(inputs[0]);
+  EXPECT_EQ(view.FindBlock("custno"), 0);
+  EXPECT_EQ(ParseFieldDefinition(view.Block(0)).selections, SampleDefinition().selections);
+  EXPECT_EQ(ParseIndexOptions(view.Block(1)).unique, "Unique");
+}
+
 TEST(AuxFormat, IndexOptionsReadTheirLimits) {
   const IndexOptionTexts o = ParseIndexOptions(AuxBlock::FromTexts(
       {"Names:A,A", "Types:CHAR,5,0", "Index:YesYesYesYes,Unique,20,Segmented Key(CITY,15,", ""}));
