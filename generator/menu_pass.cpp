@@ -3,6 +3,8 @@
 #include "generator/menu_pass.h"
 
 #include <array>
+#include <set>
+#include <string>
 
 #include "common/linefile.h"
 #include "common/menuflags.h"
@@ -150,7 +152,8 @@ class MenuPass {
   void Item(const MenuItemLines& item) {
     ++number_;
     const std::string_view fixed = FixedMenuIdentifier(item.action);
-    const std::string id = fixed.empty() ? MenuCommandIdentifier(item.text, number_) : std::string(fixed);
+    const std::string id =
+        fixed.empty() ? OwnIdentifier(MenuCommandIdentifier(item.text, number_)) : std::string(fixed);
     Definition(item, id);
     ResourceMenu(item, id);
     gen::Emitter help;
@@ -168,6 +171,15 @@ class MenuPass {
   }
 
  private:
+  // Two items can make the same identifier of their texts and numbers (A1
+  // as item 2 and A as item 12, or A-1 and A_1 of the same number): each
+  // command keeps one of its own, a later one with _2, _3, ... after it.
+  std::string OwnIdentifier(const std::string& id) {
+    std::string own = id;
+    for (int n = 2; !identifiers_.insert(own).second; ++n) own = id + "_" + std::to_string(n);
+    return own;
+  }
+
   void Definition(const MenuItemLines& item, const std::string& id) {
     switch (item.action) {
       case kKwPopup:
@@ -286,6 +298,7 @@ class MenuPass {
   int number_ = 0;
   int open_popups_ = 0;
   std::int16_t open_level_ = 0;   // the depth of the item before
+  std::set<std::string> identifiers_;   // the command identifiers given
 };
 
 // Creates an output with its standard header; false when it could not be

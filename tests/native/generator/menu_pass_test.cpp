@@ -337,6 +337,34 @@ TEST_F(MenuPassTest, TextsCannotBreakOutOfTheirLiterals) {
             std::string::npos);
 }
 
+// Texts and numbers that make the same identifier: every command keeps its
+// own in the header, the resource, the dispatch and the help strings.
+TEST_F(MenuPassTest, ItemsWhoseIdentifiersMeetGetOnesOfTheirOwn) {
+  std::vector<Item> items{{"Bar,00", "POPUP,"}, {"A1,01", "EXIT,"}, {"B_11,01", "EXIT,"}};
+  for (int i = 4; i <= 11; ++i) items.push_back({"F,01", "EXIT,"});
+  items.push_back({"A,01", "EXIT,", "LEVEL0,ITEM_DISABLED", "twelve"});   // CM_A12, as item 2
+  items.push_back({"B-1,01", "EXIT,"});                                 // CM_B_113, as item 3
+  ASSERT_TRUE(Run(MenuFile(items)));
+  const std::string h = ReadAll("APP.h");
+  EXPECT_NE(h.find("#define CM_A12\t\t102\r\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("#define CM_A12_2\t\t112\r\n"), std::string::npos) << h;
+  const std::string rc = ReadAll("APP.rc");
+  EXPECT_NE(rc.find("MENUITEM \"A1\",\t\tCM_A12\r\n"), std::string::npos) << rc;
+  EXPECT_NE(rc.find("MENUITEM \"A\",\t\tCM_A12_2\r\n"), std::string::npos) << rc;
+  EXPECT_NE(ReadAll("APP.men").find("case CM_A12_2:"), std::string::npos);
+  EXPECT_NE(ReadAll("APP.stb").find("\tCM_A12_2,\t\t\"twelve\"\r\n"), std::string::npos);
+  EXPECT_NE(h.find("#define CM_B_113\t\t103\r\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("#define CM_B_113_2\t\t113\r\n"), std::string::npos) << h;
+  // No identifier is defined twice.
+  std::set<std::string> defined;
+  for (std::size_t at = h.find("#define CM_"); at != std::string::npos;
+       at = h.find("#define CM_", at + 1)) {
+    const std::size_t end = h.find('\t', at);
+    EXPECT_TRUE(defined.insert(h.substr(at + 8, end - at - 8)).second) << h.substr(at, end - at);
+  }
+  EXPECT_EQ(defined.size(), items.size());
+}
+
 // The options line as it reaches the menu resource.
 TEST_F(MenuPassTest, OptionsOfTheResourceMenu) {
   const struct {
