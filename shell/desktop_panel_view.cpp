@@ -245,6 +245,10 @@ class PanelView : public DesktopPanel,
       }
       case EN_SETFOCUS:
       case CBN_SETFOCUS:
+        // A field that takes the focus by a click leaves the step button
+        // pressed last drawn as the default; Enter goes to the hidden
+        // default button, so no button is drawn so.
+        UndrawDefaultButtons();
         // Focus changes made by an action itself (boxes, dialogs) are not
         // the user's moves between steps.
         if (depth_ > 0) return;
@@ -299,6 +303,14 @@ class PanelView : public DesktopPanel,
   void RestoreFocus() {
     restore_focus_ = false;
     if (active_ && focus_ && IsWindow(focus_) && GetFocus() != focus_) Focus(focus_);
+  }
+
+  void UndrawDefaultButtons() {
+    for (HWND c = GetWindow(dlg_, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+      if (GetDlgCtrlID(c) == IDOK) continue;
+      if (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)
+        SendMessageA(c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    }
   }
 
   // Gives a control the focus the way the dialog manager does, so that the

@@ -137,7 +137,8 @@ TEST_F(GuiPanel, TheHookMovesTheFocusAndAltUAndAltMOpenTheMenuDesigner) {
 }
 
 // Alt with a letter focuses its step button, which is then drawn as the
-// default button; the button that had the focus before no longer is.
+// default button; the button that had the focus before no longer is, nor
+// is any once a field takes the focus.
 TEST_F(GuiPanel, TheButtonDrawnAsTheDefaultFollowsTheFocus) {
   constexpr int kReportsButton = 2550, kFiltersButton = 2560;
   SetUpProject("Other");
@@ -155,6 +156,18 @@ TEST_F(GuiPanel, TheButtonDrawnAsTheDefaultFollowsTheFocus) {
   EXPECT_TRUE(WaitFor([&] { return Focus() == GetDlgItem(panel_, kFiltersButton); }));
   EXPECT_TRUE(drawn_as_default(kFiltersButton));
   EXPECT_FALSE(drawn_as_default(kReportsButton));
+  // A click into the title gives no button that look.
+  HWND title = GetDlgItem(panel_, kTitle);
+  RECT r;
+  GetWindowRect(title, &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  INPUT click[2] = {};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, click, sizeof(INPUT));
+  EXPECT_TRUE(WaitFor([&] { return Focus() == title; }));
+  EXPECT_TRUE(WaitFor([&] { return !drawn_as_default(kFiltersButton); }));
   EXPECT_EQ(End(), 0u) << Log();
 }
 
