@@ -25,6 +25,7 @@
 #include "shell/dialogs.h"
 #include "shell/editor_window.h"
 #include "shell/help_view.h"
+#include "winui/first_size.h"
 #include "winui/win32_owner.h"
 
 namespace tq::shell {
@@ -101,6 +102,7 @@ bool MainFrame::Create(int show) {
                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                      nullptr, instance_, this))
     return false;
+  tq::win32::GrowToUsualSize(hwnd_);
   // The rest of the set-up is queued before the frame shows, so that it
   // comes before anything another program posts to the frame once it sees
   // it (a test's command, say).
