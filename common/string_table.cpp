@@ -469,6 +469,7 @@ constexpr StringEntry kStrings[] = {
     {2122, "Error Reading Index"sv},
     {2123, "Wrong Index Version"sv},
     {2124, "Index Out Of Date"sv},
+    {2125, "The Table Needs Columns tq_recno And tq_deleted - No Right To Add Them"sv},
     {6001, "%s Undefined Error"sv},
     {6002, "%s File Not Found"sv},
     {6003, "%s Path Not Found"sv},

@@ -74,6 +74,8 @@ enum {
   TQ_ERR_INDEX_READ = 2122,      /* an index file that cannot be read or is damaged */
   TQ_ERR_INDEX_VERSION = 2123,   /* not an index file of this version, key length or kind */
   TQ_ERR_INDEX_STALE = 2124,     /* CheckKeyFile: the index does not match its data file */
+  TQ_ERR_NO_ALTER_RIGHT = 2125,  /* a server's table another tool made lacks the record number
+                                    and deleted mark, and the user may not add them */
   TQ_ERR_UNLOCK = 7013,
   TQ_ERR_LOCKED = 7014,
   TQ_ERR_UNIQUE = 7016,          /* AddKey: the key exists and duplicates are off */

@@ -412,11 +412,16 @@ std::int32_t ServerTable::LoadForeignLayout(std::vector<Column>& columns) {
          db_->Execute("CREATE UNIQUE INDEX " + QuoteName(name_ + "__recno") + " ON " + table +
                       " (tq_recno)");
   }
+  // A user without the right to change the table cannot open it: it has
+  // no record numbers to go by (the table's owner adds the columns once,
+  // by opening it, and grants the rest of the users their use).
+  const bool refused = !ok && Dialect::NotAllowed(db_->state());
   const std::string number = db_->dialect().NumberNewRows(table);
   ok = ok && !number.empty() && db_->Execute(number);
   if (!ok) {
+    const bool not_allowed = refused || Dialect::NotAllowed(db_->state());
     db_->Rollback();
-    return TQ_ERR_READ_FAULT;
+    return not_allowed ? TQ_ERR_NO_ALTER_RIGHT : TQ_ERR_READ_FAULT;
   }
   return db_->Commit() ? TQ_OK : TQ_ERR_READ_FAULT;
 }

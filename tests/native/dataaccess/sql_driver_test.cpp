@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "dataaccess/strings_dataaccess.h"
 #include "native/dataaccess/data_file_fixture.h"
 #include "native/dataaccess/driver_test_util.h"
 #include "native/dataaccess/server_sql.h"
@@ -566,6 +567,56 @@ TEST_F(SqlDriver, ATableMadeByAnotherToolOpensWithFieldsFromItsColumns) {
     ASSERT_TRUE(df.ReadRecord(4));
     EXPECT_EQ(df.Value(0), "D4      ");
   }
+  ASSERT_TRUE(drivertest::RunServerSql("DROP TABLE " + table));
+}
+
+// Rights a server's users have or lack (SQLite has none to refuse: the
+// suite is not run there).
+class SqlRights : public SqlDriver {};
+
+// Another tool's table that a user without the right to change it opens:
+// the driver cannot add its record number and deleted mark, and says so;
+// once its owner has opened it, that user reads and writes it.
+TEST_F(SqlRights, ATableTheUserMayNotAlterIsRefusedWithTheReason) {
+  const std::string table =
+      "plainr_" + std::to_string(std::hash<std::string>{}(dir_.path().string()) % 1000000007u);
+  const std::string role = "tq_noalter";
+  ASSERT_TRUE(drivertest::RunServerSql(
+      "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '" + role +
+      "') THEN CREATE ROLE " + role + " LOGIN; END IF; END$$"));
+  ASSERT_TRUE(drivertest::RunServerSql("DROP TABLE IF EXISTS " + table));
+  ASSERT_TRUE(drivertest::RunServerSql("CREATE TABLE " + table + " (code varchar(8))"));
+  ASSERT_TRUE(drivertest::RunServerSql("INSERT INTO " + table + " VALUES ('A1')"));
+  // The user may read and change the rows and the driver's own tables, not
+  // the table's columns.
+  ASSERT_TRUE(drivertest::RunServerSql("CREATE TABLE IF NOT EXISTS tq_layout (tbl varchar(128) NOT NULL, "
+                                       "pos integer NOT NULL, name varchar(32) NOT NULL, type integer NOT NULL, "
+                                       "width integer NOT NULL, decimals integer NOT NULL, indexed integer "
+                                       "NOT NULL, picture varchar(254) NOT NULL, PRIMARY KEY (tbl, pos))"));
+  ASSERT_TRUE(drivertest::RunServerSql("GRANT SELECT, INSERT, UPDATE, DELETE ON " + table +
+                                       ", tq_layout TO " + role));
+  test::WriteAll("LIMITED.TQS", Descriptor(connect_ + ";UID=" + role, table));
+  {
+    DataFile df("TQSQL.DLL", "LIMITED.TQS", false);
+    EXPECT_FALSE(df.Usable());
+  }
+  std::string shown;
+  for (const auto& m : ui_.messages) shown += m.message.text + "\n";
+  EXPECT_NE(shown.find(ErrorText(TQ_ERR_NO_ALTER_RIGHT)), std::string::npos) << shown;
+  // Its owner opens it once (the columns are added); then the user may.
+  test::WriteAll("OWNER.TQS", Descriptor(connect_, table));
+  {
+    DataFile df("TQSQL.DLL", "OWNER.TQS", false);
+    ASSERT_TRUE(df.Usable());
+  }
+  ui_.messages.clear();
+  {
+    DataFile df("TQSQL.DLL", "LIMITED.TQS", false);
+    ASSERT_TRUE(df.Usable());
+    ASSERT_TRUE(df.ReadRecord(1));
+    EXPECT_EQ(df.Value(0), "A1      ");
+  }
+  EXPECT_TRUE(ui_.messages.empty());
   ASSERT_TRUE(drivertest::RunServerSql("DROP TABLE " + table));
 }
 
