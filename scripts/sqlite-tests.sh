@@ -18,4 +18,7 @@ mkdir -p "$dir/odbc"
 unset TQSQL_TEST_USER TQSQL_TEST_PASSWORD TQSQL_PASSWORD TQSQL_ODBC32 TQSQL_PORT
 export ODBCSYSINI=$dir/odbc ODBCINI=$dir/odbc/odbc.ini
 export TQSQL_CONNECT="Driver=$library;Database=$dir/tarquil.db"
-exec "$tests" --gtest_brief=1 --gtest_filter='*TQSQL*:SqlDriver*:KitServer*'
+# Left out: two tests of PostgreSQL's own (a database made anew for the
+# test, the server's text of a lock timeout).
+exec "$tests" --gtest_brief=1 --gtest_filter='*TQSQL*:SqlDriver*:KitServer*:SqlDialect*'\
+'-SqlDriver.ProgramsWritingHeadersAtOnceAllSucceed:SqlDriver.AFailedStatementIsLoggedWithTheServersReason'

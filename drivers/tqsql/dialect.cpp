@@ -31,8 +31,9 @@ const Dialect& Dialect::ForServer(const std::string& dbms_name) {
   return Of(Server::Standard);
 }
 
-std::string Dialect::DriverOptions(const std::string& driver_name) {
+std::string Dialect::DriverOptions(const std::string& driver_name, int lock_ms) {
   if (Contains(driver_name, "psqlodbc")) return ";Protocol=7.4-1";
+  if (Contains(driver_name, "sqlite3odbc")) return ";Timeout=" + std::to_string(lock_ms);
   return "";
 }
 

@@ -30,10 +30,13 @@ class Dialect {
 
   // Options the ODBC driver `driver_name` (its SQL_DRIVER_NAME, a library
   // name) wants in the connection text, each ";KEY=value", and which are
-  // added unless the text names the key already. The PostgreSQL driver's
+  // added unless the text names the key already; `lock_ms` is how long a
+  // lock another user holds is waited for. The PostgreSQL driver's
   // protocol 7.4-1 drops the savepoint it sets around every statement by
-  // default, which halves the time of a load.
-  static std::string DriverOptions(const std::string& driver_name);
+  // default, which halves the time of a load; SQLite's driver takes the
+  // wait for a locked database as its option (it keeps its own over the
+  // engine's setting).
+  static std::string DriverOptions(const std::string& driver_name, int lock_ms);
 
   // The SQL type of a column of bytes (the keys in their sortable form).
   const char* BytesType() const;

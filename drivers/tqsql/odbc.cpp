@@ -258,6 +258,18 @@ void InstallPasswordPrompt(TqPasswordPromptFn prompt) { g_prompt = prompt; }
 
 namespace {
 
+// How long a lock another user holds is waited for, in milliseconds:
+// TQSQL_LOCK_TIMEOUT, 2000 when it is not set or out of range.
+int LockWait() {
+  const char* wait = std::getenv("TQSQL_LOCK_TIMEOUT");
+  const int ms = wait && *wait ? std::atoi(wait) : 2000;
+  return ms < 1 || ms > 600000 ? 2000 : ms;
+}
+
+}  // namespace
+
+namespace {
+
 // The driver stays loaded once it has a connection, so that its
 // connections (and the passwords typed for them) last the process's life
 // even when the program frees and loads the library again between files.
@@ -311,7 +323,8 @@ bool Connection::Connect(const std::string& connect, const std::string& password
     // The ODBC driver is known only once connected: a driver that wants
     // options of its own gets them in a second connection.
     if (attempt == 0) {
-      options = MissingOptions(connect, Dialect::DriverOptions(InfoText(dbc_, SQL_DRIVER_NAME)));
+      options = MissingOptions(
+          connect, Dialect::DriverOptions(InfoText(dbc_, SQL_DRIVER_NAME), LockWait()));
       if (!options.empty()) {
         SQLDisconnect(dbc_);
         continue;
@@ -370,10 +383,7 @@ std::shared_ptr<Connection> Connection::Get(const std::string& connect, std::int
   }
   // A lock another user holds is waited for a short time only (the
   // server's setting; a server without one keeps its own).
-  const char* wait = std::getenv("TQSQL_LOCK_TIMEOUT");
-  int ms = wait && *wait ? std::atoi(wait) : 2000;
-  if (ms < 1 || ms > 600000) ms = 2000;
-  const std::string timeout = c->dialect().LockTimeout(ms);
+  const std::string timeout = c->dialect().LockTimeout(LockWait());
   if (!timeout.empty()) c->Execute(timeout);
   PinDriver();
   open[connect] = c;
