@@ -12,14 +12,17 @@
 //
 // The hostile texts hold double quotes, backslashes (one at the end too),
 // comment marks, trigraphs, an emitter hole, printf directives, bytes of
-// Windows-1252 above 0x7F, the resource script's specials and an attempt to
-// close a string and call system(). Every definition file is line based, so
-// no text can carry a CR or LF: a "#include" at the start of a line after
-// an embedded line end cannot be typed, and a backslash (or "??/") at the
-// end of a text, which could splice a comment line onto the next, stands in
-// for it. File names are 8.3 names of the characters the designers allow;
-// the application's name reaches the makefile, which takes only letters,
-// digits and "_ . -" (other names are refused, see the makefile tests).
+// Windows-1252 above 0x7F, the marks a resource script reads on its own
+// ("&&", a comma in a string table) and an attempt to close a string and
+// call system(). Every definition file is line based, so no text can
+// carry a CR or LF: a "#include" at the start of a line after an embedded
+// line end cannot be typed, and a backslash (or "??/") at the end of a
+// text, which could splice a comment line onto the next, stands in for it.
+// A menu item's text holds no comma (its file ends the text at the first
+// one), a field's picture no blank. File names are 8.3 names of the
+// characters the designers allow; the application's name reaches the
+// makefile, which takes only letters, digits and "_ . -" (other names are
+// refused, see the makefile tests).
 //
 // It is generated, built against the build tree's kit with the "Other"
 // compiler's command line and run: the program must build without an error,
