@@ -37,6 +37,21 @@ std::string Dialect::DriverOptions(const std::string& driver_name, int lock_ms) 
   return "";
 }
 
+std::string Dialect::FieldType(const Column& c) const {
+  // Standard SQL, which every server here takes as it is.
+  switch (c.type) {
+    case TQ_FT_CHAR: return "varchar(" + std::to_string(c.width) + ")";
+    case TQ_FT_NUMERIC:
+      return "numeric(" + std::to_string(c.width) + "," + std::to_string(c.decimals) + ")";
+    case TQ_FT_LOGICAL: return "boolean";
+    case TQ_FT_DATE: return "date";
+    case TQ_FT_TIME: return "time";
+    default: return "integer";
+  }
+}
+
+const char* Dialect::LongTextType() const { return server_ == Server::Standard ? "clob" : "text"; }
+
 const char* Dialect::BytesType() const {
   switch (server_) {
     case kPostgreSql: return "bytea";

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "drivers/common/field_list.h"
+
 namespace tq::drv::sql {
 
 // The kinds of SQL column types the driver maps to fields.
@@ -38,10 +40,15 @@ class Dialect {
   // engine's setting).
   static std::string DriverOptions(const std::string& driver_name, int lock_ms);
 
-  // The SQL type of a column of bytes (the keys in their sortable form).
+  // The SQL type of a field's column: varchar(w) for character fields,
+  // numeric(w,d), boolean, date, time, and integer for a memo field (the
+  // number of its memo's row).
+  std::string FieldType(const Column& c) const;
+  // The SQL type of a column of bytes (the keys in their sortable form),
+  // and of a long text (a memo's).
   const char* BytesType() const;
-  // The SQL type of a field's column ("numeric", "boolean", ...) is the
-  // same everywhere; a value bound as text goes into it through this: a
+  const char* LongTextType() const;
+  // A parameter bound as text as a value of the SQL type `sql_type`: a
   // cast where the server needs one to take text for the type.
   std::string ValueOf(const std::string& sql_type) const;
 

@@ -215,18 +215,6 @@ constexpr std::size_t kOtherTextWidth = 64;       // text of a number, date, tim
 
 }  // namespace
 
-std::string SqlType(const Column& c) {
-  switch (c.type) {
-    case TQ_FT_CHAR: return "varchar(" + std::to_string(c.width) + ")";
-    case TQ_FT_NUMERIC:
-      return "numeric(" + std::to_string(c.width) + "," + std::to_string(c.decimals) + ")";
-    case TQ_FT_LOGICAL: return "boolean";
-    case TQ_FT_DATE: return "date";
-    case TQ_FT_TIME: return "time";
-    default: return "integer";
-  }
-}
-
 bool EnsureCatalog(Connection& db) {
   // Connections live as long as the process: the ones that found the
   // tables made.
@@ -431,7 +419,8 @@ std::int32_t ServerTable::Prepare() {
   const std::string table = QuoteName(name_);
   std::string names, casts, sets;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
-    const std::string cast = db_->dialect().ValueOf(SqlType(columns_[i]));
+    const Dialect& dialect = db_->dialect();
+    const std::string cast = dialect.ValueOf(dialect.FieldType(columns_[i]));
     names += ", " + ColumnName(columns_[i]);
     casts += ", " + cast;
     sets += ", " + ColumnName(columns_[i]) + " = " + cast;
@@ -933,7 +922,8 @@ std::int32_t ServerTable::Define(const std::vector<Column>& columns, bool keep_r
     if (!keep_rows) {
       std::string create = "CREATE TABLE " + table +
                            " (tq_recno integer NOT NULL PRIMARY KEY, tq_deleted smallint NOT NULL";
-      for (const Column& c : columns) create += ", " + ColumnName(c) + " " + SqlType(c);
+      for (const Column& c : columns)
+        create += ", " + ColumnName(c) + " " + db.dialect().FieldType(c);
       create += ")";
       if (!DropTableIfThere(db, name_) || !db.Execute(create)) return false;
     }

@@ -146,8 +146,6 @@ class ServerTable {
   bool no_record_locks_ = false;
 };
 
-// The SQL type of a field.
-std::string SqlType(const Column& c);
 // Makes the driver's own tables, shared by the data files of the database,
 // when the database has none yet: tq_layout (the fields of each table) and
 // tq_keystate (the record count each index matches). Once per connection.

@@ -437,7 +437,8 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL MemoFileWriteHeader(TqFile* memo,
     d.table = FreeTableName(*db, d.table);
     if (d.table.empty()) return TQ_ERR_WRITE_FAULT;
   }
-  if (!CreateTableIfMissing(*db, d.table, "(id integer NOT NULL PRIMARY KEY, body text NOT NULL)")) {
+  if (!CreateTableIfMissing(*db, d.table, std::string("(id integer NOT NULL PRIMARY KEY, body ") +
+                                              db->dialect().LongTextType() + " NOT NULL)")) {
     return TQ_ERR_WRITE_FAULT;
   }
   if (fresh && !WriteDescriptorFile(memo, DescriptorText(d))) return TQ_ERR_WRITE_FAULT;
