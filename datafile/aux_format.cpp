@@ -2,6 +2,7 @@
 #include "datafile/aux_format.h"
 
 #include <algorithm>
+#include <array>
 
 #include "datafile/keys.h"
 #include "common/text_rules.h"
@@ -22,21 +23,28 @@ std::string_view AfterColon(std::string_view text) {
   return colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
 }
 
-// At most `count` comma-separated fields; the last one runs to the end.
-std::vector<std::string_view> Fields(std::string_view text, std::size_t count) {
-  std::vector<std::string_view> fields;
-  while (fields.size() + 1 < count) {
+// The comma-separated fields of a line, at most four (no line has more).
+struct LineFields {
+  std::array<std::string_view, 4> at{};
+  std::size_t size = 0;
+};
+
+// At most `count` (up to 4) comma-separated fields; the last one runs to
+// the end.
+LineFields Fields(std::string_view text, std::size_t count) {
+  LineFields fields;
+  while (fields.size + 1 < count) {
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos) break;
-    fields.push_back(text.substr(0, comma));
+    fields.at[fields.size++] = text.substr(0, comma);
     text.remove_prefix(comma + 1);
   }
-  fields.push_back(text);
+  fields.at[fields.size++] = text;
   return fields;
 }
 
-std::string_view FieldAt(const std::vector<std::string_view>& f, std::size_t i) {
-  return i < f.size() ? f[i] : std::string_view();
+std::string_view FieldAt(const LineFields& f, std::size_t i) {
+  return i < f.size ? f.at[i] : std::string_view();
 }
 
 // Keywords of the lines that stand once in a block.

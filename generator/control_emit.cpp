@@ -127,12 +127,9 @@ void GenControl::MarkDeclared() {
 
 void GenControl::Emit(std::string& out, std::string_view pattern,
                       std::initializer_list<Hole> holes) const {
-  Hole all[8];
-  std::size_t n = 0;
-  for (const Hole& h : holes)
-    if (n < 7) all[n++] = h;
-  all[n++] = E::Code("v", name_);
-  gen::Emitter(out).Print(pattern, std::span<const Hole>(all, n));
+  const Hole variable = E::Code("v", name_);
+  gen::Emitter(out).Print(pattern, std::span<const Hole>(holes.begin(), holes.size()),
+                          std::span<const Hole>(&variable, 1));
   out.append(gen::kLineEnd);
 }
 

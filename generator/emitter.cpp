@@ -105,13 +105,8 @@ std::string Filled(std::string_view pattern, std::initializer_list<Emitter::Hole
   return e.Take();
 }
 
-void Emitter::StartLine() {
-  if (!at_line_start_) return;
-  out_->append(static_cast<std::size_t>(indent_), '\t');
-  at_line_start_ = false;
-}
-
-void Emitter::Print(std::string_view pattern, std::span<const Hole> holes) {
+void Emitter::Print(std::string_view pattern, std::span<const Hole> holes,
+                    std::span<const Hole> more) {
   std::string& out = *out_;
   std::size_t i = 0;
   while (i < pattern.size()) {
@@ -146,13 +141,14 @@ void Emitter::Print(std::string_view pattern, std::span<const Hole> holes) {
     // The last value of a name counts. Names are a few letters: they are
     // compared here, not through a call per hole.
     const Hole* hole = nullptr;
-    for (std::size_t k = holes.size(); k-- > 0 && !hole;) {
-      const std::string_view h = holes[k].name;
-      if (h.size() != name.size() || h[0] != name[0]) continue;
-      std::size_t n = 1;
-      while (n < h.size() && h[n] == name[n]) ++n;
-      if (n == h.size()) hole = &holes[k];
-    }
+    for (const std::span<const Hole> list : {more, holes})
+      for (std::size_t k = list.size(); k-- > 0 && !hole;) {
+        const std::string_view h = list[k].name;
+        if (h.size() != name.size() || h[0] != name[0]) continue;
+        std::size_t n = 1;
+        while (n < h.size() && h[n] == name[n]) ++n;
+        if (n == h.size()) hole = &list[k];
+      }
     assert(hole && "emitter: a hole without a value");
     if (!hole) continue;
     if (hole->kind == Kind::Number) {

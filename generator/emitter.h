@@ -137,7 +137,9 @@ class Emitter {
   void Print(std::string_view pattern, std::initializer_list<Hole> holes = {}) {
     Print(pattern, std::span<const Hole>(holes.begin(), holes.size()));
   }
-  void Print(std::string_view pattern, std::span<const Hole> holes);
+  void Print(std::string_view pattern, std::span<const Hole> holes) { Print(pattern, holes, {}); }
+  // The same with the holes of `more` after those of `holes`.
+  void Print(std::string_view pattern, std::span<const Hole> holes, std::span<const Hole> more);
   void Indent() { ++indent_; }
   void SetIndent(int tabs) { indent_ = tabs > 0 ? tabs : 0; }
   void Outdent() {
@@ -148,7 +150,11 @@ class Emitter {
   std::string Take() { return std::move(*out_); }
 
  private:
-  void StartLine();
+  void StartLine() {
+    if (!at_line_start_) return;
+    if (indent_ > 0) out_->append(static_cast<std::size_t>(indent_), '\t');
+    at_line_start_ = false;
+  }
   std::string own_;
   std::string* out_;
   int indent_ = 0;

@@ -5,6 +5,16 @@
 
 namespace tq::gen {
 
+std::size_t RunDefinitions::NoCaseHash::operator()(std::string_view s) const {
+  std::size_t h = 14695981039346656037ull & static_cast<std::size_t>(-1);
+  for (const char c : s) h = (h ^ static_cast<unsigned char>(textrules::Upper(c))) * 1099511628211ull;
+  return h;
+}
+
+bool RunDefinitions::NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
+  return textrules::EqualsNoCase(a, b);
+}
+
 RunDefinitions::DataFileDefinitions& RunDefinitions::Load(const std::string& data_file) {
   const auto found = files_.find(data_file);
   if (found != files_.end()) return found->second;
@@ -31,11 +41,11 @@ AuxFile::Lookup RunDefinitions::Field(const std::string& data_file, std::string_
     d.blocks.reserve(d.view.BlockCount());
     for (std::size_t i = 0; i < d.view.BlockCount(); ++i) {
       const std::string_view name = d.view.BlockName(i);
-      if (!name.empty()) d.blocks.emplace(textrules::UpperCase(name), i);
+      if (!name.empty()) d.blocks.emplace(name, i);
     }
     d.blocks_made = true;
   }
-  const auto it = d.blocks.find(textrules::UpperCase(field));
+  const auto it = d.blocks.find(field);
   if (it == d.blocks.end()) return AuxFile::Lookup::NoBlock;
   out = ParseFieldDefinition(d.view.Block(it->second));
   return AuxFile::Lookup::Found;

@@ -20,6 +20,14 @@ namespace tq::gen {
 
 class RunDefinitions {
  public:
+  // Names that differ only in case are the same name.
+  struct NoCaseHash {
+    std::size_t operator()(std::string_view s) const;
+  };
+  struct NoCaseEqual {
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+
   // The field definitions of a data file: its bytes as read, and a view of
   // its lines and blocks. A field is parsed only when it is asked for, so
   // the fields a run does not use cost little more than their reading.
@@ -32,8 +40,9 @@ class RunDefinitions {
     int open_error = 0;                                 // the system error of an unreadable file
     std::string bytes;
     AuxView view;
-    // Upper-case name: its first block; made at the first field asked for.
-    std::unordered_map<std::string, std::size_t> blocks;
+    // A name (without regard to case, a view of `bytes`): its first block;
+    // made at the first field asked for.
+    std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual> blocks;
     bool blocks_made = false;
   };
   const DataFileDefinitions& DataFile(const std::string& data_file);

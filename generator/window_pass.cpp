@@ -49,8 +49,8 @@ void SplitWord(std::string_view line, std::string& word, std::string& rest) {
 }
 
 // The values of a line separated by commas or blanks.
-std::vector<std::string> Values(std::string_view line) {
-  std::vector<std::string> out;
+std::vector<std::string_view> Values(std::string_view line) {
+  std::vector<std::string_view> out;
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ',' || line[i] == ' ')) ++i;
@@ -276,10 +276,8 @@ class WindowPass {
     // 3. The identifier.
     std::string id =
         ItemIdentifier(ctx_.state.window_numbers.Identifier(w.name), item.class_word, index);
-    gen::Emitter define;
-    define.Print("#define $id$\t\t$n$\n", {gen::Emitter::Identifier("id", id),
-                                            gen::Emitter::Number("n", index + base_ + kItemIdentifierOffset)});
-    out.h.Write(define.Text());
+    out.h.Print("#define $id$\t\t$n$\n", {gen::Emitter::Identifier("id", id),
+                                           gen::Emitter::Number("n", index + base_ + kItemIdentifierOffset)});
 
     // 4. A calculated text's function.
     if (kind_kw == kKwCalc) {
@@ -308,10 +306,10 @@ class WindowPass {
     std::string data_file, field_name;
     GenField* field = nullptr;
     if (field_item) {
-      const std::vector<std::string> values = Values(item.line2);
-      if (values.size() > 3) data_file = values[3];
-      if (values.size() > 4) field_name = values[4];
-      const int caller_id = values.size() > 5 ? std::atoi(values[5].c_str()) : 0;
+      const std::vector<std::string_view> values = Values(item.line2);
+      if (values.size() > 3) data_file = std::string(values[3]);
+      if (values.size() > 4) field_name = std::string(values[4]);
+      const int caller_id = values.size() > 5 ? std::atoi(std::string(values[5]).c_str()) : 0;
       FieldOutputs texts;
       std::unique_ptr<GenField> built =
           BuildField(ctx_, data_file, field_name, kind_kw, id, index, texts);
@@ -390,10 +388,21 @@ class WindowPass {
 
 std::string ItemIdentifier(std::string_view window_name, std::string_view class_word,
                            int item_index) {
-  std::string id = gen::UpperText(gen::Filled(
-      "ID_$window$_$class$$n$", {gen::Emitter::Identifier("window", window_name),
-                                 gen::Emitter::Identifier("class", class_word),
-                                 gen::Emitter::Number("n", item_index)}));
+  // Written in place (every item has one): each name as an identifier
+  // makes it, in upper case.
+  std::string id;
+  id.reserve(window_name.size() + class_word.size() + 16);
+  const auto name = [&id](std::string_view text) {
+    for (const char c : text) {
+      const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      id += letter ? textrules::Upper(c) : (c >= '0' && c <= '9') ? c : '_';
+    }
+  };
+  id += "ID_";
+  name(window_name);
+  id += '_';
+  name(class_word);
+  id += std::to_string(item_index);
   if (id.size() > kIdentifierMax) id.resize(kIdentifierMax);
   return id;
 }
