@@ -116,7 +116,10 @@ DataFile::DataFile(const std::string& library, const std::string& path, bool wit
   }
   order_ = kNaturalOrder;
   // A restructure that was cut short is undone before anything is read.
-  switch (RecoverRestructure(path_)) {
+  const auto undo_made = [this](const std::string& made, const std::string& kept) {
+    driver_.DropReplacedFile(made, kept);
+  };
+  switch (RecoverRestructure(path_, undo_made)) {
     case Recovery::None:
       break;
     case Recovery::Restored:

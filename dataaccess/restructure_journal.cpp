@@ -110,7 +110,9 @@ bool RestructureIsUnderWay(const std::string& data_path) {
   return UnderWay().count(platform::FullPath(data_path)) != 0;
 }
 
-Recovery RecoverRestructure(const std::string& data_path) {
+Recovery RecoverRestructure(
+    const std::string& data_path,
+    const std::function<void(const std::string& made, const std::string& kept)>& undo_made) {
   if (!platform::FileExists(JournalName(data_path)) || RestructureIsUnderWay(data_path))
     return Recovery::None;
   platform::RangeLock alive;
@@ -121,6 +123,7 @@ Recovery RecoverRestructure(const std::string& data_path) {
   if (!ReadJournal(data_path, journal)) return Recovery::Failed;
   for (const RestructureJournal::Copy& c : journal.copies)
     if (!platform::FileExists(c.copy)) return Recovery::Failed;
+  if (undo_made) undo_made(journal.copies.back().original, journal.copies.back().copy);
   // Every original back first; the journal goes only when all are whole,
   // the copies only after it.
   for (const RestructureJournal::Copy& c : journal.copies)

@@ -12,6 +12,7 @@
 // The names are stored as full paths, so that a program started in another
 // folder finds them. Built on the platform layer alone: the run-time library
 // of generated applications compiles this file as it stands.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,12 @@ enum class Recovery {
 };
 // What the opener of a data file does first. The journal's lock
 // (kJournalLockByte) tells a restructure still running from one killed.
-Recovery RecoverRestructure(const std::string& data_path);
+// `undo_made`, when given, is called before the copies go back, with the
+// data file as the cut-short restructure left it and the copy of its old
+// content: a driver whose files stand for objects elsewhere (the tables of
+// a database server) drops there what the new structure made.
+Recovery RecoverRestructure(
+    const std::string& data_path,
+    const std::function<void(const std::string& made, const std::string& kept)>& undo_made = {});
 
 }  // namespace tq

@@ -885,14 +885,24 @@ bool InOwnTransaction(Connection& db, const std::function<bool()>& body) {
   return false;
 }
 
+std::string IndexTableName(const std::string& table, const std::string& field) {
+  std::string name = table + "__k_";
+  for (char c : field) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return name;
+}
+
 bool DropTables(Connection& db, const std::vector<std::string>& tables) {
   if (!EnsureCatalog(db)) return false;
   return InOwnTransaction(db, [&] {
-    Statement layout(db);
-    if (!layout.Prepare("DELETE FROM tq_layout WHERE tbl = ?")) return false;
+    Statement layout(db), keys(db);
+    if (!layout.Prepare("DELETE FROM tq_layout WHERE tbl = ?") ||
+        !keys.Prepare("DELETE FROM tq_keystate WHERE tbl = ?")) {
+      return false;
+    }
     for (const std::string& table : tables) {
       layout.SetText(1, table);
-      if (!DropTableIfThere(db, table) || !layout.Execute()) return false;
+      keys.SetText(1, table);
+      if (!DropTableIfThere(db, table) || !layout.Execute() || !keys.Execute()) return false;
     }
     return true;
   });

@@ -161,7 +161,10 @@ bool DropTableIfThere(Connection& db, const std::string& name);
 // run again from the start (a few times) when the server refused it for
 // meeting another program's transaction of the same moment.
 bool InOwnTransaction(Connection& db, const std::function<bool()>& body);
-// Drops the tables and their layouts, in one transaction.
+// The table of the index of `field` of the data table `table`.
+std::string IndexTableName(const std::string& table, const std::string& field);
+// Drops the tables, their layouts and their indexes' record counts, in one
+// transaction.
 bool DropTables(Connection& db, const std::vector<std::string>& tables);
 // `wanted`, or when a table of that name exists already, the first of
 // wanted_2, wanted_3, ... that is free: a new file never takes (and so

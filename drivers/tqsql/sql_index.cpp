@@ -404,8 +404,7 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
     d.kind = "INDEX";
     if (found_data) {
       d.connect = data.connect;
-      for (char& c : field) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-      d.table = data.table + "__k_" + field;
+      d.table = IndexTableName(data.table, field);
     } else {
       d.connect = DefaultConnection();
       d.table = TableNameFor(name, nullptr);
@@ -447,6 +446,12 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
       return index;
     }
     index->state_key = d.table;
+    // An index whose table went (a restructure that was undone drops the
+    // tables it made) is made anew, as one of another version is.
+    if (TableExists(*index->db, d.table) == 0) {
+      index->error = TQ_ERR_INDEX_VERSION;
+      return index;
+    }
     Statement probe(*index->db);
     if (!probe.Prepare("SELECT r FROM " + index->table + " WHERE r = 0") || !probe.Execute() ||
         !EnsureCatalog(*index->db) || !index->ReadState(index->written)) {

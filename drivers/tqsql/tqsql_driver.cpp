@@ -168,9 +168,14 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL WriteHeader(TqFile* file, const char* fi
     keep = t->SameColumns(columns);
     if (present > 0 && !keep) return TQ_ERR_INVALID_DATA;   // the rows would not fit
   }
-  rc = t->Define(columns, keep);
-  if (rc != TQ_OK) return rc;
+  // A new file names its table before the table is made: whoever finds the
+  // file after a failure or a kill finds what may have been made for it.
   if (fresh && !WriteDescriptorFile(file, DescriptorText(d))) return TQ_ERR_WRITE_FAULT;
+  rc = t->Define(columns, keep);
+  if (rc != TQ_OK) {
+    if (fresh) WriteDescriptorFile(file, "");   // a new file again
+    return rc;
+  }
   std::uint32_t wanted = *count > 0 ? static_cast<std::uint32_t>(*count) : 0;
   AnswerWrittenHeader(*fields, columns, DataOf(*t, keep ? std::min(wanted, present) : 0),
                       record_length, header_data, count);
@@ -232,31 +237,65 @@ bool OfName(const std::string& table, const std::string& base) {
 }  // namespace
 
 // The tables of the copy a restructure read from go once its records are
-// in the kept file's tables. Only tables made for one of the two files (by
-// their names) go: a copy of a descriptor made by hand, or by a Save As,
-// names a table another file still uses, and that one stays, as does a
-// table both files name.
+// in the kept file's tables; the tables a failed or cut-short restructure
+// made for the new structure go when the old content is put back. With
+// the data table go the tables of its indexes (named for it and a field)
+// and its memo table. Only tables made for one of the two files (by their
+// names) go: a copy of a descriptor made by hand, or by a Save As, names a
+// table another file still uses, and that one stays, as does a table both
+// files name.
 TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL DropReplacedFile(const char* old_file,
                                                          const char* kept_file) {
   if (!old_file || !kept_file) return TQ_ERR_BAD_POINTER;
-  Descriptor old_data, kept_data, old_memo;
-  if (!DataDescriptorAt(old_file, old_data)) return TQ_OK;   // no table of its own
-  if (DataDescriptorAt(kept_file, kept_data) && kept_data.table == old_data.table) return TQ_OK;
-  const std::string table = old_data.table;
-  if (!OfName(table, TableNameFor(old_file, ".TQS")) &&
-      !OfName(table, TableNameFor(kept_file, ".TQS"))) {
-    return TQ_OK;
+  Descriptor old_data, kept_data, old_memo, kept_memo;
+  const bool has_data = DataDescriptorAt(old_file, old_data);
+  const bool kept_has_data = DataDescriptorAt(kept_file, kept_data);
+  const bool has_memo = DescriptorAt(MemoFileName(old_file), "MEMO", old_memo);
+  const bool kept_has_memo = DescriptorAt(MemoFileName(kept_file), "MEMO", kept_memo);
+  // Whether `table` has the name a new data (memo) file of one of the two
+  // names gets.
+  auto made_for_one = [&](const std::string& table, bool memo) {
+    for (const char* file : {old_file, kept_file}) {
+      const std::string name =
+          memo ? TableNameFor(MemoFileName(file), ".TQM") + "__memo" : TableNameFor(file, ".TQS");
+      if (OfName(table, name)) return true;
+    }
+    return false;
+  };
+  std::string connect;
+  std::vector<std::string> tables;
+  if (has_data && !(kept_has_data && kept_data.table == old_data.table) &&
+      made_for_one(old_data.table, false)) {
+    connect = old_data.connect;
+    tables.push_back(old_data.table);
   }
-  std::vector<std::string> tables = {table};
-  if (DescriptorAt(MemoFileName(old_file), "MEMO", old_memo) &&
-      old_memo.connect == old_data.connect && OfName(old_memo.table, table + "__memo")) {
+  // The memo file is made before the data file's descriptor when a file is
+  // made anew: its table is named for the memo file then.
+  if (has_memo && !(kept_has_memo && kept_memo.table == old_memo.table) &&
+      (connect.empty() || old_memo.connect == connect) &&
+      ((has_data && OfName(old_memo.table, old_data.table + "__memo")) ||
+       made_for_one(old_memo.table, true))) {
+    connect = old_memo.connect;
     tables.push_back(old_memo.table);
   }
+  if (tables.empty()) return TQ_OK;
   std::int32_t failure = TQ_ERR_WRITE_FAULT;
-  std::shared_ptr<Connection> db = Connection::Get(old_data.connect, failure);
+  std::shared_ptr<Connection> db = Connection::Get(connect, failure);
   if (!db) return failure;
-  ServerTable* t = nullptr;
-  if (ServerTable::Of(old_data, t) == TQ_OK) t->Forget();
+  if (tables.front() == old_data.table) {
+    ServerTable* t = nullptr;
+    if (ServerTable::Of(old_data, t) == TQ_OK) t->Forget();
+    // Its indexes' tables, one for each field that can have had one.
+    Statement fields(*db);
+    if (!fields.Prepare("SELECT name FROM tq_layout WHERE tbl = ?")) return TQ_ERR_WRITE_FAULT;
+    fields.SetText(1, old_data.table);
+    if (!fields.Execute()) return TQ_ERR_WRITE_FAULT;
+    std::string field;
+    bool null = false;
+    while (fields.Fetch() && fields.GetText(1, field, null))
+      tables.push_back(IndexTableName(old_data.table, field));
+    if (!fields.state().empty()) return TQ_ERR_WRITE_FAULT;
+  }
   return DropTables(*db, tables) ? TQ_OK : TQ_ERR_WRITE_FAULT;
 }
 
@@ -437,11 +476,13 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL MemoFileWriteHeader(TqFile* memo,
     d.table = FreeTableName(*db, d.table);
     if (d.table.empty()) return TQ_ERR_WRITE_FAULT;
   }
+  // Named first, made second, as a data file's table.
+  if (fresh && !WriteDescriptorFile(memo, DescriptorText(d))) return TQ_ERR_WRITE_FAULT;
   if (!CreateTableIfMissing(*db, d.table, std::string("(id integer NOT NULL PRIMARY KEY, body ") +
                                               db->dialect().LongTextType() + " NOT NULL)")) {
+    if (fresh) WriteDescriptorFile(memo, "");
     return TQ_ERR_WRITE_FAULT;
   }
-  if (fresh && !WriteDescriptorFile(memo, DescriptorText(d))) return TQ_ERR_WRITE_FAULT;
   return TQ_OK;
 }
 

@@ -184,6 +184,8 @@ TEST_P(DesignTest, RestructureCarriesTheRecordsIntoTheNewStructure) {
     EXPECT_TRUE(drivertest::ServerHasTable(TableOf(memo)));
     EXPECT_FALSE(drivertest::ServerHasTable(old_table));
     EXPECT_FALSE(drivertest::ServerHasTable(old_memo));
+    // Nor did the old indexes' tables stay.
+    EXPECT_EQ(drivertest::TablesNoFileNames(), std::vector<std::string>{});
   }
   const std::vector<std::vector<std::string>> want = {
       {"Ann", "-3.0", "20240229", "", ""},
@@ -291,10 +293,10 @@ TEST_P(DesignTest, FailedImportGivesBackEveryByte) {
     EXPECT_TRUE(design.Changed());
     EXPECT_EQ(Kept(path), before);
     if (const std::string table = TableOf(path); !table.empty()) {
-      // The tables the new structure was given went; the old ones hold the records.
+      // The tables the new structure was given (data, memo, indexes) went;
+      // the old ones hold the records.
       EXPECT_TRUE(drivertest::ServerHasTable(table));
-      EXPECT_FALSE(drivertest::ServerHasTable(table + "_2"));
-      EXPECT_FALSE(drivertest::ServerHasTable(table + "_2__memo"));
+      EXPECT_EQ(drivertest::TablesNoFileNames(), std::vector<std::string>{});
     }
     EXPECT_FALSE(AnyCopyLeft()) << "no copy outlives a restructure";
     design.Close();

@@ -19,11 +19,13 @@
 #include <thread>
 #include <vector>
 
+#include "common/string_numbers.h"
 #include "dataaccess/data_file.h"
 #include "dataaccess/maintenance.h"
 #include "dataaccess/restructure_journal.h"
 #include "kit/lib/table.h"
 #include "native/dataaccess/data_file_fixture.h"
+#include "native/dataaccess/server_sql.h"
 #include "platform/process.h"
 
 namespace tq::datatest {
@@ -251,6 +253,95 @@ TEST_P(KillTest, ChangesOfKeyedRecordsKilledAnywhereLeaveIndexesThatTellTheTruth
     if (HasFailure()) return;
   }
 }
+
+// The tables of a database server are no files to put back: each round
+// makes its table anew, and what a killed restructure made beside it must
+// go when the old records are put back.
+class ServerKillTest : public KillTest {
+ protected:
+  void SetUp() override {
+    if (!drivertest::ServerConfigured()) GTEST_SKIP() << "no database server: TQSQL_CONNECT is not set";
+    connect_ = std::getenv("TQSQL_CONNECT");
+  }
+  void TearDown() override {
+    if (!connect_.empty()) SetEnv("TQSQL_CONNECT", connect_);
+  }
+  // A connection text of its own for each use (the items end with more ';'
+  // each time): a program started by fork() must not talk to the server
+  // through the connection it inherited from this one.
+  std::string NewConnection() { return connect_ + std::string(static_cast<std::size_t>(++uses_), ';'); }
+  // Every descriptor of the folder names `connect`.
+  static void Reconnect(const std::string& connect) {
+    for (const auto& [name, bytes] : Folder()) {
+      if (bytes.rfind("TQSQL ", 0) != 0) continue;
+      const std::size_t at = bytes.find("CONNECT=") + 8;
+      test::WriteAll(name, bytes.substr(0, at) + connect + bytes.substr(bytes.find('\r', at)));
+    }
+  }
+  // The folder as it was at the start, and this test's tables gone.
+  void Clear() {
+    Restore(start_);
+    for (const std::string& table : drivertest::TablesNoFileNames())
+      EXPECT_TRUE(drivertest::RunServerSql("DROP TABLE \"" + table + "\""));
+  }
+  const std::vector<std::pair<std::string, std::string>> start_ = Folder();
+  std::string connect_;
+  int uses_ = 0;
+};
+
+TEST_P(ServerKillTest, ARestructureKilledAnywhereLeavesNoTableBehind) {
+  constexpr int kRecords = 300;
+  auto restructure = [&] {
+    DataFile edited(lib(), file_, false);
+    if (!edited.Usable()) return false;
+    return edited.AppendField(Field("EXTRA", TQ_FT_CHAR, 5)) && Restructure(edited);
+  };
+  long full = 0;
+  {
+    SetEnv("TQSQL_CONNECT", NewConnection());
+    MakeTable(kRecords);
+    const auto start = Clock::now();
+    ASSERT_TRUE(restructure());
+    full = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+    EXPECT_EQ(drivertest::TablesNoFileNames(), std::vector<std::string>{}) << "after a restructure";
+  }
+  int undone = 0;   // rounds whose restructure was cut short and undone
+  for (int round = 0; round < 8; ++round) {
+    const std::string when = "restructure round " + std::to_string(round);
+    Clear();
+    SetEnv("TQSQL_CONNECT", NewConnection());
+    MakeTable(kRecords);
+    const Rows before = CheckIndexes(when + ", before");
+    const std::string theirs = NewConnection();
+    Reconnect(theirs);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setpgid(0, 0);
+      SetEnv("TQSQL_CONNECT", theirs);
+      _exit(restructure() ? 0 : 1);
+    }
+    setpgid(pid, pid);
+    KillAfter(pid, static_cast<long>(random_() % static_cast<unsigned long>(full + 1)));
+    ui_.messages.clear();
+    // Opening the file undoes what was cut short.
+    const Rows rows = CheckIndexes(when);
+    const std::vector<int> shown = ui_.Numbers();
+    undone += std::count(shown.begin(), shown.end(), kStrRestructureRestored) > 0 ? 1 : 0;
+    EXPECT_FALSE(platform::FileExists(JournalName(file_))) << when;
+    EXPECT_EQ(rows.size(), before.size()) << when;
+    EXPECT_EQ(drivertest::TablesNoFileNames(), std::vector<std::string>{}) << when;
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(undone, 0) << "no kill came while a restructure ran";
+  Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ServerKillTest, ::testing::Values("TQSQL.DLL"),
+                         [](const auto& param) {
+                           std::string n = param.param;
+                           return n.substr(0, n.find('.'));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Drivers, KillTest, ::testing::Values("QXB.DLL", "TQC3.DLL"),
                          [](const auto& param) {
