@@ -1,13 +1,15 @@
 // The layout of every dialog template in Tarquil.exe, read from the built
 // program: each control lies inside its dialog, no two controls cover one
-// another, and each dialog fits the screens it is used on. A control placed
-// outside the visible area can be reached with Tab but never seen, so a
-// user cannot tell what it does or that it has the focus.
+// another, no two share an Alt letter, and each dialog fits the screens it
+// is used on. A control placed outside the visible area can be reached with
+// Tab but never seen, so a user cannot tell what it does or that it has the
+// focus.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -232,6 +234,46 @@ TEST(DialogTemplates, NoControlCoversAnother) {
     }
   }
   EXPECT_TRUE(covered.empty()) << Lines(covered);
+}
+
+// The letter after the '&' of a text, 0 for none ("&&" is a plain '&').
+char Mnemonic(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+    ++i;
+  }
+  return 0;
+}
+
+// Letters that two controls of one dialog share by their given texts; Alt
+// with such a letter moves between the two instead of pressing one.
+const std::set<std::pair<std::string, char>> kSharedLetters = {
+    {"2100", 'e'},                 // the two "&Edit" buttons of Validation
+    {"3500", 'o'}, {"3500", 'r'},  // "&Order" and "&OK", "&Right" and "Colo&r"
+    {"2500", 'o'}, {"2500", 'r'},
+    {"3100", 'o'},
+    {"3200", 'o'}, {"3200", 'b'},  // and "&Browse" and "&Border"
+    {"8000", 'r'},                 // "Number Of &Records" and "&Rebuild Library"
+    {"900", 'm'},                  // "&MenuBarBreak" and "&MenuBar"
+};
+
+// No other letter is taken twice in a dialog, so each Alt key reaches one
+// control.
+TEST(DialogTemplates, EachAltLetterBelongsToOneControl) {
+  tq::gui::ModuleFile exe(tq::gui::TarquilExe());
+  ASSERT_NE(exe.get(), nullptr);
+  std::vector<std::string> shared;
+  for (const Dialog& d : DialogsOf(exe.get())) {
+    std::set<char> seen, reported;
+    for (const Control& c : d.controls) {
+      const char letter = Mnemonic(c.text);
+      if (!letter || seen.insert(letter).second) continue;
+      if (kSharedLetters.count({d.name, letter}) || !reported.insert(letter).second) continue;
+      shared.push_back("dialog " + d.name + ": '" + letter + "' again in \"" + c.text + "\"");
+    }
+  }
+  EXPECT_TRUE(shared.empty()) << Lines(shared);
 }
 
 INT_PTR CALLBACK IgnoreAll(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
