@@ -1,5 +1,6 @@
 #include "generator/emitter.h"
 
+#include <array>
 #include <cassert>
 #include <charconv>
 
@@ -74,6 +75,15 @@ std::string EscapedFor(Emitter::Kind kind, std::string_view value) {
 
 namespace {
 
+// Letters, digits and "_".
+constexpr std::array<bool, 256> kWordChars = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[static_cast<std::size_t>(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                     (c >= '0' && c <= '9') || c == '_';
+  return t;
+}();
+
 // Whether a value comes out of its kind's escaping as it went in: letters,
 // digits and "_" always do; words also keep commas and blanks; the string
 // kinds keep every printable character but the quote, the backslash and
@@ -83,8 +93,8 @@ bool Unchanged(Emitter::Kind kind, std::string_view value) {
   if (kind == Emitter::Kind::CommandWord && value.empty()) return false;   // written as ""
   for (const char ch : value) {
     const auto c = static_cast<unsigned char>(ch);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')
-      continue;
+    // Letters, digits and "_" first, in one test of a table.
+    if (kWordChars[c]) continue;
     if (kind == Emitter::Kind::Identifier || kind == Emitter::Kind::CommandWord ||
         kind == Emitter::Kind::MakeValue)
       return false;
@@ -126,7 +136,9 @@ void Emitter::Print(std::string_view pattern, std::span<const Hole> holes,
       i = stop;
       continue;
     }
-    const std::size_t end = pattern.find('$', i + 1);
+    std::size_t end = i + 1;   // names are short: looked for here, not by a call
+    while (end < pattern.size() && pattern[end] != '$') ++end;
+    if (end == pattern.size()) end = std::string_view::npos;
     assert(end != std::string_view::npos && "emitter: a hole without its closing $");
     if (end == std::string_view::npos) {
       out.append(pattern.substr(i));
