@@ -872,6 +872,24 @@ bool DataFile::ReIndex() {
     order_ = order;
     return false;
   }
+  // An index whose keys are its field's values as stored the driver may
+  // make itself (a server driver where the records are); the keys of the
+  // others come from the records read here.
+  std::vector<DataFileIndex*> to_fill;
+  for (DataFileIndex& index : indexes_) {
+    if (key_source_ || index.filter != keyfilter::Filter::None ||
+        index.handle->FillFromField() != TQ_OK) {
+      to_fill.push_back(&index);
+    }
+  }
+  if (to_fill.empty()) {
+    const bool ok = CheckIndexes();
+    CloseFile();
+    order_ = order;
+    current_ = 0;
+    if (ok) First();
+    return ok;
+  }
   std::unique_ptr<Meter> meter =
       UI().OpenMeter(owner_, count, std::string(StringText(kStrReIndexing)), 1);
   bool ok = true;
@@ -886,10 +904,10 @@ bool DataFile::ReIndex() {
         ok = false;
         break;
       }
-      for (DataFileIndex& index : indexes_) {
-        const std::string key = KeyOf(index, record_);
-        if (std::int32_t krc = index.handle->AddKey(key.c_str(), n)) {
-          KeyFailed(index, krc);
+      for (DataFileIndex* index : to_fill) {
+        const std::string key = KeyOf(*index, record_);
+        if (std::int32_t krc = index->handle->AddKey(key.c_str(), n)) {
+          KeyFailed(*index, krc);
           ok = false;
         }
       }

@@ -327,6 +327,18 @@ typedef int32_t(TQ_DRIVER_CALL* TqCheckKeyFileFn)(TqIndex* index, int32_t record
  * takes keys one at a time. */
 #define TQ_INDEX_BATCH_POINTS(X) X(BatchKeys, TqBatchKeysFn)
 
+/* FillKeysFromField, right after ClearKeyFile, asks the driver to make the
+ * index's keys itself from the data file the index belongs to: for every
+ * record not marked deleted, the value of the index's field cut or
+ * blank-padded to the key length, as AddKey would be given it for a key
+ * without a filter. It answers 0 once the keys are in (a key refused as a
+ * duplicate is reported by GetKeyError, as after a collection), or nonzero
+ * when it cannot make them identically, leaving the index cleared for the
+ * caller's keys. A driver of a database server makes them where the
+ * records are, without sending them to the program and back. */
+typedef int32_t(TQ_DRIVER_CALL* TqFillKeysFromFieldFn)(TqIndex* index);
+#define TQ_INDEX_FILL_POINTS(X) X(FillKeysFromField, TqFillKeysFromFieldFn)
+
 /* ---- File extensions ------------------------------------------------- */
 
 /* Optional entry points, bound by name without a warning where a driver
@@ -440,6 +452,7 @@ typedef struct TqFileExtensionPoints {
 typedef struct TqIndexExtensionPoints {
   TQ_INDEX_EXTENSION_POINTS(TQ_ENTRY_POINT_MEMBER)
   TQ_INDEX_BATCH_POINTS(TQ_ENTRY_POINT_MEMBER)
+  TQ_INDEX_FILL_POINTS(TQ_ENTRY_POINT_MEMBER)
 } TqIndexExtensionPoints;
 #undef TQ_ENTRY_POINT_MEMBER
 

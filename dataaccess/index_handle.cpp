@@ -30,6 +30,7 @@ IndexHandle::IndexHandle(const FileAccessDriver& driver) {
 #define TQ_BIND_EXTENSION(name, type) extensions_.name = AsFunction<type>(driver.BindOptional(#name));
   TQ_INDEX_EXTENSION_POINTS(TQ_BIND_EXTENSION)
   TQ_INDEX_BATCH_POINTS(TQ_BIND_EXTENSION)
+  TQ_INDEX_FILL_POINTS(TQ_BIND_EXTENSION)
 #undef TQ_BIND_EXTENSION
 }
 
@@ -103,6 +104,11 @@ void IndexHandle::DeclareRecords(std::int32_t record_count) {
 std::int32_t IndexHandle::Check(std::int32_t record_count, bool deep) {
   if (!index_) return TQ_ERR_INVALID_FUNCTION;
   return CallBound(extensions_.CheckKeyFile, TQ_OK, index_, record_count, deep ? 1 : 0);
+}
+
+std::int32_t IndexHandle::FillFromField() {
+  if (!index_) return TQ_ERR_INVALID_FUNCTION;
+  return CallBound(extensions_.FillKeysFromField, TQ_ERR_INVALID_FUNCTION, index_);
 }
 
 std::int32_t IndexHandle::Batch(int mode) {

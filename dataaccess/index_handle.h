@@ -49,6 +49,10 @@ class IndexHandle {
   // (driver_abi.h); a commit answers its error. Without the extension keys
   // go in one at a time.
   std::int32_t Batch(int mode);
+  // Right after ClearKeyFile: the driver makes the keys of an index whose
+  // keys are its field's values as stored (driver_abi.h); 0 when it did,
+  // otherwise the caller adds them.
+  std::int32_t FillFromField();
 
  private:
   TqIndexEntryPoints entries_{};

@@ -2,8 +2,9 @@
 // program does it:
 //   tq_index_bench [records] [folder] [library]
 // 1. appends the records (a name and a number) to a new table,
-// 2. re-indexes the name field: every record read, its field converted and
-//    the key added to a cleared index,
+// 2. re-indexes the name field: the driver makes the keys itself where it
+//    can (a server driver where the records are), else every record is
+//    read, its field converted and the key added to a cleared index,
 // 3. single inserts into the full index and a walk of it,
 // 4. a browse in index order: the walk with every record read.
 // The appends go in one batch (a server driver sends them together).
@@ -125,7 +126,9 @@ int main(int argc, char** argv) {
   index.Create(driver.IndexFileName(table, name_field), 20, TQ_KEY_STRING, true);
   index.SetKeyDupes(true);
   index.ClearKeyFile();
-  for (std::int32_t r = 1; r <= count; ++r) {
+  index.DeclareRecords(count);
+  const bool filled = index.FillFromField() == 0;
+  for (std::int32_t r = 1; !filled && r <= count; ++r) {
     std::int32_t at = r;
     if (driver.ReadRecord(data.get(), &at, record.data(), &length, &header_data, &count,
                           &deleted) != 0 || deleted) {
@@ -140,7 +143,17 @@ int main(int argc, char** argv) {
   std::int32_t first = 0;
   char key[TQ_MAX_KEY_LENGTH + 1];
   index.FirstKey(key, first);   // the index is complete once it is used
-  std::printf("re-index of %d records: %.2f s\n", count, Seconds(start));
+  std::printf("re-index of %d records: %.2f s%s\n", count, Seconds(start),
+              filled ? " (keys made by the driver)" : "");
+  if (filled) {
+    // Once more over the full index, as a later re-index of the file is.
+    start = Clock::now();
+    index.ClearKeyFile();
+    index.DeclareRecords(count);
+    index.FillFromField();
+    index.FirstKey(key, first);
+    std::printf("re-index again: %.2f s\n", Seconds(start));
+  }
 
   const long singles = records / 10;
   start = Clock::now();

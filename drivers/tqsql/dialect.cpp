@@ -186,6 +186,27 @@ bool Dialect::DeclaredColumn(const std::string& type_name, SqlKind& kind, std::i
   return true;
 }
 
+std::string Dialect::TextKeyBytes(const std::string& column, int length) const {
+  if (server_ != kPostgreSql) return "";
+  return "convert_to(rpad(COALESCE(" + column + ", ''), " + std::to_string(length) +
+         ", ' '), 'WIN1252')";
+}
+
+const char* Dialect::TextKeysExact() const {
+  return server_ == kPostgreSql ? "SELECT current_setting('server_encoding') = 'UTF8'" : "";
+}
+
+std::string Dialect::EmptyTable(const std::string& quoted_table) const {
+  if (server_ == kPostgreSql) return "TRUNCATE TABLE " + quoted_table;
+  return "DELETE FROM " + quoted_table;
+}
+
+const char* Dialect::PrimaryKeyName() const {
+  return server_ == kPostgreSql ? "SELECT conname FROM pg_constraint WHERE conrelid = "
+                                  "CAST(? AS regclass) AND contype = 'p'"
+                                : "";
+}
+
 const char* Dialect::TrySessionLock() const {
   return server_ == kPostgreSql ? "SELECT pg_try_advisory_lock(?, ?)" : "";
 }

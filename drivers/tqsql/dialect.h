@@ -117,6 +117,25 @@ class Dialect {
   // ends, so that records and the user limit are guarded as on a server.
   bool LocksBesideTheFile() const { return server_ == Server::Sqlite; }
 
+  // The key of the text column `column` (quoted) as the bytes of the
+  // program's code page, blank-padded or cut to `length` characters: what
+  // the driver reads for the value and the program makes its key of. A
+  // value the code page cannot hold makes the statement fail. Empty where
+  // the server cannot give them: the program makes the keys then.
+  std::string TextKeyBytes(const std::string& column, int length) const;
+  // A query of one truth value: whether TextKeyBytes gives exactly those
+  // bytes on this database (it knows the form its text is stored in).
+  const char* TextKeysExact() const;
+
+  // The statement that empties a table at once, leaving nothing behind
+  // for the rows put in next to step over.
+  std::string EmptyTable(const std::string& quoted_table) const;
+  // A query of one text parameter, the quoted name of a table, answering
+  // the name of its primary key's constraint: a table filled whole at once
+  // goes without the key meanwhile and gets it back in one build, far
+  // faster than the key grown row by row. Empty where the server cannot say.
+  const char* PrimaryKeyName() const;
+
   // A truth value as the server's text of it.
   static bool IsTrue(const std::string& text);
 

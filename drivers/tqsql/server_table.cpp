@@ -37,12 +37,6 @@ bool NumberText(const std::string& s) {
   return digits > 0 && i == s.size();
 }
 
-std::string ColumnName(const Column& c) {
-  std::string lower;
-  for (char ch : c.name) lower += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-  return QuoteName(lower);
-}
-
 // A stored value (`width` bytes) as the text of its SQL column; false for
 // none (SQL null).
 bool ToColumn(const Column& c, const char* stored, std::string& out) {
@@ -215,6 +209,12 @@ constexpr std::size_t kOtherTextWidth = 64;       // text of a number, date, tim
 
 }  // namespace
 
+std::string ColumnName(const Column& c) {
+  std::string lower;
+  for (char ch : c.name) lower += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+  return QuoteName(lower);
+}
+
 bool EnsureCatalog(Connection& db) {
   // Connections live as long as the process: the ones that found the
   // tables made.
@@ -301,12 +301,24 @@ std::int32_t ServerTable::Of(const Descriptor& d, ServerTable*& out) {
 }
 
 std::int32_t ServerTable::Open(TqFile* file, bool fresh, ServerTable*& out) {
+  // Every record call opens its table: the table of the descriptor read
+  // last is taken again while the text stays the same (tables live as long
+  // as the process).
+  static std::string last_text;
+  static ServerTable* last = nullptr;
   std::string text;
   if (!ReadDescriptorFile(file, text)) return TQ_ERR_READ_FAULT;
-  Descriptor d;
-  if (!ParseDescriptor(text, "DATA", d)) return TQ_ERR_BAD_FORMAT;
-  std::int32_t rc = Of(d, out);
-  if (rc != TQ_OK) return rc;
+  std::int32_t rc = TQ_OK;
+  if (last && text == last_text) {
+    out = last;
+  } else {
+    Descriptor d;
+    if (!ParseDescriptor(text, "DATA", d)) return TQ_ERR_BAD_FORMAT;
+    rc = Of(d, out);
+    if (rc != TQ_OK) return rc;
+    last = out;
+    last_text = text;
+  }
   if (fresh || !out->exists()) rc = out->LoadLayout();
   return rc;
 }

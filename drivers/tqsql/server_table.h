@@ -146,6 +146,8 @@ class ServerTable {
   bool no_record_locks_ = false;
 };
 
+// The quoted name of a field's column.
+std::string ColumnName(const Column& c);
 // Makes the driver's own tables, shared by the data files of the database,
 // when the database has none yet: tq_layout (the fields of each table) and
 // tq_keystate (the record count each index matches). Once per connection.

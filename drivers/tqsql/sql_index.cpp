@@ -26,6 +26,7 @@
 #include "drivers/tqsql/odbc.h"
 #include "drivers/tqsql/server_table.h"
 #include "platform/fs.h"
+#include "platform/plain_text.h"
 
 using namespace tq::drv;
 using namespace tq::drv::sql;
@@ -39,8 +40,10 @@ constexpr std::size_t kPageRows[] = {100, 1000, 10000};
 constexpr std::size_t kBlockRows = 1000;   // entries fetched by one call
 constexpr std::size_t kLoadRows = 1000;
 
+// An entry: its sortable form, record and key. Entries a walk read leave
+// the sortable form empty until it is wanted (Sort): made from the key.
 struct Entry {
-  std::string s;
+  mutable std::string s;
   std::int32_t r = 0;
   std::string k;
   bool operator<(const Entry& o) const { return s != o.s ? s < o.s : r < o.r; }
@@ -76,6 +79,7 @@ struct TqIndex {
   std::shared_ptr<Connection> db;
   std::string table;   // quoted
   ServerTable* data_table = nullptr;   // the data file's table, told where a walk goes
+  std::string field;                   // the name of the data file's field it indexes
   int length = 0;
   int kind = TQ_KEY_STRING;
   bool dupes = false;
@@ -192,6 +196,11 @@ struct TqIndex {
   std::string Sortable(const std::string& k) const {
     return SortableKey(kind, reinterpret_cast<const std::uint8_t*>(k.data()), k.size());
   }
+  // The sortable form of an entry, made from its key when it has none yet.
+  const std::string& Sort(const Entry& e) const {
+    if (e.s.empty()) e.s = Sortable(e.k);
+    return e.s;
+  }
 
   // Notes a failure of the server; the caller ends its own transaction.
   bool Fail() {
@@ -236,8 +245,8 @@ struct TqIndex {
     Statement* q = w.statement.get();
     if (from) {
       int p = 1;
-      q->SetBytes(p++, from->s);
-      if (w.first_twice) q->SetBytes(p++, from->s);
+      q->SetBytes(p++, Sort(*from));
+      if (w.first_twice) q->SetBytes(p++, Sort(*from));
       q->SetInt(p, from->r);
     }
     if (!q->Execute()) return Fail();
@@ -248,7 +257,6 @@ struct TqIndex {
         Entry e;
         e.r = static_cast<std::int32_t>(q->BlockInt(1, static_cast<std::size_t>(i)));
         q->BlockBytes(2, static_cast<std::size_t>(i), e.k);
-        e.s = Sortable(e.k);
         out.push_back(std::move(e));
       }
     }
@@ -328,6 +336,7 @@ struct TqIndex {
       cursor = Cursor::AfterLast;
       return false;
     }
+    Sort(one.front());
     found = current = one.front();
     cursor = Cursor::At;
     return true;
@@ -376,6 +385,77 @@ struct TqIndex {
     return db->Commit() || Fail();
   }
 
+  // Right after a clear: the keys made by the server from the data table,
+  // the text of a character field in the program's code page, padded or cut
+  // to the key's length (as the program makes a key without a filter). A
+  // duplicate, where none may be, keeps its first record and is reported, as
+  // a collection does. False when the server cannot make them so: the index
+  // stays cleared for the program's keys.
+  bool FillFromData() {
+    if (!open || !collecting || !pending.empty() || kind != TQ_KEY_STRING || !data_table ||
+        !data_table->exists() || &data_table->db() != db.get() || db->InTransaction()) {
+      return false;
+    }
+    const Column* column = nullptr;
+    for (const Column& c : data_table->columns()) {
+      if (c.type == TQ_FT_CHAR && tq::platform::EqualsNoCase(c.name, field)) column = &c;
+    }
+    const Dialect& dialect = db->dialect();
+    if (!column || dialect.TextKeyBytes("c", length).empty()) return false;
+    Statement exact(*db);
+    std::string answer;
+    bool null = false;
+    if (!exact.Prepare(dialect.TextKeysExact()) || !exact.Execute() || !exact.Fetch() ||
+        !exact.GetText(1, answer, null) || !Dialect::IsTrue(answer)) {
+      return false;
+    }
+    exact.CloseCursor();
+    const std::string rows = "SELECT " + dialect.TextKeyBytes(ColumnName(*column), length) +
+                             " AS s, tq_recno AS r FROM " + QuoteName(data_table->name()) +
+                             " WHERE tq_deleted = 0 AND tq_recno IS NOT NULL";
+    const std::string fill =
+        "INSERT INTO " + table + " (s, r, k) " +
+        (dupes ? "SELECT x.s, x.r, x.s FROM (" + rows + ") x"
+               : "SELECT x.s, MIN(x.r), x.s FROM (" + rows + ") x GROUP BY x.s");
+    if (!db->Begin()) return false;
+    // The rows go in in key order, so that a walk reads the table in the
+    // order it lies; the table's key goes while it is filled and is built
+    // once after (where the server can say its name).
+    std::string key_name;
+    if (*dialect.PrimaryKeyName()) {
+      Statement name(*db);
+      name.Prepare(dialect.PrimaryKeyName());
+      name.SetText(1, table);
+      if (!name.Execute() || !name.Fetch() || !name.GetText(1, key_name, null)) {
+        db->Rollback();
+        return false;
+      }
+      name.CloseCursor();
+    }
+    Statement insert(*db), count(*db);
+    std::int64_t records = 0;
+    bool ok = key_name.empty() ||
+              db->Execute("ALTER TABLE " + table + " DROP CONSTRAINT " + QuoteName(key_name));
+    ok = ok && insert.Prepare(fill + " ORDER BY 1, 2") && insert.Execute();
+    ok = ok && (key_name.empty() ||
+                db->Execute("ALTER TABLE " + table + " ADD PRIMARY KEY (s, r)"));
+    const std::int64_t keys = ok ? insert.RowsChanged() : -1;
+    if (ok && !dupes) {
+      ok = count.Prepare("SELECT COUNT(*) FROM (" + rows + ") x") && count.Execute() &&
+           count.Fetch() && count.GetInt(1, records, null);
+      count.CloseCursor();
+    }
+    ok = ok && (Wanted() == written || WriteState(Wanted()));
+    if (!ok) {
+      db->Rollback();
+      return false;
+    }
+    if (!db->Commit()) return false;
+    collecting = false;
+    if (!dupes && keys >= 0 && keys < records) error = TQ_ERR_UNIQUE;
+    return true;
+  }
+
   // Every call but the collection's own: an open index, collection done.
   bool Ready() {
     if (!open) return false;
@@ -399,7 +479,7 @@ TQ_DRIVER_EXPORT TqIndex* TQ_DRIVER_CALL CreateIndex(const char* file_name, int3
   Descriptor d, data;
   std::string field;
   const bool found_data = DataFileOf(name, data, field);
-  if (found_data) ServerTable::Of(data, index->data_table);
+  if (found_data && ServerTable::Of(data, index->data_table) == TQ_OK) index->field = field;
   if (create) {
     d.kind = "INDEX";
     if (found_data) {
@@ -587,7 +667,7 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL ClearKeyFile(TqIndex* index) {
   index->declared_set = false;
   Connection& db = *index->db;
   if (!db.Begin()) return index->Fail(), TQ_ERR_INDEX_READ;
-  if (!db.Execute("DELETE FROM " + index->table) || !index->WriteState(-1)) {
+  if (!db.Execute(db.dialect().EmptyTable(index->table)) || !index->WriteState(-1)) {
     db.Rollback();
     return index->Fail(), TQ_ERR_INDEX_READ;
   }
@@ -644,5 +724,11 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL CheckKeyFile(TqIndex* index, int32_t rec
   return entries > record_count ? TQ_ERR_INDEX_STALE : TQ_OK;
 }
 
+TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL FillKeysFromField(TqIndex* index) {
+  if (!index) return TQ_ERR_BAD_POINTER;
+  return index->FillFromData() ? TQ_OK : TQ_ERR_INVALID_FUNCTION;
+}
+
 TQ_INDEX_ENTRY_POINTS(TQ_CHECK_ENTRY)
+TQ_INDEX_FILL_POINTS(TQ_CHECK_ENTRY)
 TQ_INDEX_EXTENSION_POINTS(TQ_CHECK_ENTRY)

@@ -16,10 +16,12 @@
 #include <tuple>
 #include <vector>
 
+#include "dataaccess/index_handle.h"
 #include "dataaccess/strings_dataaccess.h"
 #include "native/dataaccess/data_file_fixture.h"
 #include "native/dataaccess/driver_test_util.h"
 #include "native/dataaccess/server_sql.h"
+#include "platform/plain_text.h"
 
 namespace tq::datatest {
 namespace {
@@ -64,6 +66,10 @@ class SqlDriver : public DataFileTest {
   }
   static std::string Descriptor(const std::string& connect, const std::string& table) {
     return "TQSQL DATA 1\r\nCONNECT=" + connect + "\r\nTABLE=" + table + "\r\nEND\r\n";
+  }
+  // SQLite through its ODBC driver, the second engine the tests run on.
+  bool Sqlite() const {
+    return platform::UpperCase(connect_).find("SQLITE") != std::string::npos;
   }
   std::string connect_;
 };
@@ -516,6 +522,83 @@ TEST_F(SqlDriver, AFailedStatementIsLoggedWithTheServersReason) {
   EXPECT_NE(logged.find("UPDATE \""), std::string::npos) << logged;
   EXPECT_NE(logged.find("WHERE tq_recno = ? -- [55P03 "), std::string::npos) << logged;
   EXPECT_NE(logged.find("lock timeout"), std::string::npos) << logged;
+}
+
+// An index the server fills from its field holds exactly the keys the
+// program makes of the records: every character of the code page, blank and
+// empty values, values cut or padded to the key's length, duplicates kept or
+// refused (the first record kept), deleted records left out.
+TEST_F(SqlDriver, KeysTheServerMakesAreTheKeysTheProgramMakes) {
+  std::string all;
+  for (int b = 0x20; b <= 0xFF; ++b) {
+    if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) all += static_cast<char>(b);
+  }
+  std::vector<std::vector<std::string>> rows = {
+      {""}, {"   "}, {" lead"}, {"SAME"}, {"SAME"}, {"gone"}, {"Zz"}, {"abcdefghijkl"}, {"SAME"}};
+  for (std::size_t at = 0; at < all.size(); at += 12) rows.push_back({all.substr(at, 12)});
+  Make("TQSQL.DLL", "CUST.TQS", {Field("NAME", TQ_FT_CHAR, 12, 0, true)}, rows);
+  DataFile df("TQSQL.DLL", "CUST.TQS", false);
+  ASSERT_TRUE(df.Usable());
+  DataRecord gone;
+  ASSERT_TRUE(df.Read(6, gone));
+  ASSERT_TRUE(df.Delete(gone));
+  const std::string index_file = df.IndexFileName(df.Fields()[0]);
+  const auto count = static_cast<std::int32_t>(rows.size());
+
+  using Entries = std::vector<std::pair<std::string, std::int32_t>>;
+  auto walk = [](IndexHandle& index) {
+    Entries out;
+    char key[TQ_MAX_KEY_LENGTH + 1];
+    std::int32_t record = 0;
+    for (bool more = index.FirstKey(key, record); more; more = index.NextKey(key, record))
+      out.emplace_back(key, record);
+    return out;
+  };
+  // The keys a re-index without the server's help adds: each record's
+  // value, cut to the key's length.
+  auto add_keys = [&](IndexHandle& index, int length) {
+    for (std::int32_t n = 1; n <= count; ++n) {
+      DataRecord r;
+      ASSERT_TRUE(df.Read(n, r));
+      if (r.deleted) continue;
+      std::string key = df.Value(r, 0);
+      key.resize(std::min<std::size_t>(key.size(), static_cast<std::size_t>(length)));
+      index.AddKey(key.c_str(), n);
+    }
+  };
+  for (const bool dupes : {true, false}) {
+    for (const int length : {12, 5, 16}) {
+      SCOPED_TRACE(std::string(dupes ? "duplicates, " : "unique, ") + std::to_string(length));
+      // The server's keys.
+      IndexHandle server(df.Driver());
+      ASSERT_TRUE(server.Create(index_file, length, TQ_KEY_STRING, true));
+      server.SetKeyDupes(dupes);
+      ASSERT_EQ(server.ClearKeyFile(), 0);
+      server.DeclareRecords(count);
+      // (SQLite's dialect cannot make them: there the index is left cleared
+      // and the program's keys go in, as a re-index does then.)
+      const std::int32_t filled = server.FillFromField();
+      EXPECT_EQ(filled == 0, !Sqlite());
+      if (filled != 0) add_keys(server, length);
+      const std::int32_t server_error = server.GetKeyError();
+      const Entries made = walk(server);
+      EXPECT_EQ(server.Check(count, false), 0);
+      server.Delete();
+      // The program's keys, as a re-index without the server makes them.
+      IndexHandle program(df.Driver());
+      ASSERT_TRUE(program.Create(index_file, length, TQ_KEY_STRING, true));
+      program.SetKeyDupes(dupes);
+      ASSERT_EQ(program.ClearKeyFile(), 0);
+      add_keys(program, length);
+      EXPECT_EQ(server_error, program.GetKeyError());
+      EXPECT_EQ(server_error, dupes ? 0 : TQ_ERR_UNIQUE);
+      const Entries expected = walk(program);
+      EXPECT_EQ(made, expected);
+      // One record deleted; without duplicates two more SAME and one of the
+      // two blank keys go.
+      EXPECT_EQ(made.size(), dupes ? rows.size() - 1 : rows.size() - 4);
+    }
+  }
 }
 
 // A table made and filled by plain SQL, with no layout of the driver's:
