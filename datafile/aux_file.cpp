@@ -28,16 +28,23 @@ Loaded ReadAuxBytes(const std::string& auxPath, std::string& bytes) {
   if (auxPath.empty() || !platform::FileExists(auxPath)) return Loaded::NoFile;
   platform::File f;
   if (!f.Open(auxPath, platform::File::ReadOnly)) return Loaded::Unreadable;
-  // The whole file in one read where its size says how much that is.
+  // Read straight into the text: all of it at once where the file's size
+  // says how much that is, then whatever it has grown by.
   const std::int64_t size = f.Seek(0, 2);
   if (f.Seek(0, 0) != 0) return Loaded::Unreadable;
-  std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) + 1 : std::size_t{1} << 16);
+  std::size_t have = 0;
+  bytes.resize(size > 0 ? static_cast<std::size_t>(size) + 1 : std::size_t{1} << 16);
   for (;;) {
-    const long n = f.Read(buf.data(), buf.size());
-    if (n < 0) return Loaded::Unreadable;
+    if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+    const long n = f.Read(bytes.data() + have, bytes.size() - have);
+    if (n < 0) {
+      bytes.clear();
+      return Loaded::Unreadable;
+    }
     if (n == 0) break;
-    bytes.append(buf.data(), static_cast<std::size_t>(n));
+    have += static_cast<std::size_t>(n);
   }
+  bytes.resize(have);
   return Loaded::Ok;
 }
 
