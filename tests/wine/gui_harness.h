@@ -277,11 +277,18 @@ class TarquilTest : public ::testing::Test {
     return info.hwndFocus;
   }
   // Starts Tarquil on the desktop `tqn` in `folder` and waits until its
-  // panel is ready (filled, its title box given the focus); the panel, or
-  // null.
+  // panel is ready; the panel, or null.
   HWND OpenDesktopPanel(const std::string& tqn, const std::string& folder) {
-    constexpr int kPanelTitle = 1010;
     if (!Start("\"" + tqn + "\"", folder)) return nullptr;
+    return WaitReadyPanel();
+  }
+  // Waits for the open desktop's panel to be ready: filled from the desktop
+  // and its title box given the focus, which the panel does last. The
+  // panel's window exists (and is found) while it is still being created,
+  // before its controls are there or hold the desktop's texts; what is
+  // typed into it then is lost or overwritten. The panel, or null.
+  HWND WaitReadyPanel() const {
+    constexpr int kPanelTitle = 1010;
     HWND desktop = WaitChild("DESKTOP");
     HWND panel = nullptr;
     if (!desktop ||

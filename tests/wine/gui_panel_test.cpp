@@ -63,10 +63,11 @@ class GuiPanel : public TarquilTest {
                         20000));
     FindPanel();
   }
+  // The panel once it is ready: the tests type into its fields at once.
   void FindPanel() {
-    desktop_ = WaitChild("DESKTOP");
-    ASSERT_NE(desktop_, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return (panel_ = FindWindowExA(desktop_, nullptr, "#32770", nullptr)) != nullptr; }));
+    panel_ = WaitReadyPanel();
+    ASSERT_NE(panel_, nullptr);
+    desktop_ = GetParent(panel_);
   }
   // Moves the focus to a control of the panel, as the dialog's own
   // keyboard handling would.
