@@ -52,6 +52,25 @@ ColourPair ColourEntryLook(int index, const ColourPair& pair) {
   return kEntries[index].pair;
 }
 
+namespace {
+
+// Brightness 0..255 of an RGB value, weighted as the eye sees the channels.
+int Brightness(Colour c) {
+  const int r = static_cast<int>(c & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
+            b = static_cast<int>((c >> 16) & 0xFF);
+  return (r * 299 + g * 587 + b * 114) / 1000;
+}
+
+}  // namespace
+
+Colour EntryTextColour(const ColourPair& look) {
+  constexpr int kLeastDifference = 48;
+  const int back = Brightness(look.back);
+  const int diff = Brightness(look.fore) - back;
+  if (diff >= kLeastDifference || diff <= -kLeastDifference) return look.fore;
+  return back >= 128 ? kBlack : kWhite;
+}
+
 bool ApplyColourEntry(int index, ColourPair& pair, ColourChooser& chooser, Owner owner) {
   if (index == kColourEntryFore || index == kColourEntryBack) {
     Colour& target = index == kColourEntryFore ? pair.fore : pair.back;

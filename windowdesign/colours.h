@@ -54,6 +54,11 @@ std::string ColourEntryText(int index);
 // not changed.
 ColourPair ColourEntryLook(int index, const ColourPair& pair);
 
+// The colour an entry's text is drawn in over `look.back`: `look.fore`,
+// unless the two are too close to tell apart (a white pair shows "Fore..."
+// white on white), then black or white, whichever stands out on the back.
+Colour EntryTextColour(const ColourPair& look);
+
 // Applies the choice of an entry to the pair. For "Fore..." and "Back..."
 // the colour dialog opens on the colour concerned and changes it only on
 // OK. Answers true when the choice was applied, false for a cancelled

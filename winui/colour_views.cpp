@@ -245,7 +245,7 @@ void DrawColourEntry(const DRAWITEMSTRUCT* dis, const tq::ColourPair& pair) {
   const tq::ColourPair look = tq::ColourEntryLook(index, pair);
   const std::string text = tq::ColourEntryText(index);
   HDC dc = dis->hDC;
-  const COLORREF old_text = SetTextColor(dc, look.fore);
+  const COLORREF old_text = SetTextColor(dc, tq::EntryTextColour(look));
   const COLORREF old_back = SetBkColor(dc, look.back);
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
@@ -255,9 +255,17 @@ void DrawColourEntry(const DRAWITEMSTRUCT* dis, const tq::ColourPair& pair) {
               static_cast<UINT>(text.size()), nullptr);
   SetTextColor(dc, old_text);
   SetBkColor(dc, old_back);
+  // Each swatch gets a thin frame, so that a white one shows on the white
+  // list (and a black one on a black selection).
+  if (HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW))) {
+    RECT swatch = r;
+    InflateRect(&swatch, 0, -1);
+    FrameRect(dc, &swatch, frame);
+    DeleteObject(frame);
+  }
   if (dis->itemState & (ODS_SELECTED | ODS_FOCUS)) {
     RECT focus = r;
-    InflateRect(&focus, -1, -1);
+    InflateRect(&focus, -2, -2);
     DrawFocusRect(dc, &focus);
   }
 }

@@ -78,6 +78,21 @@ TEST(ColourList, DialogEntriesAreDrawnInTheCurrentPairOrSwapped) {
   EXPECT_EQ(ColourEntryLook(kColourEntryBack, pair), (ColourPair{0x1A1B1C, 0x0A0B0C}));
 }
 
+TEST(ColourList, EntryTextStaysReadableWhenThePairsColoursAreAlike) {
+  struct Case {
+    ColourPair look;
+    Colour text;
+  };
+  for (const Case& c : {Case{{0xFFFFFF, 0xFFFFFF}, kBlack},   // a white brush
+                        Case{{0xF0F0F0, 0xFFFFFF}, kBlack},   // nearly white on white
+                        Case{{0x000000, 0x000000}, kWhite},   // black on black
+                        Case{{0x0000FF, 0x0000FF}, kWhite},   // red on red: dark enough
+                        Case{{0x00AA00, 0xFFFFFF}, 0x00AA00u},
+                        Case{{0xFFFFFF, 0xFF0000}, kWhite}}) {
+    EXPECT_EQ(EntryTextColour(c.look), c.text) << std::hex << c.look.fore << " on " << c.look.back;
+  }
+}
+
 TEST(ColourList, IndicesOutsideTheListChangeNothing) {
   ScriptedChooser chooser;
   for (int index : {-1, kColourEntryCount}) {
