@@ -639,7 +639,7 @@ bool WriteItemsWindow() {
 bool WriteAboutWindow() {
   WindowDefinition w;
   w.caption = std::string("About ") + kTitle;
-  w.rect = {200, 150, 380, 230};
+  w.rect = {200, 150, 420, 230};
   WindowItem& logo = w.Append(ItemKind::Bitmap);
   logo.text = "LOGO.BMP";
   logo.rect = {14, 14, 74, 74};
@@ -652,11 +652,11 @@ bool WriteAboutWindow() {
   WindowItem& name = Text(w, kTitle, {110, 16, 250, 30});
   name.look.font = bold;
   name.own_font = true;
-  WindowItem& what = Text(w, "Customers, their orders and the order lines", {110, 50, 250, 26});
+  WindowItem& what = Text(w, "Customers, their orders and the order lines", {110, 50, 300, 26});
   what.look.foreground = 0x00800000;   // dark blue
   Text(w, "Made with Tarquil", {110, 76, 250, 26});
 
-  Button(w, "&Close", kKwExit, "", {140, 130, 100, 34}, true);
+  Button(w, "&Close", kKwExit, "", {160, 130, 100, 34}, true);
   return SaveWindow(w, "ABOUT");
 }
 
