@@ -1,8 +1,13 @@
 #include "datadesign/data_file_design.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <set>
+#include <string_view>
 
+#include "common/directory_list.h"
 #include "common/filecopy.h"
 #include "common/paths.h"
 #include "common/text_rules.h"
@@ -11,6 +16,63 @@
 #include "platform/fs.h"
 
 namespace tq {
+namespace {
+
+// The backups of the designs open in this program: a sweep leaves them.
+std::set<std::string>& LiveBackups() {
+  static std::set<std::string> live;
+  return live;
+}
+
+bool MakeBackupCopy(const std::string& original, std::string& copy) {
+  if (!platform::MakeTempName(kBackupPattern, copy) || !CopyFileOnto(original, copy)) {
+    if (!copy.empty()) platform::RemoveFile(copy);
+    copy.clear();
+    return false;
+  }
+  LiveBackups().insert(copy);
+  return true;
+}
+
+void DropBackupCopy(const std::string& copy) {
+  if (copy.empty()) return;
+  platform::RemoveFile(copy);
+  LiveBackups().erase(copy);
+}
+
+}  // namespace
+
+bool IsBackupName(const std::string& name) {
+  const std::string_view prefix(kBackupPattern, 3);
+  if (name.size() != std::strlen(kBackupPattern) || name.compare(0, prefix.size(), prefix) != 0)
+    return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+void RemoveLeftBackups() {
+  const std::vector<std::string> names = ListDirectory("");
+  std::vector<std::string> others;
+  for (const std::string& n : names)
+    if (!IsBackupName(n)) others.push_back(n);
+  for (const std::string& n : names) {
+    if (!IsBackupName(n) || LiveBackups().count(n)) continue;
+    std::string copy;
+    if (!platform::ReadFileBytes(n, copy)) continue;
+    const auto size = static_cast<std::int64_t>(copy.size());
+    for (const std::string& o : others) {
+      std::string content;
+      if (platform::FileSize(o) != size || !platform::ReadFileBytes(o, content)) continue;
+      if (content == copy) {
+        platform::RemoveFile(n);
+        break;
+      }
+    }
+  }
+}
 
 DataFileDesign::~DataFileDesign() { Close(); }
 
@@ -28,11 +90,7 @@ void DataFileDesign::MakeBackup(const std::string& original) {
     backups_.push_back(b);
     return;
   }
-  if (!platform::MakeTempName("aucXXXXXXX", b.copy) || !CopyFileOnto(original, b.copy)) {
-    if (!b.copy.empty()) platform::RemoveFile(b.copy);
-    b.copy.clear();
-    DataAccessWarning(kStrTempFileNotCreated, owner_);
-  }
+  if (!MakeBackupCopy(original, b.copy)) DataAccessWarning(kStrTempFileNotCreated, owner_);
   backups_.push_back(b);
 }
 
@@ -54,6 +112,7 @@ bool DataFileDesign::Open(const std::string& data_path, const std::string& deskt
     new_ = true;
   }
   written_ = false;
+  RemoveLeftBackups();
   file_ = std::make_unique<DataFile>(driver_.library, path_, false, owner);
   if (!file_->Usable()) {
     file_.reset();
@@ -153,14 +212,13 @@ bool DataFileDesign::AcceptAs(const std::string& new_path, int wireless_flag) {
   };
   std::vector<Kept> kept;
   const auto drop_copies = [&] {
-    for (const Kept& k : kept) platform::RemoveFile(k.copy);
+    for (const Kept& k : kept) DropBackupCopy(k.copy);
   };
   const std::string aux = AuxFile::AuxiliaryName(path_);
   for (const std::string& own : OwnFiles()) {
     if (textrules::EqualsNoCase(own, aux)) continue;
     Kept k{own, ""};
-    if (!platform::MakeTempName("aucXXXXXXX", k.copy) || !CopyFileOnto(own, k.copy)) {
-      if (!k.copy.empty()) platform::RemoveFile(k.copy);
+    if (!MakeBackupCopy(own, k.copy)) {
       drop_copies();
       DataAccessWarning(kStrTempFileNotCreated, owner_);
       return false;
@@ -218,7 +276,7 @@ bool DataFileDesign::AcceptAs(const std::string& new_path, int wireless_flag) {
   for (Backup& b : backups_)
     if (!textrules::EqualsNoCase(b.original, aux)) links.push_back(b);
   for (Backup& b : backups_)
-    if (textrules::EqualsNoCase(b.original, aux) && !b.copy.empty()) platform::RemoveFile(b.copy);
+    if (textrules::EqualsNoCase(b.original, aux)) DropBackupCopy(b.copy);
   backups_.clear();
   file_.reset();
   delete_on_close_ = false;
@@ -240,8 +298,7 @@ void DataFileDesign::Cancel() {
 }
 
 void DataFileDesign::Close() {
-  for (const Backup& b : backups_)
-    if (!b.copy.empty()) platform::RemoveFile(b.copy);
+  for (const Backup& b : backups_) DropBackupCopy(b.copy);
   backups_.clear();
   file_.reset();
   if (delete_on_close_ && !path_.empty()) platform::RemoveFile(path_);

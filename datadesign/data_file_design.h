@@ -15,6 +15,18 @@
 
 namespace tq {
 
+// The designer backs up the files it may put back on Cancel as copies in
+// the current directory, named by this pattern (X: a letter or digit).
+inline constexpr char kBackupPattern[] = "aucXXXXXXX";
+// A name the pattern gives.
+bool IsBackupName(const std::string& name);
+// Removes the backups that an ended program left in the current directory
+// (one killed while a designer was open), but only those whose bytes are
+// the same as another file's of the directory: a backup is kept when it
+// may hold the only copy of a file as it was (one killed while files were
+// being put back). The backups of designs open in this program stay.
+void RemoveLeftBackups();
+
 // One data file under design, from opening the designer to closing it.
 class DataFileDesign {
  public:

@@ -313,6 +313,47 @@ TEST_P(DesignTest, FailedImportGivesBackEveryByte) {
   }
 }
 
+// A program killed while a designer was open leaves its backups. The next
+// designer removes those that only repeat another file of the folder and
+// keeps one that may be the only copy of a file as it was; the backups of a
+// design still open stay, so that its Cancel can put them back.
+TEST_P(DesignTest, LeftBackupsGoOnlyWhenAnotherFileHoldsTheSameBytes) {
+  const std::string path = Name("CUST");
+  Make(lib(), path, CustomerFields(), kCustomers);
+  test::WriteAll("APP.LNK", "links as they were\r\n");
+  test::WriteAll("aucAAAAAAA", "links as they were\r\n");     // repeats APP.LNK
+  test::WriteAll("aucBBBBBBB", "definitions before the kill\r\n");
+  test::WriteAll("aucCCCCCC", "links as they were\r\n");      // not a backup's name
+  test::WriteAll("aucDDDDDD.TXT", "links as they were\r\n");
+  {
+    DataFileDesign first;
+    ASSERT_TRUE(first.Open(path, "APP.TQN"));
+    const std::vector<std::string> names = FileNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "aucAAAAAAA"), 0);
+    for (const char* kept : {"aucBBBBBBB", "aucCCCCCC", "aucDDDDDD.TXT"})
+      EXPECT_EQ(std::count(names.begin(), names.end(), kept), 1) << kept;
+
+    // The first design's backups are the same as the files they copy, yet
+    // a second design's sweep leaves them.
+    const std::string other = Name("OTHER");
+    Make(lib(), other, CustomerFields(), {});
+    DataFileDesign second;
+    ASSERT_TRUE(second.Open(other, "APP.TQN"));
+    test::WriteAll("APP.LNK", "links changed\r\n");
+    first.Cancel();
+    EXPECT_EQ(test::ReadAll("APP.LNK"), "links as they were\r\n");
+  }
+  EXPECT_EQ(test::ReadAll("aucBBBBBBB"), "definitions before the kill\r\n");
+  for (const char* name : {"aucBBBBBBB", "aucCCCCCC", "aucDDDDDD.TXT"}) platform::RemoveFile(name);
+  EXPECT_FALSE(AnyCopyLeft());
+}
+
+TEST(BackupNames, AreThePatternsLettersAndDigits) {
+  for (const char* yes : {"aucAAAAAAA", "auc0Z9Y8X7"}) EXPECT_TRUE(IsBackupName(yes)) << yes;
+  for (const char* no : {"aucAAAAAA", "aucAAAAAAAA", "AUCAAAAAAA", "aucAAAAaAA", "aucAAAA.AA", "CUST.DBF"})
+    EXPECT_FALSE(IsBackupName(no)) << no;
+}
+
 TEST_P(DesignTest, CancelPutsBackTheAuxiliaryAndLinkFiles) {
   const std::string path = Name("CUST");
   Make(lib(), path, CustomerFields(), kCustomers);
