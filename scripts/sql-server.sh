@@ -6,8 +6,9 @@
 #   scripts/sql-server.sh stop DIR    pg_ctl stop (the data directory stays)
 #
 # DIR/env.sh exports what the tests need:
-#   ODBCSYSINI       DIR/odbc64 natively (odbcinst.ini + odbc.ini of our own)
-#   TQSQL_ODBC32     DIR/odbc32, the same for the 32-bit client under Wine
+#   ODBCSYSINI       DIR/odbc64 (odbcinst.ini + odbc.ini of our own), good
+#                    natively and under Wine
+#   TQSQL_ODBC32     DIR/odbc32, the same files again (older callers name it)
 #   TQSQL_CONNECT    the connection the driver uses for new data files
 #   TQSQL_TEST_USER, TQSQL_TEST_PASSWORD
 #                    a second user who must give a password (made up at
@@ -55,9 +56,11 @@ start)
   cat "$dir/hba.tmp" >"$hba"
   rm -f "$dir/hba.tmp"
   as_owner "$bindir/pg_ctl" -D "$data" -s reload
+  # The ODBC driver is named without a folder: unixODBC looks for it in its
+  # own library folder, so that the one set of files serves the 64-bit
+  # client (natively) and the 32-bit one (under Wine) alike.
   for bits in 64 32; do
-    lib=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
-    [ "$bits" = 32 ] && lib=/usr/lib/i386-linux-gnu/odbc/psqlodbcw.so
+    lib=psqlodbcw.so
     mkdir -p "$dir/odbc$bits"
     cat >"$dir/odbc$bits/odbcinst.ini" <<EOF
 [TQ PostgreSQL]
