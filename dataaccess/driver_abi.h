@@ -63,6 +63,9 @@ enum {
   TQ_ERR_CRC = 23,               /* a checksum does not match: the file is damaged */
   TQ_ERR_WRITE_FAULT = 29,
   TQ_ERR_READ_FAULT = 30,
+  TQ_ERR_NOT_LISTENING = 51,     /* a database server that does not answer */
+  TQ_ERR_NETWORK_NAME = 53,      /* no connection named, or a data source or ODBC
+                                    driver that is not there */
 
   TQ_ERR_BAD_POINTER = 2075,     /* a null or inconsistent argument, a record number out of range */
   TQ_ERR_BAD_MEMO_POINTER = 2076,

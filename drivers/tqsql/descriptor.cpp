@@ -121,6 +121,11 @@ std::string DefaultConnection() {
   return c && ConnectionWithoutPassword(c) ? c : "";
 }
 
+std::int32_t NoDefaultConnection() {
+  const char* c = std::getenv("TQSQL_CONNECT");
+  return c && *c ? TQ_ERR_ACCESS_DENIED : TQ_ERR_NETWORK_NAME;
+}
+
 std::string TableNameFor(const std::string& file_name, const char* own_extension) {
   std::string base = BaseName(file_name);
   const std::size_t dot = base.rfind('.');

@@ -41,8 +41,12 @@ bool WriteDescriptorFile(TqFile* file, const std::string& text);
 bool ConnectionWithoutPassword(const std::string& connect);
 
 // The connection for new files: TQSQL_CONNECT from the environment, "" when
-// not set.
+// not set or when it names a password.
 std::string DefaultConnection();
+// Why DefaultConnection() is empty, as an error code: a password in
+// TQSQL_CONNECT is refused (access denied), a missing one names no
+// connection (network name not found).
+std::int32_t NoDefaultConnection();
 // A table name for a new file: its name without folder in lower case,
 // letters, digits and underscores, after the prefix TQSQL_PREFIX of the
 // environment, and a checksum of the folder (cust_1a2b3c4d), so that files

@@ -378,7 +378,11 @@ std::shared_ptr<Connection> Connection::Get(const std::string& connect, std::int
   }
   Blank(password);
   if (!connected) {
+    // Said as what stands in the way: the password, the set-up of ODBC on
+    // this machine (the driver manager's states, IM...), or the server.
     if (Dialect::PasswordRefused(state, message)) failure = TQ_ERR_ACCESS_DENIED;
+    else if (state.rfind("IM", 0) == 0) failure = TQ_ERR_NETWORK_NAME;
+    else if (state.rfind("08", 0) == 0) failure = TQ_ERR_NOT_LISTENING;
     return nullptr;
   }
   // A lock another user holds is waited for a short time only (the

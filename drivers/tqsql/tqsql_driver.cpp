@@ -148,7 +148,7 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL WriteHeader(TqFile* file, const char* fi
   if (fresh) {
     d.kind = "DATA";
     d.connect = DefaultConnection();
-    if (d.connect.empty()) return TQ_ERR_WRITE_FAULT;
+    if (d.connect.empty()) return NoDefaultConnection();
     std::int32_t failure = TQ_ERR_WRITE_FAULT;
     std::shared_ptr<Connection> db = Connection::Get(d.connect, failure);
     if (!db) return failure;
@@ -465,7 +465,7 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL MemoFileWriteHeader(TqFile* memo,
       d.table = TableNameFor(name, ".TQM") + "__memo";
     }
     d.kind = "MEMO";
-    if (d.connect.empty()) return TQ_ERR_WRITE_FAULT;
+    if (d.connect.empty()) return NoDefaultConnection();
   } else if (!ParseDescriptor(text, "MEMO", d)) {
     return TQ_ERR_BAD_MEMO_FORMAT;
   }

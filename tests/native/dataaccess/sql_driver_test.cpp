@@ -96,9 +96,43 @@ TEST_F(SqlDriver, APasswordInADescriptorOrTheConnectionForNewFilesIsRefused) {
     ASSERT_TRUE(df.Usable());
     ASSERT_TRUE(df.AppendField(Field("NAME", TQ_FT_CHAR, 10)));
     EXPECT_FALSE(df.WriteHeader());
+    EXPECT_EQ(df.LastError(), TQ_ERR_ACCESS_DENIED);
   }
   EXPECT_EQ(test::ReadAll("NEW.TQS").find("secret"), std::string::npos);
   EXPECT_EQ(test::ReadAll("NEW.TQS"), "");
+}
+
+// A connection that cannot be made says what stands in the way: no
+// connection named, a data source this machine's ODBC does not know, a
+// server that does not answer.
+TEST_F(SqlDriver, AConnectionThatCannotBeMadeSaysWhy) {
+  struct Case {
+    std::string connect;
+    std::int32_t error;
+    const char* text;
+  };
+  std::vector<Case> cases = {
+      {"", TQ_ERR_NETWORK_NAME, "Network name not found"},
+      {"DSN=tq_no_such_source", TQ_ERR_NETWORK_NAME, "Network name not found"},
+  };
+  // Nothing listens on port 1 of the server's machine.
+  if (std::getenv("TQSQL_PORT"))
+    cases.push_back({connect_ + ";Port=1", TQ_ERR_NOT_LISTENING, "Remote computer not listening"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.connect);
+    SetEnv("TQSQL_CONNECT", c.connect);
+    ui_.messages.clear();
+    {
+      DataFile df("TQSQL.DLL", "AWAY.TQS", false);
+      ASSERT_TRUE(df.AppendField(Field("NAME", TQ_FT_CHAR, 10)));
+      EXPECT_FALSE(df.WriteHeader());
+      EXPECT_EQ(df.LastError(), c.error);
+    }
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_NE(ui_.messages.back().message.text.find(c.text), std::string::npos)
+        << ui_.messages.back().message.text;
+    EXPECT_EQ(test::ReadAll("AWAY.TQS"), "");
+  }
 }
 
 // A user who must give a password gives it through the environment; it is
