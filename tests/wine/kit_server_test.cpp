@@ -131,7 +131,7 @@ TEST_F(KitServerApp, TwoMachinesShareTheServersTableAndNeverEditOneRecordAtOnce)
 
   // The first copy saves into the server; nothing of it is lost, and once it
   // has ended the second copy may edit the record (read again: the first
-  // copy's change is there).
+  // copy's change is there) and save its own change over it.
   SendMessageA(ChildWithText(a.window, "TarquilBUTTON", "OK"), BM_CLICK, 0, 0);
   ASSERT_TRUE(Close(a));
   EXPECT_EQ(CustomerName(1), "Abbott Hardware!");
@@ -143,11 +143,12 @@ TEST_F(KitServerApp, TwoMachinesShareTheServersTableAndNeverEditOneRecordAtOnce)
     return again || t.find('?') != std::string::npos;
   })) << TextOf(name_b);
   ASSERT_EQ(again, nullptr) << BoxText(again);
-  EXPECT_NE(TextOf(name_b).find("Abbott Hardware!"), std::string::npos) << TextOf(name_b);
+  const std::string saved_b = TextOf(name_b);
+  EXPECT_NE(saved_b.find("Abbott Hardware!"), std::string::npos) << saved_b;
   EXPECT_EQ(FindTopWindow(b.program.id(), "#32770", "Corner Shop Sales"), nullptr);
-  SendMessageA(ChildWithText(b.window, "TarquilBUTTON", "Cancel"), BM_CLICK, 0, 0);
+  SendMessageA(ChildWithText(b.window, "TarquilBUTTON", "OK"), BM_CLICK, 0, 0);
   ASSERT_TRUE(Close(b));
-  EXPECT_EQ(CustomerName(1), "Abbott Hardware!");
+  EXPECT_EQ(CustomerName(1), saved_b);
 }
 
 // The user limit (2) counts the copies of every machine on the server: a
