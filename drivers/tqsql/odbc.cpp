@@ -343,6 +343,8 @@ std::shared_ptr<Connection> Connection::Get(const std::string& connect, std::int
 
   std::shared_ptr<Connection> c(new Connection);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &c->env_))) {
+    // No driver manager to speak to (under Wine: no 32-bit ODBC client).
+    failure = TQ_ERR_NETWORK_NAME;
     return nullptr;
   }
   SQLSetEnvAttr(c->env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
