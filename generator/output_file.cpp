@@ -18,26 +18,33 @@ namespace tq::gen {
 
 namespace {
 
-// The folders in the current folder, in upper case.
-std::set<std::string> FolderNamesHere() {
-  std::set<std::string> folders;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(platform::CurrentDirectory(), ec), end;
-       !ec && it != end; it.increment(ec))
-    if (it->is_directory(ec)) folders.insert(textrules::UpperCase(it->path().filename().string()));
-  return folders;
-}
+bool IsBareName(const std::string& name) { return name.find_first_of("\\/:") == std::string::npos; }
 
 }  // namespace
 
+const OutputSet::Listing& OutputSet::Here() {
+  if (!here_) {
+    here_.emplace();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(platform::CurrentDirectory(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+      const std::string name = textrules::UpperCase(it->path().filename().string());
+      if (it->is_directory(ec))
+        here_->folders.insert(name);
+      else if (it->is_regular_file(ec))
+        here_->files.insert(name);
+    }
+  }
+  return *here_;
+}
+
 bool OutputSet::IsFolder(const std::string& name) {
-  // A name in the current folder is looked up in one listing of its
-  // folders, taken once: most outputs do not exist yet, and looking for
-  // each without regard to case would read the whole folder every time.
-  // A folder that appears later is found by the commit.
-  if (name.find_first_of("\\/:") != std::string::npos) return platform::DirectoryExists(name);
-  if (!folders_) folders_ = FolderNamesHere();
-  return folders_->count(textrules::UpperCase(name)) > 0;
+  // A name in the current folder is looked up in one listing of it, taken
+  // once: most outputs do not exist yet, and looking for each without
+  // regard to case would read the whole folder every time. A folder that
+  // appears later is found by the commit.
+  if (!IsBareName(name)) return platform::DirectoryExists(name);
+  return Here().folders.count(textrules::UpperCase(name)) > 0;
 }
 
 std::string* OutputSet::Create(const std::string& name) {
@@ -53,6 +60,13 @@ std::string* OutputSet::Create(const std::string& name) {
   }
   std::string& text = files_[name];
   text.clear();
+  // The file the last run left is the best guess of this one's length:
+  // room for that much is taken at once, so that a long text is not moved
+  // again and again as it grows.
+  if (IsBareName(name) && Here().files.count(textrules::UpperCase(name)) > 0) {
+    const std::int64_t size = platform::FileSize(name);
+    if (size > 0) text.reserve(static_cast<std::size_t>(size));
+  }
   return &text;
 }
 

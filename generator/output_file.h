@@ -45,10 +45,15 @@ class OutputSet {
   std::size_t Written() const { return written_; }
 
  private:
+  // The current folder's folders and files, upper case, listed once.
+  struct Listing {
+    std::set<std::string> folders, files;
+  };
+  const Listing& Here();
   bool IsFolder(const std::string& name);
   std::map<std::string, std::string> files_;   // nodes stay put: writers keep pointers
   std::size_t written_ = 0;
-  std::optional<std::set<std::string>> folders_;   // the current folder's folders, upper case
+  std::optional<Listing> here_;
 };
 
 // A writer onto one file of a set. Print writes a pattern through the
