@@ -21,7 +21,7 @@ dir=$(mkdir -p "${2:?directory}" && cd "$2" && pwd)
 data=$dir/data
 
 bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
-[ -x "$bindir/initdb" ] || { echo "sql-server: PostgreSQL is not installed" >&2; exit 1; }
+[ -x "$bindir/initdb" ] || { echo "sql-server: PostgreSQL is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
 
 # The server refuses to run as root: it then runs as the postgres account.
 as_owner() {
