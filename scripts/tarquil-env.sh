@@ -86,30 +86,39 @@ tq_wine_prefix() {
     [ -e "$f" ] || continue
     [ -e "$fonts/$(basename "$f")" ] || cp "$f" "$fonts/"
   done
-  tq_wine_window_manager
+  # The program a desktop makes is named after it (SALES.TQN makes
+  # SALES.EXE): it is started from Tarquil on the same display.
+  local made=${tq_start_desktop:-}
+  made=${made##*\\}
+  tq_wine_window_manager Tarquil.exe ${made:+"${made%.*}.EXE"}
 }
 
 # Wine hands a program's top-level windows to the window manager and, each
 # time one is hidden or closed, waits until the manager has taken it: with
 # no manager on the display that wait runs out only after 2 seconds, so
-# every dialog would take 2 seconds to close. Without a manager, Tarquil's
-# windows are therefore kept as Wine's own (which draws their frames
-# anyway); the setting is Tarquil's alone and follows the display of each
-# start.
+# every dialog would take 2 seconds to close, and a program's frame would
+# have no caption. Without a manager, the windows of the programs named
+# (Tarquil.exe when none is) are therefore kept as Wine's own (which draws
+# their frames); the setting is those programs' alone and follows the
+# display of each start.
 tq_wine_window_manager() {
   [ -n "${DISPLAY:-}" ] && command -v xprop >/dev/null || return 0
-  local key='HKCU\Software\Wine\AppDefaults\Tarquil.exe\X11 Driver' want=Y now=Y wm
+  local want=Y wm program key now
   # A display that cannot be asked is left as it is.
   wm=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 0
   case "$wm" in *"no such atom"*|*"not found"*) want=N ;; esac
-  grep -A3 -F '[Software\\Wine\\AppDefaults\\Tarquil.exe\\X11 Driver]' \
-    "$WINEPREFIX/user.reg" 2>/dev/null | grep -q '^"Managed"="N"' && now=N
-  [ "$want" = "$now" ] && return 0
-  if [ "$want" = N ]; then
-    wine reg add "$key" /v Managed /d N /f >/dev/null 2>&1
-  else
-    wine reg delete "$key" /v Managed /f >/dev/null 2>&1
-  fi
+  for program in "${@:-Tarquil.exe}"; do
+    key="HKCU\\Software\\Wine\\AppDefaults\\$program\\X11 Driver"
+    now=Y
+    grep -i -A3 -F "[Software\\\\Wine\\\\AppDefaults\\\\$program\\\\X11 Driver]" \
+      "$WINEPREFIX/user.reg" 2>/dev/null | grep -q '^"Managed"="N"' && now=N
+    [ "$want" = "$now" ] && continue
+    if [ "$want" = N ]; then
+      wine reg add "$key" /v Managed /d N /f >/dev/null 2>&1
+    else
+      wine reg delete "$key" /v Managed /f >/dev/null 2>&1
+    fi
+  done
 }
 
 tq_prepare_start() {
