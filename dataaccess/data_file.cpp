@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "common/messages.h"
 #include "common/paths.h"
@@ -191,6 +192,7 @@ DataFile::~DataFile() {
   batch_ = 0;
   data_file_.Close();
   memo_file_.Close();
+  IndexesFollowData();
   indexes_.clear();   // DeleteIndex for each
   FreeFieldList();
   std::free(header_data_);
@@ -332,7 +334,9 @@ DataFile::IndexPass DataFile::OpenIndexesLocked(bool may_change) {
     // (a kill between the data file and its indexes, a file of an older
     // engine, a structural lie), is rebuilt before anyone reads it.
     if (!fresh && error == 0) {
-      const std::int32_t verdict = entry.handle->Check(records, true);
+      std::int32_t verdict = entry.handle->Check(records, true);
+      // Changed in place by another program: the count can be the same.
+      if (verdict == TQ_OK && DataNewerThan(entry.file_name)) verdict = TQ_ERR_INDEX_STALE;
       if (verdict != TQ_OK) {
         if (!may_change) return IndexPass::kChange;
         DataAccessWarning(kStrIndexRebuilt, entry.file_name, owner_);
@@ -523,6 +527,43 @@ void DataFile::LetGo() {
     last_error_ = TQ_ERR_WRITE_FAULT;
     ShowOperationFailed("CloseMemoFile");
   }
+  IndexesFollowData();
+}
+
+namespace {
+
+bool WriteTime(const std::string& name, std::filesystem::file_time_type& time) {
+  std::error_code ec;
+  time = std::filesystem::last_write_time(platform::NativePath(name), ec);
+  return !ec;
+}
+
+}  // namespace
+
+void DataFile::IndexesFollowData() {
+  if (!data_written_ || indexes_.empty()) return;
+  // A handle kept open writes on: a system that sets the time when the
+  // handle closes gets the indexes moved on again then.
+  if (!keep_open_ || !data_file_.IsOpen()) data_written_ = false;
+  std::filesystem::file_time_type data;
+  if (!WriteTime(path_, data)) return;
+  for (const DataFileIndex& index : indexes_) {
+    const std::string name = platform::NativePath(index.file_name);
+    // Where the system keeps coarser times than it gives (whole or even
+    // seconds), the time set comes back earlier: a second on, then another.
+    std::filesystem::file_time_type time, wanted = data;
+    for (int tries = 0; tries < 3 && WriteTime(name, time) && time < data; ++tries) {
+      std::error_code ec;
+      std::filesystem::last_write_time(name, wanted, ec);
+      if (ec) break;
+      wanted += std::chrono::seconds(1);
+    }
+  }
+}
+
+bool DataFile::DataNewerThan(const std::string& index_file) const {
+  std::filesystem::file_time_type data, index;
+  return WriteTime(path_, data) && WriteTime(index_file, index) && data > index;
 }
 
 bool DataFile::WithoutUsers(std::shared_ptr<ApplicationLocks::NoUsers>& hold) {
@@ -541,6 +582,7 @@ DataFile::LockScope::~LockScope() {
 bool DataFile::OpenFile(bool write) {
   if (batch_ && (batch_ == 2 || !write)) return true;
   if (!Lock(write)) return false;
+  if (write) data_written_ = true;
   if (keep_open_ && data_file_.IsOpen()) {
     if (write && !open_for_write_) {
       // Kept open for reading only: the system refused more.
@@ -592,6 +634,7 @@ bool DataFile::CloseFile() {
       ShowOperationFailed("CloseMemoFile");
       ok = false;
     }
+    IndexesFollowData();
     return ok;
   }
   if (!data_file_.Close()) ok = Fail("CloseFile", TQ_ERR_WRITE_FAULT);
@@ -600,6 +643,7 @@ bool DataFile::CloseFile() {
     ShowOperationFailed("CloseMemoFile");
     ok = false;
   }
+  IndexesFollowData();
   return ok;
 }
 

@@ -282,6 +282,13 @@ class DataFile {
   // The files kept open (KeepOpen) are closed, for what replaces or
   // removes them (Windows refuses that of an open file).
   void LetGo();
+  // Another program that changes the data file (a dBASE tool, say) knows
+  // nothing of our index files, and an edit in place keeps the record
+  // count that their stamp holds. So every index file is kept at least as
+  // new as the data file whenever this object has written it, and a data
+  // file found newer than an index on open was changed by someone else.
+  void IndexesFollowData();
+  bool DataNewerThan(const std::string& index_file) const;
   // One pass of OpenIndexes under the lock it holds. Without `may_change`
   // (the shared lock) it only opens and checks, and answers kChange as soon
   // as an index would have to be made or rebuilt.
@@ -355,6 +362,7 @@ class DataFile {
   ApplicationLocks app_locks_;
   bool open_for_write_ = false;
   bool keep_open_ = false;
+  bool data_written_ = false;   // opened for writing since the indexes last followed it
   bool lock_on_handle_ = false;   // the lock is on data_file_'s handle, not lock_'s
   const KeySource* key_source_ = nullptr;
   DriverFile record_locks_;   // open while the driver's record locks are used

@@ -118,17 +118,17 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
   const std::string memo = SeparateMemoName(driver, path);
   if (!memo.empty() && platform::FileExists(memo)) {
     const std::string memo_copy = SeparateMemoName(driver, copy);
-    if (memo_copy.empty() || !CopyFileOnto(memo, memo_copy)) return unable();
+    if (memo_copy.empty() || !CopyWithItsTime(memo, memo_copy)) return unable();
     copies.push_back({memo, memo_copy});
   }
   const std::vector<std::string> companions = CompanionFileNames(library, path);
   const std::vector<std::string> companion_copies = CompanionFileNames(library, copy);
   for (std::size_t i = 0; i < companions.size() && i < companion_copies.size(); ++i) {
     if (!platform::FileExists(companions[i])) continue;
-    if (!CopyFileOnto(companions[i], companion_copies[i])) return unable();
+    if (!CopyWithItsTime(companions[i], companion_copies[i])) return unable();
     copies.push_back({companions[i], companion_copies[i]});
   }
-  if (!CopyFileOnto(path, copy)) return unable();
+  if (!CopyWithItsTime(path, copy)) return unable();
   copies.push_back({path, copy});
 
   // Files of the new structure that the old one did not have (a memo file
@@ -149,7 +149,7 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
     driver.DropReplacedFile(path, copy);
     bool whole = true;
     for (const SetAside& c : copies)
-      if (!CopyFileOnto(c.copy, c.original)) whole = false;
+      if (!CopyWithItsTime(c.copy, c.original)) whole = false;
     if (whole) {
       for (const std::string& name : absent) platform::RemoveFile(name);
       RemoveJournal(path);

@@ -1,5 +1,6 @@
 #include "dataaccess/restructure_journal.h"
 
+#include <filesystem>
 #include <mutex>
 #include <set>
 
@@ -110,6 +111,14 @@ bool RestructureIsUnderWay(const std::string& data_path) {
   return UnderWay().count(platform::FullPath(data_path)) != 0;
 }
 
+bool CopyWithItsTime(const std::string& from, const std::string& to) {
+  if (!platform::CopyFileBytes(from, to, 1 << 16)) return false;
+  std::error_code ec;
+  const auto time = std::filesystem::last_write_time(platform::NativePath(from), ec);
+  if (!ec) std::filesystem::last_write_time(platform::NativePath(to), time, ec);
+  return true;
+}
+
 Recovery RecoverRestructure(
     const std::string& data_path,
     const std::function<void(const std::string& made, const std::string& kept)>& undo_made) {
@@ -127,7 +136,7 @@ Recovery RecoverRestructure(
   // Every original back first; the journal goes only when all are whole,
   // the copies only after it.
   for (const RestructureJournal::Copy& c : journal.copies)
-    if (!platform::CopyFileBytes(c.copy, c.original, 1 << 16)) return Recovery::Failed;
+    if (!CopyWithItsTime(c.copy, c.original)) return Recovery::Failed;
   for (const std::string& a : journal.added) platform::RemoveFile(a);
   if (!RemoveJournal(data_path)) return Recovery::Failed;
   for (const RestructureJournal::Copy& c : journal.copies) platform::RemoveFile(c.copy);

@@ -55,6 +55,12 @@ enum class Recovery {
   Failed,     // a copy could not be put back: the journal stays
   Busy,       // the restructure is alive in another program (its journal is locked)
 };
+// Copies `from` onto `to` and gives `to` the time `from` was last written:
+// a file set aside and put back is then as new as it was, so that indexes
+// that were true for it are not taken for stale (DataFile compares the
+// times on open).
+bool CopyWithItsTime(const std::string& from, const std::string& to);
+
 // What the opener of a data file does first. The journal's lock
 // (kJournalLockByte) tells a restructure still running from one killed.
 // `undo_made`, when given, is called before the copies go back, with the

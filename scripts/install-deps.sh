@@ -8,7 +8,7 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 
 pkgs=(cmake g++ make ninja-build googletest libgtest-dev libgmock-dev clang libclang-rt-14-dev
       g++-mingw-w64-i686-posix mingw-w64-i686-dev mingw-w64-tools binutils-mingw-w64-i686
-      wine wine32:i386 xvfb xauth imagemagick fonts-wine x11-utils xdotool dbview
+      wine wine32:i386 xvfb xauth imagemagick fonts-wine x11-utils xdotool dbview python3-dbf
       unixodbc unixodbc-dev odbc-postgresql postgresql libodbc2:i386 odbc-postgresql:i386
       libsqliteodbc)
 for p in "${pkgs[@]}"; do have_pkg "$p" || need+=("$p"); done

@@ -21,7 +21,8 @@ class JournalTest : public DataFileTest {
     Make("QXB.DLL", "CUST.DBF", CustomerFields(), {{"Ann", "1.00", "20200101", "a memo"},
                                                     {"Bob", "2.00", "", ""}});
     old_ = Folder();
-    for (const auto& [name, bytes] : old_) test::WriteAll("COPY" + name, bytes);
+    // Set aside as a restructure does it, each copy with its original's time.
+    for (const auto& [name, bytes] : old_) ASSERT_TRUE(CopyWithItsTime(name, "COPY" + name));
     RestructureJournal j;
     j.copies = {{"CUST.DBT", "COPYCUST.DBT"}, {"CUST.DQX", "COPYCUST.DQX"},
                 {"CUST.DBF", "COPYCUST.DBF"}};
