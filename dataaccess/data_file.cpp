@@ -541,7 +541,7 @@ bool WriteTime(const std::string& name, std::filesystem::file_time_type& time) {
 }  // namespace
 
 void DataFile::IndexesFollowData() {
-  if (!data_written_ || indexes_.empty()) return;
+  if (!data_written_ || indexes_.empty() || !(caps_.flags & TQ_CAPS_SHARED_FORMAT)) return;
   // A handle kept open writes on: a system that sets the time when the
   // handle closes gets the indexes moved on again then.
   if (!keep_open_ || !data_file_.IsOpen()) data_written_ = false;
@@ -562,6 +562,7 @@ void DataFile::IndexesFollowData() {
 }
 
 bool DataFile::DataNewerThan(const std::string& index_file) const {
+  if (!(caps_.flags & TQ_CAPS_SHARED_FORMAT)) return false;
   std::filesystem::file_time_type data, index;
   return WriteTime(path_, data) && WriteTime(index_file, index) && data > index;
 }

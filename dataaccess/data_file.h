@@ -287,6 +287,7 @@ class DataFile {
   // count that their stamp holds. So every index file is kept at least as
   // new as the data file whenever this object has written it, and a data
   // file found newer than an index on open was changed by someone else.
+  // Only for drivers whose format other programs write (TQ_CAPS_SHARED_FORMAT).
   void IndexesFollowData();
   bool DataNewerThan(const std::string& index_file) const;
   // One pass of OpenIndexes under the lock it holds. Without `may_change`

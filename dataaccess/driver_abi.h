@@ -130,7 +130,9 @@ enum {
   TQ_CAPS_DELETED_FLAGS = 0x01,  /* deleted records stay in the file, flagged */
   TQ_CAPS_SEPARATE_MEMO = 0x02,  /* memos live in a file of their own */
   TQ_CAPS_CHECKSUMS = 0x04,      /* damage is recognised by checksums */
-  TQ_CAPS_COMPANION = 0x08       /* the driver keeps a companion file of its own */
+  TQ_CAPS_COMPANION = 0x08,      /* the driver keeps a companion file of its own */
+  TQ_CAPS_SHARED_FORMAT = 0x10   /* other programs write the data file too, knowing nothing
+                                    of its index files (DataFile compares their times) */
 };
 
 /* ---- Files ------------------------------------------------------------- */

@@ -163,7 +163,8 @@ const DriverFormat& tq::drv::ThisDriver() {
   static constexpr DriverFormat kFormat{
       {"XBASE", ".DBF", kMaxFields, kMaxRecordLength, kMaxNameLength, kMaxDecimals,
        kMaxNumericWidth, kMaxCharWidth, kMemoWidth,
-       TQ_CAPS_DELETED_FLAGS | TQ_CAPS_SEPARATE_MEMO | TQ_CAPS_COMPANION},
+       TQ_CAPS_DELETED_FLAGS | TQ_CAPS_SEPARATE_MEMO | TQ_CAPS_COMPANION |
+           TQ_CAPS_SHARED_FORMAT},
       {kTag, ReadLayout, CurrentCount, ReadPlain, WritePlain, WriteCount, WriteFlag,
        ReadColumns},
       &kDbtFormat,

@@ -1,11 +1,13 @@
 // The xBase files as the tools users already have see them, both ways:
 // another program's reader (Debian's python3-dbf) reads every value we
 // write, and what that program changes in a file we indexed reads back
-// true through DataFile and through "tqdata dump --order".
+// true through DataFile and through "tqdata dump --order". (The other
+// tool runs natively only; our own side of the check runs everywhere.)
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,9 +17,90 @@
 #include "dataaccess/maintenance_csv.h"
 #include "native/dataaccess/data_file_fixture.h"
 
-#ifndef _WIN32
 namespace tq::datatest {
 namespace {
+
+class CustomerFile : public DataFileTest {
+ protected:
+  // A new folder holding CUST.DBF with every field type, a deleted
+  // record, code page 1252 bytes (e acute, the euro sign at 0x80), a
+  // negative number, one below 1, blank values; NAME and BORN indexed.
+  void MakeCustomers(bool with_records) {
+    for (const auto& [name, bytes] : Folder())
+      if (name != "Tarquil.Ini") std::remove(name.c_str());
+    std::vector<std::vector<std::string>> records;
+    if (with_records) {
+      records = {{"Zed", "12.5", "T", "19991231", "120000", "Hello\r\nWorld"},
+                 {"Ann", "-3", "F", "20240229", "", ""},
+                 {"*", "Old", "1", "T", "20000101", "", "gone"},
+                 {"Caf\xe9 \x80", "0.5", "", "", "0930", ""}};
+    }
+    Make("QXB.DLL", "CUST.DBF",
+         {Field("NAME", TQ_FT_CHAR, 12, 0, true), Field("QTY", TQ_FT_NUMERIC, 8, 2),
+          Field("OK", TQ_FT_LOGICAL, 1), Field("BORN", TQ_FT_DATE, 8, 0, true),
+          Field("AT", TQ_FT_TIME, 6), Field("NOTE", TQ_FT_MEMO, 10)},
+         records);
+  }
+};
+
+
+// Our own changes keep the indexes true, and opening the file again finds
+// nothing to rebuild: also after an edit that moves no key, with the data
+// file kept open or not.
+TEST_F(CustomerFile, OurOwnEditsInPlaceRebuildNothing) {
+  for (const bool keep_open : {false, true}) {
+    SCOPED_TRACE(keep_open ? "kept open" : "opened for each call");
+    MakeCustomers(true);
+    {
+      DataFile df("QXB.DLL", "CUST.DBF", true);
+      ASSERT_TRUE(df.Usable());
+      df.KeepOpen(keep_open);
+      DataRecord before, after;
+      ASSERT_TRUE(df.Read(2, before));
+      after = before;
+      ASSERT_TRUE(df.SetValue(after, 1, "4.25"));
+      ASSERT_TRUE(df.Rewrite(before, after));
+    }
+    ui_.messages.clear();
+    DataFile again("QXB.DLL", "CUST.DBF", true);
+    ASSERT_TRUE(again.Usable());
+    EXPECT_FALSE(again.IndexesFilledOnOpen());
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].message.text;
+    DataRecord r;
+    ASSERT_TRUE(again.Read(2, r));
+    EXPECT_EQ(again.Value(r, 1), "    4.25");
+  }
+}
+
+// A key changed in place by a program that knows nothing of the index
+// files (the record count stays) is found on open, wherever this runs.
+TEST_F(CustomerFile, AKeyEditedInPlaceElsewhereIsFoundOnOpen) {
+  MakeCustomers(true);
+  std::string bytes = test::ReadAll("CUST.DBF");
+  const std::size_t first = static_cast<unsigned char>(bytes[8]) |
+                            static_cast<unsigned char>(bytes[9]) << 8;
+  ASSERT_EQ(bytes.substr(first + 1, 3), "Zed");
+  bytes.replace(first + 1, 3, "Abe");
+  test::WriteAll("CUST.DBF", bytes);
+  // Written a moment after our last change, as such an edit is.
+  std::error_code ec;
+  const auto path = platform::NativePath("CUST.DBF");
+  std::filesystem::last_write_time(
+      path, std::filesystem::last_write_time(path, ec) + std::chrono::seconds(3), ec);
+  ASSERT_FALSE(ec);
+  ui_.messages.clear();
+  DataFile df("QXB.DLL", "CUST.DBF", true);
+  ASSERT_TRUE(df.Usable());
+  EXPECT_TRUE(df.IndexesFilledOnOpen());
+  ASSERT_FALSE(ui_.messages.empty());
+  EXPECT_EQ(ui_.messages[0].message.text,
+            "Index CUST_NAME.QXI Does Not Match Its Data File - Rebuilding");
+  std::int32_t record = 0;
+  ASSERT_TRUE(df.IndexSeek(df.IndexOf("NAME"), "Abe", record));
+  EXPECT_EQ(record, 1);
+}
+
+#ifndef _WIN32
 
 // Reads (no code) or changes (the code, run with `t` the open table) a
 // table with python3-dbf, then prints its records: "*" before a deleted
@@ -73,27 +156,6 @@ std::string OtherTool(const std::string& table, const std::string& code = {}) {
   return status == 0 ? out : "python3-dbf failed:\n" + out;
 }
 
-class CustomerFile : public DataFileTest {
- protected:
-  // A new folder holding CUST.DBF with every field type; a deleted record; code page 1252 bytes (e acute,
-  // the euro sign at 0x80); a negative number, one below 1, blank values.
-  void MakeCustomers(bool with_records) {
-    for (const auto& [name, bytes] : Folder())
-      if (name != "Tarquil.Ini") std::remove(name.c_str());
-    std::vector<std::vector<std::string>> records;
-    if (with_records) {
-      records = {{"Zed", "12.5", "T", "19991231", "120000", "Hello\r\nWorld"},
-                 {"Ann", "-3", "F", "20240229", "", ""},
-                 {"*", "Old", "1", "T", "20000101", "", "gone"},
-                 {"Caf\xe9 \x80", "0.5", "", "", "0930", ""}};
-    }
-    Make("QXB.DLL", "CUST.DBF",
-         {Field("NAME", TQ_FT_CHAR, 12, 0, true), Field("QTY", TQ_FT_NUMERIC, 8, 2),
-          Field("OK", TQ_FT_LOGICAL, 1), Field("BORN", TQ_FT_DATE, 8, 0, true),
-          Field("AT", TQ_FT_TIME, 6), Field("NOTE", TQ_FT_MEMO, 10)},
-         records);
-  }
-};
 
 class OtherDbfTool : public CustomerFile {
  protected:
@@ -231,34 +293,7 @@ TEST_F(OtherDbfTool, ChangesMadeByItReadBackTrueThroughOurIndexes) {
   }
 }
 
-// Our own changes keep the indexes true, and opening the file again finds
-// nothing to rebuild: also after an edit that moves no key, with the data
-// file kept open or not.
-TEST_F(CustomerFile, OurOwnEditsInPlaceRebuildNothing) {
-  for (const bool keep_open : {false, true}) {
-    SCOPED_TRACE(keep_open ? "kept open" : "opened for each call");
-    MakeCustomers(true);
-    {
-      DataFile df("QXB.DLL", "CUST.DBF", true);
-      ASSERT_TRUE(df.Usable());
-      df.KeepOpen(keep_open);
-      DataRecord before, after;
-      ASSERT_TRUE(df.Read(2, before));
-      after = before;
-      ASSERT_TRUE(df.SetValue(after, 1, "4.25"));
-      ASSERT_TRUE(df.Rewrite(before, after));
-    }
-    ui_.messages.clear();
-    DataFile again("QXB.DLL", "CUST.DBF", true);
-    ASSERT_TRUE(again.Usable());
-    EXPECT_FALSE(again.IndexesFilledOnOpen());
-    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages[0].message.text;
-    DataRecord r;
-    ASSERT_TRUE(again.Read(2, r));
-    EXPECT_EQ(again.Value(r, 1), "    4.25");
-  }
-}
+#endif
 
 }  // namespace
 }  // namespace tq::datatest
-#endif

@@ -265,7 +265,8 @@ TEST_P(KitTable, AnInterruptedRestructureIsUndoneByTheApplication) {
       ASSERT_TRUE(t.Append(r));
     }
   }
-  ASSERT_TRUE(tq::platform::CopyFileBytes(name_, "COPYP" + std::string(GetParam().extension)));
+  // Set aside as a restructure does it, with the file's time.
+  ASSERT_TRUE(tq::CopyWithItsTime(name_, "COPYP" + std::string(GetParam().extension)));
   // The file re-created empty for the new structure, then killed.
   ASSERT_TRUE(tq::platform::RemoveFile(name_));
   Make(name_);
