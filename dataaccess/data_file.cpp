@@ -192,6 +192,7 @@ DataFile::~DataFile() {
   batch_ = 0;
   data_file_.Close();
   memo_file_.Close();
+  data_written_ = data_written_ || follow_at_close_;
   IndexesFollowData();
   indexes_.clear();   // DeleteIndex for each
   FreeFieldList();
@@ -527,6 +528,7 @@ void DataFile::LetGo() {
     last_error_ = TQ_ERR_WRITE_FAULT;
     ShowOperationFailed("CloseMemoFile");
   }
+  data_written_ = data_written_ || follow_at_close_;
   IndexesFollowData();
 }
 
@@ -541,10 +543,12 @@ bool WriteTime(const std::string& name, std::filesystem::file_time_type& time) {
 }  // namespace
 
 void DataFile::IndexesFollowData() {
-  if (!data_written_ || indexes_.empty() || !(caps_.flags & TQ_CAPS_SHARED_FORMAT)) return;
-  // A handle kept open writes on: a system that sets the time when the
-  // handle closes gets the indexes moved on again then.
-  if (!keep_open_ || !data_file_.IsOpen()) data_written_ = false;
+  if (!data_written_) return;
+  data_written_ = false;
+  // A system may set the time of a file kept open when its handle closes:
+  // the indexes follow once more then.
+  follow_at_close_ = keep_open_ && data_file_.IsOpen();
+  if (indexes_.empty() || !(caps_.flags & TQ_CAPS_SHARED_FORMAT)) return;
   std::filesystem::file_time_type data;
   if (!WriteTime(path_, data)) return;
   for (const DataFileIndex& index : indexes_) {

@@ -363,7 +363,8 @@ class DataFile {
   ApplicationLocks app_locks_;
   bool open_for_write_ = false;
   bool keep_open_ = false;
-  bool data_written_ = false;   // opened for writing since the indexes last followed it
+  bool data_written_ = false;     // opened for writing since the indexes last followed it
+  bool follow_at_close_ = false;  // and the handle kept open since then wrote
   bool lock_on_handle_ = false;   // the lock is on data_file_'s handle, not lock_'s
   const KeySource* key_source_ = nullptr;
   DriverFile record_locks_;   // open while the driver's record locks are used
