@@ -315,13 +315,26 @@ TEST_P(ServerKillTest, ARestructureKilledAnywhereLeavesNoTableBehind) {
     const Rows before = CheckIndexes(when + ", before");
     const std::string theirs = NewConnection();
     Reconnect(theirs);
+    // The kill is timed from the moment the child begins, not from the
+    // fork: a fork of this process can take as long as a whole restructure,
+    // and a kill timed from it would mostly land before anything began.
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
     const pid_t pid = fork();
     if (pid == 0) {
       setpgid(0, 0);
+      close(started[0]);
       SetEnv("TQSQL_CONNECT", theirs);
+      const char go = 1;
+      if (write(started[1], &go, 1) != 1) _exit(2);
       _exit(restructure() ? 0 : 1);
     }
     setpgid(pid, pid);
+    close(started[1]);
+    char go = 0;
+    while (read(started[0], &go, 1) < 0 && errno == EINTR) {
+    }
+    close(started[0]);
     KillAfter(pid, static_cast<long>(random_() % static_cast<unsigned long>(full + 1)));
     ui_.messages.clear();
     // Opening the file undoes what was cut short.
