@@ -548,11 +548,17 @@ void DataFile::IndexesFollowData() {
   // A system may set the time of a file kept open when its handle closes:
   // the indexes follow once more then.
   follow_at_close_ = keep_open_ && data_file_.IsOpen();
-  if (indexes_.empty() || !(caps_.flags & TQ_CAPS_SHARED_FORMAT)) return;
+  if (!(caps_.flags & TQ_CAPS_SHARED_FORMAT)) return;
+  std::vector<std::string> names;
+  for (const DataFileIndex& index : indexes_) names.push_back(index.file_name);
+  FollowData(names);
+}
+
+void DataFile::FollowData(const std::vector<std::string>& index_files) const {
   std::filesystem::file_time_type data;
-  if (!WriteTime(path_, data)) return;
-  for (const DataFileIndex& index : indexes_) {
-    const std::string name = platform::NativePath(index.file_name);
+  if (index_files.empty() || !WriteTime(path_, data)) return;
+  for (const std::string& index_file : index_files) {
+    const std::string name = platform::NativePath(index_file);
     // Where the system keeps coarser times than it gives (whole or even
     // seconds), the time set comes back earlier: a second on, then another.
     std::filesystem::file_time_type time, wanted = data;
@@ -752,6 +758,17 @@ bool DataFile::WriteHeader() {
   // the file under their feet.
   std::shared_ptr<ApplicationLocks::NoUsers> no_users;
   if (platform::FileSize(path_) > 0 && !WithoutUsers(no_users)) return false;
+  // The index files of a file opened without them stay as true as they
+  // were: the header keeps the records (a file whose records change shape
+  // is restructured). Those the data file was not newer than follow it.
+  std::vector<std::string> current_indexes;
+  if (indexes_.empty() && (caps_.flags & TQ_CAPS_SHARED_FORMAT)) {
+    for (FieldNode* n = fields_; n; n = n->next) {
+      if (!n->field || !n->field->indexed || !n->field->name) continue;
+      const std::string name = IndexFileName(InfoOf(n));
+      if (platform::FileExists(name) && !DataNewerThan(name)) current_indexes.push_back(name);
+    }
+  }
   if (!OpenFile(true)) return false;
   std::int32_t count = 0;
   std::int32_t rc = TQ_OK;
@@ -763,6 +780,7 @@ bool DataFile::WriteHeader() {
   const bool closed = CloseFile();
   if (rc != TQ_OK) return Fail("WriteHeader", rc);
   if (!closed) return false;
+  FollowData(current_indexes);
   count_ = count;
   Renumber();
   SizeBuffers();

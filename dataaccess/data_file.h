@@ -289,6 +289,7 @@ class DataFile {
   // file found newer than an index on open was changed by someone else.
   // Only for drivers whose format other programs write (TQ_CAPS_SHARED_FORMAT).
   void IndexesFollowData();
+  void FollowData(const std::vector<std::string>& index_files) const;   // the times only
   bool DataNewerThan(const std::string& index_file) const;
   // One pass of OpenIndexes under the lock it holds. Without `may_change`
   // (the shared lock) it only opens and checks, and answers kChange as soon

@@ -46,8 +46,26 @@ class CustomerFile : public DataFileTest {
 
 // Our own changes keep the indexes true, and opening the file again finds
 // nothing to rebuild: also after an edit that moves no key, with the data
-// file kept open or not.
+// file kept open or not, and after a header written (a label changed in
+// the designer) through the file opened without its indexes.
 TEST_F(CustomerFile, OurOwnEditsInPlaceRebuildNothing) {
+  {
+    MakeCustomers(true);
+    // Made a while ago, so that a write now is plainly newer.
+    for (const auto& [name, bytes] : Folder()) {
+      std::error_code ec;
+      const auto path = platform::NativePath(name);
+      std::filesystem::last_write_time(
+          path, std::filesystem::last_write_time(path, ec) - std::chrono::seconds(5), ec);
+    }
+    DataFile design("QXB.DLL", "CUST.DBF", false);
+    ASSERT_TRUE(design.WriteHeader());
+  }
+  {
+    ui_.messages.clear();
+    DataFile again("QXB.DLL", "CUST.DBF", true);
+    EXPECT_FALSE(again.IndexesFilledOnOpen()) << "after a header written";
+  }
   for (const bool keep_open : {false, true}) {
     SCOPED_TRACE(keep_open ? "kept open" : "opened for each call");
     MakeCustomers(true);
