@@ -1,9 +1,7 @@
 #include "common/directory_list.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "common/text_rules.h"
 #include "platform/fs.h"
@@ -19,11 +17,7 @@ void SortNames(std::vector<std::string>& names) {
 
 std::vector<std::string> ListDirectory(const std::string& suffix) {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(platform::CurrentDirectory(), ec), end;
-       !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::string name = it->path().filename().string();
+  for (const std::string& name : platform::FilesInFolder({})) {
     if (name.size() > suffix.size() &&
         textrules::EqualsNoCase(std::string_view(name).substr(name.size() - suffix.size()), suffix))
       names.push_back(name);

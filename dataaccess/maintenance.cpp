@@ -224,9 +224,23 @@ bool WriteTemplateFile(DataFile& file) {
     else
       absent.push_back(c);
   }
-  if (platform::FileExists(name) && !platform::RemoveFile(name)) {
-    ShowOperationFailed("DeleteFile");
-    return false;
+  // The old template is set aside under a free name beside it until the new
+  // one is written: a driver whose files name objects elsewhere (a server's
+  // tables) then drops what only the old one named, so that rewriting the
+  // template leaves nothing behind. A name that cannot be set aside is
+  // removed as before.
+  std::string aside;
+  if (platform::FileExists(name)) {
+    const std::string folder = name.substr(0, name.size() - NameWithExtension(name).size());
+    if (!platform::MakeTempName(folder + "TPLXXXXXX", aside, Extension(name)) ||
+        !platform::ReplaceFile(name, aside)) {
+      if (!aside.empty()) platform::RemoveFile(aside);
+      aside.clear();
+      if (!platform::RemoveFile(name)) {
+        ShowOperationFailed("DeleteFile");
+        return false;
+      }
+    }
   }
   bool ok;
   {
@@ -235,7 +249,15 @@ bool WriteTemplateFile(DataFile& file) {
     for (const FieldInfo& f : file.Fields())
       if (ok) ok = t.AppendField(f);
     if (ok) ok = t.WriteHeader();
+    // The set-aside name's memo name must be free: a memo file there
+    // would be another file's.
+    if (ok && !aside.empty() && t.Usable()) {
+      const std::string aside_memo = SeparateMemoName(t.Driver(), aside);
+      if (aside_memo.empty() || !platform::FileExists(aside_memo))
+        t.Driver().DropReplacedFile(aside, name);
+    }
   }
+  if (!aside.empty()) platform::RemoveFile(aside);
   for (const auto& [c, bytes] : kept) {
     std::string now;
     if (!ReadWhole(c, now) || now != bytes) WriteWhole(c, bytes);

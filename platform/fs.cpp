@@ -25,6 +25,17 @@ std::string FullPath(const std::string& name) {
   return ec ? NativePath(name) : full.lexically_normal().string();
 }
 
+std::vector<std::string> FilesInFolder(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir.empty() ? CurrentDirectory() : NativePath(dir), ec),
+       end;
+       !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
 File::~File() { Close(); }
 
 File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }

@@ -41,6 +41,9 @@ bool SameFile(const std::string& a, const std::string& b);
 // relative name).
 std::string FullPath(const std::string& name);
 
+// The names of the regular files in folder `dir` (empty: the current
+// directory), in no order; none when it cannot be read.
+std::vector<std::string> FilesInFolder(const std::string& dir);
 std::string CurrentDirectory();                  // native form, no trailing separator
 bool SetCurrentDirectory(const std::string& name);
 // The folder that holds the running program, native form; empty when unknown.

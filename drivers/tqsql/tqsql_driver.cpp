@@ -234,16 +234,40 @@ bool OfName(const std::string& table, const std::string& base) {
   return table.find_first_not_of("0123456789", base.size() + 1) == std::string::npos;
 }
 
+// Whether a data or memo descriptor in the folder of `old_file` or of
+// `kept_file`, other than `old_file`'s own two, names `table`.
+bool NamedInFolders(const std::string& table, const std::string& old_file,
+                    const std::string& kept_file) {
+  std::vector<std::string> folders = {DirName(kept_file)};
+  const auto here = [](const std::string& folder) { return folder.empty() ? "." : folder; };
+  if (!tq::platform::SameFile(here(DirName(old_file)), here(folders[0])))
+    folders.push_back(DirName(old_file));
+  for (const std::string& folder : folders) {
+    for (const std::string& name : tq::platform::FilesInFolder(folder)) {
+      const std::string path = folder + name;
+      if (tq::platform::SameFile(path, old_file) ||
+          tq::platform::SameFile(path, MemoFileName(old_file)))
+        continue;
+      Descriptor d;
+      if ((DescriptorAt(path, "DATA", d) || DescriptorAt(path, "MEMO", d)) && d.table == table)
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // The tables of the copy a restructure read from go once its records are
 // in the kept file's tables; the tables a failed or cut-short restructure
-// made for the new structure go when the old content is put back. With
-// the data table go the tables of its indexes (named for it and a field)
-// and its memo table. Only tables made for one of the two files (by their
-// names) go: a copy of a descriptor made by hand, or by a Save As, names a
-// table another file still uses, and that one stays, as does a table both
-// files name.
+// made for the new structure go when the old content is put back; the
+// table of a file made anew in the place of one goes once the new one is
+// written. With the data table go the tables of its indexes (named for it
+// and a field) and its memo table. Only tables made for one of the two
+// files (by their names) go: a copy of a descriptor made by hand, or by a
+// Save As, names a table another file still uses, and that one stays, as
+// does a table both files name or another descriptor beside either file
+// names.
 TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL DropReplacedFile(const char* old_file,
                                                          const char* kept_file) {
   if (!old_file || !kept_file) return TQ_ERR_BAD_POINTER;
@@ -264,8 +288,10 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL DropReplacedFile(const char* old_file,
   };
   std::string connect;
   std::vector<std::string> tables;
+  const bool data_named_elsewhere =
+      has_data && NamedInFolders(old_data.table, old_file, kept_file);
   if (has_data && !(kept_has_data && kept_data.table == old_data.table) &&
-      made_for_one(old_data.table, false)) {
+      made_for_one(old_data.table, false) && !data_named_elsewhere) {
     connect = old_data.connect;
     tables.push_back(old_data.table);
   }
@@ -274,7 +300,8 @@ TQ_DRIVER_EXPORT int32_t TQ_DRIVER_CALL DropReplacedFile(const char* old_file,
   if (has_memo && !(kept_has_memo && kept_memo.table == old_memo.table) &&
       (connect.empty() || old_memo.connect == connect) &&
       ((has_data && OfName(old_memo.table, old_data.table + "__memo")) ||
-       made_for_one(old_memo.table, true))) {
+       made_for_one(old_memo.table, true)) &&
+      !data_named_elsewhere && !NamedInFolders(old_memo.table, old_file, kept_file)) {
     connect = old_memo.connect;
     tables.push_back(old_memo.table);
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/paths.h"
 #include "datadesign/data_file_design.h"
 #include "dataaccess/strings_dataaccess.h"
 #include "datafile/aux_file.h"
@@ -117,6 +118,33 @@ TEST_P(DesignTest, TemplateLeavesTheDataFilesMemoAndCompanionAlone) {
   EXPECT_EQ(Kept(path), before);
   EXPECT_EQ(Records(lib(), TemplateFileName(path)).size(), 0u);
   EXPECT_EQ(Records(lib(), path).size(), 2u);
+}
+
+TEST_P(DesignTest, RewritingTheTemplateLeavesOnlyTheTablesTheFilesName) {
+  const std::string path = Name("CUST");
+  const std::string tpl = TemplateFileName(path);
+  Make(lib(), path, CustomerFields(), kCustomers);
+  DataFile df(lib(), path, false);
+  ASSERT_TRUE(WriteTemplateFile(df));
+  // A copy of the template beside it names the same table: that table
+  // stays however often the template is written again.
+  const std::string copy = "KOPY" + tpl.substr(PathWithoutExtension(tpl).size());
+  std::filesystem::copy_file(tpl, copy);
+  for (int time = 0; time < 3; ++time) {
+    ASSERT_TRUE(WriteTemplateFile(df)) << time;
+    EXPECT_EQ(drivertest::TablesNoFileNames(), std::vector<std::string>{}) << time;
+  }
+  if (drivertest::ServerDriver(lib())) {
+    EXPECT_NE(TableOf(copy), TableOf(tpl));
+    EXPECT_TRUE(drivertest::ServerHasTable(TableOf(copy)));
+    EXPECT_TRUE(drivertest::ServerHasTable(TableOf(tpl)));
+  }
+  EXPECT_EQ(DataFile(lib(), copy, false).FieldCount(), 4);
+  EXPECT_EQ(Records(lib(), tpl).size(), 0u);
+  EXPECT_EQ(Records(lib(), path).size(), 2u);
+  // Nor is the old template left under the name it was set aside as.
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    EXPECT_NE(e.path().filename().string().rfind("TPL", 0), 0u) << e.path();
 }
 
 TEST_P(DesignTest, LabelOnlyChangeWritesTheHeaderWithoutRestructure) {
