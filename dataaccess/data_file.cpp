@@ -122,6 +122,7 @@ DataFile::DataFile(const std::string& library, const std::string& path, bool wit
   };
   switch (RecoverRestructure(path_, undo_made)) {
     case Recovery::None:
+    case Recovery::Finished:
       break;
     case Recovery::Restored:
       DataAccessWarning(kStrRestructureRestored, path_, owner_);

@@ -196,9 +196,14 @@ bool Restructure(DataFile& edited, const RestructureOptions& options) {
     return restore();
   }
   if (WaitForProgram(started, options) != 0) return restore();
-  RemoveJournal(path);
-  // The records are in the new file: the copy's server tables go with it.
+  // The records are in the new file. The journal says so before the copy's
+  // server tables go, so that a kill while they go leaves the next opener
+  // to finish clearing them instead of leaving them on the server.
+  journal.finished = true;
+  const bool marked = WriteJournal(path, journal);
+  if (!marked) RemoveJournal(path);
   if (options.drop_replaced) driver.DropReplacedFile(copy, path);
+  if (marked) RemoveJournal(path);
   discard();
   return true;
 }

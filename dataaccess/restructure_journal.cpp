@@ -41,6 +41,7 @@ bool WriteJournal(const std::string& data_path, const RestructureJournal& journa
     text += "copy\t" + platform::FullPath(c.original) + "\t" + platform::FullPath(c.copy) + "\n";
   for (const std::string& a : journal.added) text += "added\t" + platform::FullPath(a) + "\n";
   if (!journal.reserved.empty()) text += "reserved\t" + platform::FullPath(journal.reserved) + "\n";
+  if (journal.finished) text += "finished\n";
   text += "end\n";
   const std::string name = JournalName(data_path);
   const std::string temp = name + "$";
@@ -84,6 +85,8 @@ bool ReadJournal(const std::string& data_path, RestructureJournal& journal) {
       journal.added.push_back(l[1]);
     } else if (l[0] == "reserved" && l.size() == 2 && !l[1].empty()) {
       journal.reserved = l[1];
+    } else if (l[0] == "finished" && l.size() == 1) {
+      journal.finished = true;
     } else {
       return false;
     }
@@ -130,6 +133,16 @@ Recovery RecoverRestructure(
   }
   RestructureJournal journal;
   if (!ReadJournal(data_path, journal)) return Recovery::Failed;
+  if (journal.finished) {
+    // The new structure is whole: the copies' own objects go, then the
+    // journal, then the copies (one already gone is no matter).
+    const RestructureJournal::Copy& data = journal.copies.back();
+    if (undo_made && platform::FileExists(data.copy)) undo_made(data.copy, data.original);
+    if (!RemoveJournal(data_path)) return Recovery::Failed;
+    for (const RestructureJournal::Copy& c : journal.copies) platform::RemoveFile(c.copy);
+    if (!journal.reserved.empty()) platform::RemoveFile(journal.reserved);
+    return Recovery::Finished;
+  }
   for (const RestructureJournal::Copy& c : journal.copies)
     if (!platform::FileExists(c.copy)) return Recovery::Failed;
   if (undo_made) undo_made(journal.copies.back().original, journal.copies.back().copy);

@@ -8,6 +8,10 @@
 // no restructure of this process is under way on it, puts the copies back
 // byte for byte, removes the files the new structure added, removes the
 // journal and the copies: the table then holds its old records again.
+// Once the new structure is whole the journal is written again, marked
+// finished: an opener that finds it so keeps the new structure and only
+// clears away what the old one left (the copies, and through the driver
+// the old structure's objects elsewhere).
 //
 // The names are stored as full paths, so that a program started in another
 // folder finds them. Built on the platform layer alone: the run-time library
@@ -26,6 +30,7 @@ struct RestructureJournal {
   std::vector<Copy> copies;        // the data file's copy last
   std::vector<std::string> added;  // files of the new structure only
   std::string reserved;            // the empty file that keeps the copy's name taken
+  bool finished = false;           // the new structure is whole: keep it
 };
 
 std::string JournalName(const std::string& data_path);
@@ -54,6 +59,7 @@ enum class Recovery {
   Restored,   // the copies are back and the journal is gone
   Failed,     // a copy could not be put back: the journal stays
   Busy,       // the restructure is alive in another program (its journal is locked)
+  Finished,   // the restructure had ended well: what the old structure left is gone
 };
 // Copies `from` onto `to` and gives `to` the time `from` was last written:
 // a file set aside and put back is then as new as it was, so that indexes
@@ -66,7 +72,9 @@ bool CopyWithItsTime(const std::string& from, const std::string& to);
 // `undo_made`, when given, is called before the copies go back, with the
 // data file as the cut-short restructure left it and the copy of its old
 // content: a driver whose files stand for objects elsewhere (the tables of
-// a database server) drops there what the new structure made.
+// a database server) drops there what the new structure made. For a
+// finished journal it is called the other way round (the copy first, the
+// data file kept), to drop what only the old structure named.
 Recovery RecoverRestructure(
     const std::string& data_path,
     const std::function<void(const std::string& made, const std::string& kept)>& undo_made = {});

@@ -59,6 +59,35 @@ TEST_F(JournalTest, TheNextOpenerPutsTheCopiesBackAndSaysSoOnce) {
   EXPECT_TRUE(ui_.messages.empty());
 }
 
+// A restructure killed after it ended well but before it cleared away the
+// old structure: the next opener keeps the new file as it stands, drops
+// what only the copy names (through the driver's hook, the copy first) and
+// removes the copies and the journal, saying nothing.
+TEST_F(JournalTest, AFinishedRestructureIsKeptAndOnlyItsLeftoversGo) {
+  Interrupted();
+  RestructureJournal j;
+  ASSERT_TRUE(ReadJournal("CUST.DBF", j));
+  j.finished = true;
+  ASSERT_TRUE(WriteJournal("CUST.DBF", j));
+  RestructureJournal back;
+  ASSERT_TRUE(ReadJournal("CUST.DBF", back));
+  EXPECT_TRUE(back.finished);
+  test::WriteAll("CUST.DBF", "the new structure");
+  std::vector<std::pair<std::string, std::string>> dropped;
+  const auto hook = [&](const std::string& made, const std::string& kept) {
+    dropped.push_back({platform::FullPath(made), platform::FullPath(kept)});
+  };
+  EXPECT_EQ(RecoverRestructure("CUST.DBF", hook), Recovery::Finished);
+  EXPECT_EQ(dropped, (std::vector<std::pair<std::string, std::string>>{
+                         {platform::FullPath("COPYCUST.DBF"), platform::FullPath("CUST.DBF")}}));
+  EXPECT_EQ(test::ReadAll("CUST.DBF"), "the new structure");
+  EXPECT_EQ(test::ReadAll("CUST.NEW"), "added by the new structure");
+  EXPECT_FALSE(platform::FileExists(JournalName("CUST.DBF")));
+  for (const char* copy : {"COPYCUST.DBF", "COPYCUST.DBT", "COPYCUST.DQX"})
+    EXPECT_FALSE(platform::FileExists(copy)) << copy;
+  EXPECT_TRUE(ui_.messages.empty());
+}
+
 TEST_F(JournalTest, ItsOwnRestructureIsLeftAlone) {
   Interrupted();
   {
