@@ -26,14 +26,6 @@
 namespace tq::datatest {
 namespace {
 
-void SetEnv(const char* name, const std::string& value) {
-#ifdef _WIN32
-  _putenv_s(name, value.c_str());
-#else
-  setenv(name, value.c_str(), 1);
-#endif
-}
-
 class SqlDriver : public DataFileTest {
  protected:
   void SetUp() override {

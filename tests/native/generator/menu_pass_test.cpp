@@ -27,36 +27,11 @@
 namespace tq {
 namespace {
 
+using gentest::ScopedEnv;
 using test::DataFile;
 using test::ReadAll;
 using test::TempDir;
 using test::WriteAll;
-
-// An environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    Set(value);
-  }
-  ~ScopedEnv() { Set(old_.value_or("")); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  void Set(const std::string& value) {
-#ifdef _WIN32
-    _putenv_s(name_, value.c_str());
-#else
-    if (value.empty())
-      unsetenv(name_);
-    else
-      setenv(name_, value.c_str(), 1);
-#endif
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // One item of a menu file: its five lines.
 struct Item {
